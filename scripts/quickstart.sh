@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the bundled example project.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc)"
+if [ -x build/src/cli/velmora-cli ] && [ -f examples/alpine/alpine.prc ]; then
+  build/src/cli/velmora-cli run examples/alpine/alpine.prc
+  echo "Result written to examples/alpine/output/velocity.asc"
+fi
+if [ -x build/src/gui/velmora ]; then
+  echo "Start the window with: build/src/gui/velmora"
+fi

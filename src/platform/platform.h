@@ -1,0 +1,47 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/progress_sink.h"
+
+namespace velmora {
+
+inline constexpr const char* application_title = "VELMORA";
+
+enum class message_icon { none, critical, exclamation, information, question };
+
+// What a command asks of a file dialog. Mode 1 opens an existing file, mode 2
+// saves (with a warning before an existing file is overwritten).
+struct file_request {
+    int mode = 1;
+    std::string filter;             // "Description|pattern|Description|pattern"
+    std::string default_extension;  // appended when the user types a name without one
+    std::string title;              // the dialog's caption, already defaulted by the caller
+    std::string proposed_name;
+};
+
+struct file_choice {
+    enum class outcome { chosen, cancelled, failed };
+    outcome result = outcome::cancelled;
+    std::string path;   // full path when chosen
+    std::string error;  // the platform's description when failed
+};
+
+// Everything a command needs from the desktop: message boxes, the common file
+// dialog, the input box, the file-exists test and the progress display. The
+// window, the batch tool and the tests each supply their own.
+class platform : public progress_sink {
+  public:
+    // A modal message box with an OK button. An empty title shows the
+    // application's title.
+    virtual void show_message(const std::string& text, message_icon icon,
+                              const std::string& title = {}) = 0;
+    virtual file_choice ask_file(const file_request& request) = 0;
+    // A modal prompt with a text field; nullopt when cancelled.
+    virtual std::optional<std::string> input_box(const std::string& prompt,
+                                                 const std::string& title,
+                                                 const std::string& default_text) = 0;
+    virtual bool file_exists(const std::string& path) = 0;
+};
+
+}  // namespace velmora

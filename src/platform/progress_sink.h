@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+namespace velmora {
+
+// Where long work reports what it is doing: the status text and a gauge
+// position from 0 to 32000 (a fraction of the work times 32000).
+class progress_sink {
+  public:
+    virtual ~progress_sink() = default;
+    // Sets the status text, the gauge and the bar's visibility together, in that order.
+    virtual void show_progress(const std::string& text, int position, bool visible) = 0;
+    // Gauge 0, empty status text, bar hidden.
+    virtual void end_progress() = 0;
+};
+
+// A sink that shows nothing, for callers with no display.
+class silent_progress final : public progress_sink {
+  public:
+    void show_progress(const std::string&, int, bool) override {}
+    void end_progress() override {}
+};
+
+inline constexpr int progress_full = 32000;
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/engine_options.h"
+#include "grids/coded_grid.h"
+#include "grids/grid_header.h"
+#include "project/project_parameters.h"
+
+namespace velmora {
+
+// The grids and parameters the main window's commands share. The window (or
+// the batch tool) owns one and hands it to each command.
+struct program_state {
+    project_parameters parameters;
+
+    grid_header dem_header;
+    value_grid dem_values;
+    grid_header source_header;
+    coded_grid source_grid;
+    grid_header result_header;
+    coded_grid result_grid;
+
+    engine_options engine;
+};
+
+}  // namespace velmora

@@ -1,0 +1,36 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+// The values one run of the cone computation needs, as validated from the
+// main window's fields or read from a project file.
+struct project_parameters {
+    std::string project_file_name;  // empty until saved or opened
+    std::string comment;
+    std::string dem_file_name;
+    std::string source_file_name;
+    std::string output_file_name;
+    std::int32_t method =
+        0;  // 0 reach (-1/1), 1 count, 2 energies [kJ], 3 velocity [m/s]; -1 after Close
+    double mean_block_mass = 0;       // [kg]
+    double speed_factor = 0;          // velocity multiplication factor
+    std::int32_t angle_option = 0;    // 0 no limit, 1 one direction, 2 direction per source cell
+    double range_direction = 0;       // half-width of the allowed sector [degrees]
+    double direction_angle = 0;       // azimuth for angle option 1 [degrees]
+    std::int32_t value_method = 0;    // 0 maximum, 1 mean
+    std::int32_t use_all_values = 0;  // 1 all cells of a source area, 0 its border cells
+    double cone_angle = 0;            // slope of the cone [degrees]
+
+    bool operator==(const project_parameters&) const = default;
+};
+
+inline constexpr std::array<const char*, 13> project_keys = {
+    "Comment:",         "DTM_filename:", "Source_point_file_name:", "Output_file:",
+    "Mean_bloc_mass:",  "Method:",       "Angle_option:",           "Range_direction:",
+    "Direction_angle:", "Speed_factor:", "Value_method:",           "Use_all_values:",
+    "Cone_angle:"};
+
+}  // namespace velmora
