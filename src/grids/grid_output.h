@@ -1,0 +1,71 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// An output grid file being written. open_for_output creates a temporary
+// file beside the target; write_grid fills it and moves it over the target
+// only when the whole grid is written, so a failed write leaves the previous
+// file untouched. Destroying an output that was not finished removes the
+// temporary. Move-only.
+class grid_output {
+  public:
+    grid_output() = default;
+    ~grid_output();
+    grid_output(grid_output&& other) noexcept;
+    grid_output& operator=(grid_output&& other) noexcept;
+    grid_output(const grid_output&) = delete;
+    grid_output& operator=(const grid_output&) = delete;
+
+    // Creates the temporary beside target. False with the platform's error
+    // description when the folder is missing or the target cannot be written.
+    bool open(const std::string& target, std::string& error);
+
+    bool is_open() const { return file_ != nullptr; }
+    const std::string& target_path() const { return target_; }
+    const std::string& temporary_path() const { return temporary_; }
+
+    // Test hook: every write that would take the file past this many bytes
+    // fails as a full disk does.
+    void fail_writes_after(std::uintmax_t bytes) { fault_after_ = bytes; }
+
+    // Appends text to the output buffer.
+    void write(std::string_view text);
+    // Room for at least n characters (n at most min_room); advance with done().
+    static constexpr std::size_t min_room = 256;
+    char* room(std::size_t n) {
+        if (capacity_ - used_ < n) flush();
+        return buffer_.get() + used_;
+    }
+    void done(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+    // True once a write has failed; error_text() then holds the description.
+    bool failed() const { return error_ != 0; }
+    std::string error_text() const;
+
+    // Flushes, closes and moves the file over the target. False (with
+    // error_text) when any of that failed; the temporary is then removed.
+    bool finish();
+    // Closes and removes the temporary; the target is left as it was.
+    void discard() noexcept;
+
+  private:
+    void flush();
+
+    std::FILE* file_ = nullptr;
+    std::string target_;
+    std::string temporary_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+    std::uintmax_t written_ = 0;
+    std::uintmax_t fault_after_ = UINTMAX_MAX;
+    int error_ = 0;  // errno of the first failed write
+};
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "grids/coded_grid.h"
+#include "grids/grid_header.h"
+#include "grids/grid_output.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// Creates the output for path: a temporary file in the target's folder. A
+// folder that does not exist or a file that cannot be written shows the
+// platform's error description and answers 1; otherwise 0.
+int open_for_output(platform& ui, const std::string& path, grid_output& output);
+
+// Writes the grid (its codes when ready, its values otherwise) in the Surfer
+// (format 0) or ESRI (format 1) layout and, when complete, moves it over the
+// target. display_name follows "Save file: " in the status text. Answers 0 on
+// success (the progress display ended) and 1 on failure (message shown; the
+// previous file at the target is left as it was).
+int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
+               const std::string& display_name, int format);
+
+}  // namespace velmora
