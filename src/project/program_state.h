@@ -3,6 +3,7 @@
 #include "grids/coded_grid.h"
 #include "grids/grid_header.h"
 #include "project/project_parameters.h"
+#include "project/window_fields.h"
 
 namespace velmora {
 
@@ -10,6 +11,7 @@ namespace velmora {
 // the batch tool) owns one and hands it to each command.
 struct program_state {
     project_parameters parameters;
+    window_fields fields;  // the main window's project fields
 
     grid_header dem_header;
     value_grid dem_values;
