@@ -1,0 +1,25 @@
+#include "engine/cone_setup.h"
+
+namespace velmora {
+
+cone_setup make_cone_setup(const grid_header& header, const project_parameters& parameters) {
+    cone_setup setup;
+    setup.mode = cone_mode_of(parameters.method, parameters.value_method);
+    setup.k = cone_cotangent(parameters.cone_angle);
+    setup.floor = header.zmin - floor_depth;
+    setup.directed = parameters.angle_option == 1 || parameters.angle_option == 2;
+    setup.per_source = parameters.angle_option == 2;
+    setup.reference.half_width = parameters.range_direction;
+    setup.reference.theta = parameters.angle_option == 1
+                                ? azimuth_to_angle(static_cast<float>(parameters.direction_angle))
+                                : 0.0;
+    if (parameters.angle_option > 0) {
+        set_direction(setup.reference);
+        set_sector_limit(setup.reference);
+    }
+    setup.speed_factor = parameters.speed_factor;
+    setup.mean_block_mass = parameters.mean_block_mass;
+    return setup;
+}
+
+}  // namespace velmora
