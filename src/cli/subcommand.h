@@ -1,0 +1,42 @@
+#pragma once
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <string>
+
+#include "cli/terminal_platform.h"
+#include "engine/engine_options.h"
+#include "platform/command_status.h"
+#include "project/program_state.h"
+
+namespace velmora::cli {
+
+// Options that several subcommands share. Each subcommand adds the ones it
+// honours, so its --help lists exactly those.
+struct common_options {
+    bool quiet = false;
+    int threads = 0;  // 0: all cores
+    std::string engine = "fast";
+};
+
+// What the chosen subcommand leaves to be run once the command line is
+// parsed: it queues the dialog answers taken from its arguments on the
+// terminal platform, runs the program's command over the shared state and
+// answers how the command ended.
+using job = std::function<command_status(program_state&, terminal_platform&)>;
+
+struct invocation {
+    common_options options;
+    job run;  // set by the callback of the subcommand that was given
+};
+
+// Adds one subcommand (its arguments, options and help) to the app. Its
+// callback fills invocation.run. One such function per command_<name>.cpp,
+// listed in subcommand_table.cpp.
+using subcommand_adder = void (*)(CLI::App& app, invocation& call);
+
+void add_quiet_option(CLI::App& sub, common_options& options);
+// --threads N and --engine fast|reference, for the subcommands that propagate cones.
+void add_engine_options(CLI::App& sub, common_options& options);
+engine_options engine_of(const common_options& options);
+
+}  // namespace velmora::cli

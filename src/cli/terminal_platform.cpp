@@ -1,0 +1,91 @@
+#include "cli/terminal_platform.h"
+
+#include <filesystem>
+
+#include "cli/terminal_text.h"
+
+namespace velmora::cli {
+
+namespace {
+
+// "Erase to the end of the line" of ANSI terminals, after a carriage return.
+constexpr const char* erase_line = "\r\033[K";
+
+// A common dialog hands back full paths; a name typed without an ending gets
+// the default extension when saving, as the dialog adds it.
+std::string dialog_path(const std::string& answer, const file_request& request) {
+    std::filesystem::path path(answer);
+    if (request.mode == 2 && !request.default_extension.empty() && !path.has_extension() &&
+        path.has_filename())
+        path += "." + request.default_extension;
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return (ec ? path : full).string();
+}
+
+}  // namespace
+
+terminal_platform::terminal_platform(std::ostream& err, settings how, clock_function clock)
+    : err_(err), how_(how), clock_(std::move(clock)), started_(clock_()) {}
+
+terminal_platform::~terminal_platform() { clear_line(); }
+
+double terminal_platform::steady_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void terminal_platform::queue_file_answer(std::string path) { files_.push_back(std::move(path)); }
+
+void terminal_platform::queue_input_answer(std::string text) { inputs_.push_back(std::move(text)); }
+
+void terminal_platform::show_message(const std::string& text, message_icon,
+                                     const std::string& title) {
+    clear_line();
+    err_ << terminal_message(text, title) << std::flush;
+    last_draw_.reset();  // the next progress call redraws the line at once
+}
+
+file_choice terminal_platform::ask_file(const file_request& request) {
+    if (files_.empty()) return {file_choice::outcome::cancelled, {}, {}};
+    std::string answer = std::move(files_.front());
+    files_.pop_front();
+    return {file_choice::outcome::chosen, dialog_path(answer, request), {}};
+}
+
+std::optional<std::string> terminal_platform::input_box(const std::string&, const std::string&,
+                                                        const std::string&) {
+    if (inputs_.empty()) return std::nullopt;
+    std::string answer = std::move(inputs_.front());
+    inputs_.pop_front();
+    return answer;
+}
+
+bool terminal_platform::file_exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+void terminal_platform::show_progress(const std::string& text, int position, bool visible) {
+    if (!how_.progress) return;
+    if (!visible || text.empty()) {
+        clear_line();
+        return;
+    }
+    const double now = clock_();
+    if (line_shown_ && last_draw_ && now - *last_draw_ < how_.redraw_interval) return;
+    err_ << erase_line << progress_line(text, position, now - started_, how_.width) << std::flush;
+    line_shown_ = true;
+    last_draw_ = now;
+}
+
+void terminal_platform::end_progress() { clear_line(); }
+
+void terminal_platform::clear_line() {
+    if (!line_shown_) return;
+    err_ << erase_line << std::flush;
+    line_shown_ = false;
+    last_draw_.reset();
+}
+
+}  // namespace velmora::cli

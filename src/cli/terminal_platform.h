@@ -1,0 +1,63 @@
+#pragma once
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace velmora::cli {
+
+// The platform of the batch tool. Message boxes are written to the error
+// stream, one per box; file dialogs and input boxes are answered from queues
+// that the subcommand fills from its arguments and options (an empty queue
+// cancels, as a user closing the dialog would). When progress is wanted (the
+// error stream is a terminal and --quiet was not given) the status text and
+// gauge are one line that rewrites itself; otherwise progress shows nothing.
+class terminal_platform final : public platform {
+  public:
+    using clock_function = std::function<double()>;  // seconds, any fixed origin
+
+    struct settings {
+        bool progress = false;
+        int width = 0;  // terminal columns for the progress line; 0: no cut
+        // Seconds between two redraws of the progress line; the first call and
+        // a change of bar visibility always draw.
+        double redraw_interval = 0.1;
+    };
+
+    terminal_platform(std::ostream& err, settings how, clock_function clock = steady_seconds);
+    ~terminal_platform() override;
+    terminal_platform(const terminal_platform&) = delete;
+    terminal_platform& operator=(const terminal_platform&) = delete;
+
+    void queue_file_answer(std::string path);
+    void queue_input_answer(std::string text);
+
+    void show_message(const std::string& text, message_icon icon,
+                      const std::string& title = {}) override;
+    file_choice ask_file(const file_request& request) override;
+    std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
+                                         const std::string& default_text) override;
+    bool file_exists(const std::string& path) override;
+    void show_progress(const std::string& text, int position, bool visible) override;
+    void end_progress() override;
+
+    static double steady_seconds();
+
+  private:
+    void clear_line();
+
+    std::ostream& err_;
+    settings how_;
+    clock_function clock_;
+    double started_;
+    std::optional<double> last_draw_;
+    bool line_shown_ = false;
+    std::deque<std::string> files_;
+    std::deque<std::string> inputs_;
+};
+
+}  // namespace velmora::cli
