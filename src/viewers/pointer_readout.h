@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "grids/grid_header.h"
+
+namespace velmora {
+
+// Map coordinates under the pointer at picture pixel (x, y), y counted from
+// the top: "X: " x "  Y: " y, one decimal each. At the centre of a cell's
+// 3 x 3 block this is the cell's centre.
+std::string pointer_readout(const grid_header& header, double x, double y);
+
+}  // namespace velmora
