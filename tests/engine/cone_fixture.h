@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "engine/compute_cones.h"
@@ -8,6 +9,20 @@
 #include "grids/grid_header.h"
 #include "platform/progress_sink.h"
 #include "project/project_parameters.h"
+
+namespace velmora {
+
+// Lets test failures show a grid row by row, the northern row first.
+template <class T>
+void PrintTo(const grid<T>& g, std::ostream* out) {
+    *out << g.rows() << " x " << g.cols();
+    for (int r = g.rows() - 1; r >= 0; --r) {
+        *out << "\n ";
+        for (int c = 0; c < g.cols(); ++c) *out << ' ' << g(r, c);
+    }
+}
+
+}  // namespace velmora
 
 namespace velmora::testing {
 
