@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,5 +33,22 @@ inline constexpr std::array<const char*, 13> project_keys = {
     "Mean_bloc_mass:",  "Method:",       "Angle_option:",           "Range_direction:",
     "Direction_angle:", "Speed_factor:", "Value_method:",           "Use_all_values:",
     "Cone_angle:"};
+
+// Positions of the keys in project_keys.
+namespace project_key {
+inline constexpr std::size_t comment = 0;
+inline constexpr std::size_t dtm_filename = 1;
+inline constexpr std::size_t source_point_file_name = 2;
+inline constexpr std::size_t output_file = 3;
+inline constexpr std::size_t mean_bloc_mass = 4;
+inline constexpr std::size_t method = 5;
+inline constexpr std::size_t angle_option = 6;
+inline constexpr std::size_t range_direction = 7;
+inline constexpr std::size_t direction_angle = 8;
+inline constexpr std::size_t speed_factor = 9;
+inline constexpr std::size_t value_method = 10;
+inline constexpr std::size_t use_all_values = 11;
+inline constexpr std::size_t cone_angle = 12;
+}  // namespace project_key
 
 }  // namespace velmora

@@ -1,0 +1,48 @@
+#include "project/project_file_writer.h"
+
+#include "grids/number_text.h"
+
+namespace velmora {
+namespace {
+
+std::string whole(std::int32_t value) { return format_pattern(static_cast<double>(value), "0"); }
+std::string decimal(double value) { return format_pattern(value, "##0.0#"); }
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> project_entries(const project_parameters& p) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    auto add = [&](std::size_t key, std::string value) {
+        entries.emplace_back(project_keys[key], std::move(value));
+    };
+    if (!p.comment.empty()) add(project_key::comment, p.comment);
+    add(project_key::dtm_filename, p.dem_file_name);
+    add(project_key::source_point_file_name, p.source_file_name);
+    add(project_key::output_file, p.output_file_name);
+    add(project_key::method, whole(p.method));
+    add(project_key::angle_option, whole(p.angle_option));
+    add(project_key::use_all_values, whole(p.use_all_values));
+    add(project_key::cone_angle, decimal(p.cone_angle));
+    if (p.angle_option == 1 || p.angle_option == 2)
+        add(project_key::range_direction, decimal(p.range_direction));
+    if (p.angle_option == 1) add(project_key::direction_angle, decimal(p.direction_angle));
+    if (p.method == 2 || p.method == 3) {
+        add(project_key::mean_bloc_mass, decimal(p.mean_block_mass));
+        add(project_key::speed_factor, decimal(p.speed_factor));
+        add(project_key::value_method, whole(p.value_method));
+    }
+    return entries;
+}
+
+std::string project_file_text(const project_parameters& parameters) {
+    std::string text;
+    for (const auto& [key, value] : project_entries(parameters)) {
+        text += key;
+        text += '\t';
+        text += value;
+        text += "\r\n";
+    }
+    return text;
+}
+
+}  // namespace velmora

@@ -1,0 +1,22 @@
+#include "project/project_paths.h"
+
+#include <filesystem>
+
+namespace velmora {
+
+bool is_absolute_path(const std::string& path) {
+    if (path.empty()) return false;
+    if (path[0] == '/' || path[0] == '\\') return true;
+    bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
+    if (path.size() >= 2 && letter && path[1] == ':') return true;
+    return std::filesystem::path(path).is_absolute();
+}
+
+std::string resolved_project_path(const std::string& project_file_name, const std::string& path) {
+    if (path.empty() || is_absolute_path(path)) return path;
+    std::filesystem::path folder = std::filesystem::path(project_file_name).parent_path();
+    if (folder.empty()) return path;
+    return (folder / path).lexically_normal().string();
+}
+
+}  // namespace velmora
