@@ -1,0 +1,127 @@
+#include "cli/terminal_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/terminal_text.h"
+
+namespace velmora::cli {
+namespace {
+
+TEST(TerminalMessage, WritesOneBlockPerBoxWithItsOwnTitle) {
+    struct row {
+        std::string text, title, expected;
+    };
+    const row rows[] = {
+        {" Incopatible DTM and source files: not same areas!", "",
+         " Incopatible DTM and source files: not same areas!\n"},
+        {"File opening error!", "VELMORA", "File opening error!\n"},
+        {"DTM file does not exists!\rCone slope not numeric!", "Error",
+         "Error: DTM file does not exists!\nCone slope not numeric!\n"},
+        {"\rCone slope not numeric!", "Error", "Error: \nCone slope not numeric!\n"},
+        {"Method option must be set in the range 0-3!/p/a.prc\n", "Erreur de lecture",
+         "Erreur de lecture: Method option must be set in the range 0-3!/p/a.prc\n"},
+        {"", "Value of the value are > 360° in file: src.asc",
+         "Value of the value are > 360° in file: src.asc\n"},
+        {"a\r\nb", "", "a\nb\n"},
+    };
+    for (const row& r : rows) EXPECT_EQ(terminal_message(r.text, r.title), r.expected) << r.text;
+}
+
+TEST(ProgressLine, ShowsTextPercentageAndElapsedTime) {
+    EXPECT_EQ(progress_line("Nb line: 5 / 10", 16000, 3.7, 0), "Nb line: 5 / 10  50%  0:03");
+    EXPECT_EQ(progress_line("Read: dem.asc", 0, 125, 0), "Read: dem.asc  0%  2:05");
+    EXPECT_EQ(progress_line("Save file: x", 32000, 0, 0), "Save file: x  100%  0:00");
+    EXPECT_EQ(progress_line("abcdef", 0, 0, 4), "abcd");
+    // A cut never splits a character of several bytes.
+    EXPECT_EQ(progress_line("ab°", 0, 0, 3), "ab");
+}
+
+struct fake_clock {
+    double now = 100;
+    terminal_platform::clock_function function() {
+        return [this] { return now; };
+    }
+};
+
+TEST(TerminalPlatform, WithoutProgressWritesNothingButMessages) {
+    std::ostringstream err;
+    fake_clock clock;
+    {
+        terminal_platform ui(err, {}, clock.function());
+        ui.show_progress("Read: dem.asc", 0, true);
+        ui.show_message("File opening error!", message_icon::none);
+        ui.show_progress("Nb line: 1 / 2", 32000, true);
+        ui.end_progress();
+    }
+    EXPECT_EQ(err.str(), "File opening error!\n");
+}
+
+TEST(TerminalPlatform, ProgressLineRewritesItselfAndMakesRoomForMessages) {
+    std::ostringstream err;
+    fake_clock clock;
+    terminal_platform::settings how;
+    how.progress = true;
+    terminal_platform ui(err, how, clock.function());
+    const std::string erase = "\r\033[K";
+
+    ui.show_progress("Nb line: 0 / 3", 0, true);
+    EXPECT_EQ(err.str(), erase + "Nb line: 0 / 3  0%  0:00");
+    err.str("");
+    clock.now += 0.05;  // too soon: the line stays as it is
+    ui.show_progress("Nb line: 1 / 3", 10667, true);
+    EXPECT_EQ(err.str(), "");
+    clock.now += 2;
+    ui.show_progress("Nb line: 2 / 3", 21333, true);
+    EXPECT_EQ(err.str(), erase + "Nb line: 2 / 3  67%  0:02");
+    err.str("");
+    ui.show_message("boom", message_icon::critical);
+    EXPECT_EQ(err.str(), erase + "boom\n");
+    err.str("");
+    ui.show_progress("Save file: out.asc", 0, true);  // drawn at once after a message
+    EXPECT_EQ(err.str(), erase + "Save file: out.asc  0%  0:02");
+    err.str("");
+    ui.show_progress("", 0, true);  // the readers' empty text clears the line
+    EXPECT_EQ(err.str(), erase);
+    err.str("");
+    ui.end_progress();  // nothing left to clear
+    EXPECT_EQ(err.str(), "");
+    ui.show_progress("x", 0, true);
+    err.str("");
+    ui.end_progress();
+    EXPECT_EQ(err.str(), erase);
+}
+
+TEST(TerminalPlatform, AnswersDialogsFromItsQueuesInOrder) {
+    std::ostringstream err;
+    terminal_platform ui(err, {});
+    ui.queue_file_answer("/data/a.prc");
+    ui.queue_file_answer("relative/out");
+    ui.queue_file_answer("/data/out");
+
+    file_request open;
+    open.mode = 1;
+    open.default_extension = "grd";
+    file_choice first = ui.ask_file(open);
+    EXPECT_EQ(first.result, file_choice::outcome::chosen);
+    EXPECT_EQ(first.path, "/data/a.prc");
+
+    file_request save;
+    save.mode = 2;
+    save.default_extension = "grd";
+    file_choice second = ui.ask_file(save);
+    EXPECT_EQ(second.path, (std::filesystem::current_path() / "relative/out.grd").string());
+    save.default_extension.clear();
+    EXPECT_EQ(ui.ask_file(save).path, "/data/out");
+    EXPECT_EQ(ui.ask_file(open).result, file_choice::outcome::cancelled);
+
+    ui.queue_input_answer("12.5");
+    EXPECT_EQ(ui.input_box("Value cut off", "", ""), std::optional<std::string>("12.5"));
+    EXPECT_EQ(ui.input_box("New value", "", ""), std::nullopt);
+    EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace velmora::cli
