@@ -1,0 +1,36 @@
+// velmora-cli run PROJECT.prc: what a user does in the window, Open the
+// project and press Run. The values pass through the window's fields (the
+// project reader shows them with put_values, the run validates them back), so
+// the run computes exactly what the window would.
+
+#include <memory>
+#include <string>
+
+#include "cli/subcommand.h"
+#include "engine/run_command.h"
+#include "project/project_commands.h"
+
+namespace velmora::cli {
+
+void add_run_subcommand(CLI::App& app, invocation& call) {
+    CLI::App* sub = app.add_subcommand(
+        "run",
+        "Open the project (with all the project-file checks), then Run: the result goes "
+        "to the project's output file");
+    auto project = std::make_shared<std::string>();
+    sub->add_option("PROJECT", *project, "Project file (*.prc)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    add_quiet_option(*sub, call.options);
+    add_engine_options(*sub, call.options);
+    sub->callback([&call, project] {
+        call.run = [project](program_state& state, terminal_platform& ui) {
+            ui.queue_file_answer(*project);  // the Open dialog's choice
+            const command_status opened = command_open(state, ui);
+            if (opened != command_status::done) return opened;
+            return run_cone_command(state, ui);
+        };
+    });
+}
+
+}  // namespace velmora::cli
