@@ -16,7 +16,8 @@ namespace velmora {
 //            result value, nothing else changes;
 //   sources  prepared codes (0..360 a source, an azimuth with angle option 2);
 //   result   codes (reach, count; ready true) or values (the other modes;
-//            ready false), nrows x ncols, -1 where unreached;
+//            ready false), nrows x ncols, -1 where unreached (the
+//            envelope holds the DEM there when it is above 0);
 //   parameters  method, value_method, cone_angle, angle_option,
 //            direction_angle, range_direction, speed_factor, mean_block_mass.
 // Progress: "Nb line: r / nrows" after each source row, "" at 0, then "Nb

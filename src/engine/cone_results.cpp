@@ -32,6 +32,21 @@ float reached_value(const cone_setup& setup, float a, std::int32_t n, float& run
     }
 }
 
+void code_row(const float* sums, std::int32_t cols, std::int32_t* out) {
+    for (std::int32_t c = 0; c < cols; ++c) {
+        out[c] = sums[c] < area_tolerance ? unreached_code : count_code(sums[c]);
+    }
+}
+
+void value_row(const cone_setup& setup, const float* sums, const std::int32_t* counts,
+               std::int32_t cols, float* out, float& running_max) {
+    for (std::int32_t c = 0; c < cols; ++c) {
+        out[c] = sums[c] < area_tolerance
+                     ? empty_marker
+                     : reached_value(setup, sums[c], counts ? counts[c] : 0, running_max);
+    }
+}
+
 // Where the DEM stands above the highest cone surface, the envelope is the DEM.
 void lay_dem_under_envelope(const value_grid& dem, const value_grid& sums, value_grid& values,
                             float& running_max) {
@@ -78,21 +93,11 @@ void finish_cone_results(const cone_setup& setup, cone_accumulators& work, const
     float running_max = work.running_max;
     for (std::int32_t r = 0; r < rows; ++r) {
         if (result_in_codes(setup.mode)) {
-            const float* sums = work.sums.row(r);
-            std::int32_t* out = result.codes.row(r);
-            for (std::int32_t c = 0; c < cols; ++c) {
-                out[c] = sums[c] < area_tolerance ? unreached_code : count_code(sums[c]);
-            }
+            code_row(work.sums.row(r), cols, result.codes.row(r));
         } else {
-            const float* sums = work.sums.row(r);
             const std::int32_t* counts =
                 is_mean_mode(setup.mode) ? work.contributions.row(r) : nullptr;
-            float* out = result.values.row(r);
-            for (std::int32_t c = 0; c < cols; ++c) {
-                out[c] = sums[c] < area_tolerance
-                             ? empty_marker
-                             : reached_value(setup, sums[c], counts ? counts[c] : 0, running_max);
-            }
+            value_row(setup, work.sums.row(r), counts, cols, result.values.row(r), running_max);
         }
         progress.show_progress(row_progress_text("Nb line: ", r, rows),
                                truncated_row_position(r, rows), true);
