@@ -1,0 +1,203 @@
+#include "grids/esri_reading.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "grids/field_scanner.h"
+#include "grids/grid_messages.h"
+#include "grids/header_line.h"
+#include "grids/markers.h"
+#include "grids/number_parsing.h"
+#include "grids/row_gauge.h"
+
+namespace velmora {
+namespace {
+
+namespace text = grid_messages;
+
+constexpr int no_keyword = 6;
+// Each keyword adds its own decimal digit to the tally, so a tally of 11111
+// (or 111111 with NODATA_value) means every keyword stood exactly once.
+constexpr std::array<long, 7> keyword_weight = {1, 10, 100, 1000, 10000, 100000, 0};
+constexpr long required_tally = 11111;
+constexpr long full_tally = 111111;
+constexpr int max_header_lines = 7;
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+int keyword_of(std::string_view field) {
+    for (int k = 0; k < no_keyword; ++k)
+        if (same_ignoring_case(field, grid_keywords[k])) return k;
+    return no_keyword;
+}
+
+// The number rounded down to a whole number that fits a 32-bit count.
+bool whole_count(double number, std::int32_t& count) {
+    double whole = std::floor(number);
+    if (whole < std::numeric_limits<std::int32_t>::min() ||
+        whole > std::numeric_limits<std::int32_t>::max())
+        return false;
+    count = static_cast<std::int32_t>(whole);
+    return true;
+}
+
+int refuse(platform& ui, const std::string& message) {
+    ui.show_message(message, message_icon::none);
+    return 1;
+}
+
+}  // namespace
+
+int read_esri_header(platform& ui, const std::string& path, grid_header& header) {
+    field_scanner file;
+    if (!file.open(path)) return refuse(ui, file.error_text());
+    header.file_name = path;
+    header.tag = "DSAA";
+
+    int lines = 0;
+    long tally = 0;
+    header_line line;
+    while (lines < max_header_lines) {
+        field_scanner::token t = read_header_line(file, line);
+        if (t == field_scanner::token::read_error) return refuse(ui, file.error_text());
+        if (t == field_scanner::token::end_of_file) break;
+        ++lines;
+        if (line.count != 2 && lines <= 5)
+            return refuse(ui,
+                          std::string(text::esri_header_line) + " " + std::to_string(lines) + "!");
+        int keyword = keyword_of(line.first);
+        if (line.count != 2 && keyword != no_keyword) return refuse(ui, text::esri_keyword_alone);
+        if (keyword == no_keyword) continue;
+
+        double number = 0;
+        bool numeric = read_double(line.second, number);
+        switch (keyword) {
+            case 0:
+                if (!numeric) return refuse(ui, text::esri_ncols);
+                if (!whole_count(number, header.ncols)) return refuse(ui, text::size_out_of_range);
+                break;
+            case 1:
+                if (!numeric) return refuse(ui, text::esri_number);
+                if (!whole_count(number, header.nrows)) return refuse(ui, text::size_out_of_range);
+                break;
+            case 2:
+                if (!numeric) return refuse(ui, text::esri_number);
+                header.xmin = number;
+                break;
+            case 3:
+                if (!numeric) return refuse(ui, text::esri_number);
+                header.ymin = number;
+                break;
+            case 4:
+                if (!numeric) return refuse(ui, text::esri_number);
+                header.dx = number;
+                header.dy = number;
+                break;
+            case 5:
+                if (!numeric) return refuse(ui, text::esri_nodata);
+                header.nodata = number;
+                break;
+        }
+        tally += keyword_weight[keyword];
+    }
+    if (tally != required_tally && tally != full_tally) return refuse(ui, text::esri_header_lines);
+
+    // Faults the format leaves open; each would otherwise lead to an empty or
+    // absurd grid.
+    if (header.ncols < 1 || header.nrows < 1) return refuse(ui, text::esri_size_below_one);
+    if (!(header.dx > 0)) return refuse(ui, text::esri_cell_size);
+    if (static_cast<std::int64_t>(header.ncols) * header.nrows >
+        std::numeric_limits<std::int32_t>::max())
+        return refuse(ui, text::too_many_cells);
+
+    // The file gives the outer lower-left corner; the grid keeps cell centres.
+    header.xmax = header.ncols * header.dx + header.xmin - header.dx * 0.5;
+    header.ymax = header.nrows * header.dy + header.ymin - header.dy * 0.5;
+    header.xmin = header.xmin + header.dx * 0.5;
+    header.ymin = header.ymin + header.dy * 0.5;
+
+    header.last_header_line = 4;
+    if (tally == full_tally)
+        header.last_header_line = 5;
+    else
+        header.nodata = default_nodata;
+    return 0;
+}
+
+int read_esri_data(platform& ui, grid_header& header, value_grid& values,
+                   const std::string& display_name) {
+    const std::string status = "Read: " + display_name;
+    ui.show_progress(status, 0, true);
+
+    field_scanner file;
+    auto fail = [&](const std::string& message) {
+        ui.show_message(message, message_icon::none);
+        values.release();
+        file.close();
+        ui.show_progress("", 0, true);
+        return 1;
+    };
+    if (!file.open(header.file_name)) return fail(file.error_text());
+    for (int i = 0; i <= header.last_header_line; ++i)
+        if (!skip_line(file)) break;
+
+    const int nrows = header.nrows;
+    const int ncols = header.ncols;
+    const std::int64_t expected = static_cast<std::int64_t>(
+        std::nearbyint(static_cast<double>(nrows) * static_cast<double>(ncols)));
+    float zmax = -1E9f;
+    float zmin = 1E10f;
+    std::int64_t count = 0;
+    int row = nrows - 1;
+    int col = 0;
+    float* cells = values.row(row);
+    for (;;) {
+        field_scanner::token t = file.next();
+        if (t == field_scanner::token::line_end) continue;
+        if (t == field_scanner::token::end_of_file) break;
+        if (t == field_scanner::token::read_error) return fail(file.error_text());
+
+        float v = 0;
+        switch (file.field_too_long() ? number_reading::not_numeric
+                                      : read_single(file.field(), v)) {
+            case number_reading::number:
+                break;
+            case number_reading::not_numeric:
+                return fail(text::data_not_numeric);
+            case number_reading::not_finite:
+                return fail(text::value_not_finite);
+            case number_reading::beyond_single:
+                return fail(text::value_beyond_single);
+        }
+        if (++count > expected) return fail(text::too_many_points);
+        cells[col] = v;
+        if (v > zmax) zmax = v;
+        if (v < zmin) zmin = v;
+        // Rows run from the top (north) down; the last value of row 0 moves nowhere.
+        if (col + 1 == ncols && row > 0) {
+            --row;
+            col = 0;
+            cells = values.row(row);
+            ui.show_progress(status, row_gauge(row, nrows), true);
+        } else {
+            ++col;
+        }
+    }
+    if (count != expected) return fail(text::wrong_point_count);
+    file.close();
+    header.zmax = zmax;
+    header.zmin = zmin;
+    ui.show_progress("", 0, true);
+    return 0;
+}
+
+}  // namespace velmora

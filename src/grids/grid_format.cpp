@@ -1,0 +1,20 @@
+#include "grids/grid_format.h"
+
+#include <cctype>
+#include <string>
+
+namespace velmora {
+
+int grid_format_of(std::string_view name) {
+    auto first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return unknown_format;
+    auto last = name.find_last_not_of(' ');
+    std::string_view trimmed = name.substr(first, last - first + 1);
+    std::string ending(trimmed.substr(trimmed.size() < 4 ? 0 : trimmed.size() - 4));
+    for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (ending == ".ASC") return esri_format;
+    if (ending == ".GRD") return surfer_format;
+    return unknown_format;
+}
+
+}  // namespace velmora

@@ -1,0 +1,73 @@
+#include "grids/grid_writing.h"
+
+#include <cmath>
+#include <limits>
+
+#include "grids/grid_format.h"
+#include "grids/grid_layouts.h"
+#include "grids/grid_messages.h"
+
+namespace velmora {
+
+bool codes_in_range(const grid_header& header) {
+    auto inside = [](double z) { return z > -32700 && z < 32000; };
+    return inside(header.zmin) && inside(header.zmax);
+}
+
+float single_nodata(double nodata) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (nodata > largest) return std::numeric_limits<float>::infinity();
+    if (nodata < -largest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(nodata);
+}
+
+int open_for_output(platform& ui, const std::string& path, grid_output& output) {
+    std::string error;
+    if (output.open(path, error)) return 0;
+    ui.show_message(error, message_icon::none);
+    return 1;
+}
+
+namespace {
+
+// The writers walk rows 0..nrows-1 and columns 0..ncols-1 of the array in use.
+template <class T>
+bool covers(const grid<T>& cells, const grid_header& header) {
+    return header.nrows <= 0 || header.ncols <= 0 ||
+           (cells.rows() >= header.nrows && cells.cols() >= header.ncols);
+}
+
+}  // namespace
+
+int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
+               const std::string& display_name, int format) {
+    const std::string status = "Save file: " + display_name;
+    ui.show_progress(status, 0, true);
+
+    bool fits = grid.ready ? covers(grid.codes, header) : covers(grid.values, header);
+    if (!fits) {
+        ui.show_message(grid_messages::grid_size_mismatch, message_icon::none);
+        output.discard();
+        ui.end_progress();
+        return 1;
+    }
+
+    bool complete = format == esri_format ? write_esri_layout(ui, header, output, grid, status)
+                                          : write_surfer_layout(ui, header, output, grid, status);
+    if (!complete) {
+        // Refused by the range check: the message is shown and the display
+        // stays as it is; the previous file at the target is kept.
+        output.discard();
+        return 1;
+    }
+    if (output.failed() || !output.finish()) {
+        ui.show_message(output.error_text(), message_icon::none);
+        output.discard();
+        ui.end_progress();
+        return 1;
+    }
+    ui.end_progress();
+    return 0;
+}
+
+}  // namespace velmora

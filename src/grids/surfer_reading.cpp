@@ -1,0 +1,210 @@
+#include "grids/surfer_reading.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "grids/grid_messages.h"
+#include "grids/header_line.h"
+#include "grids/markers.h"
+#include "grids/number_parsing.h"
+#include "grids/row_gauge.h"
+
+namespace velmora {
+namespace {
+
+namespace text = grid_messages;
+
+int refuse(platform& ui, const std::string& message) {
+    ui.show_message(message, message_icon::none);
+    return 1;
+}
+
+// One header line with its fields; false (message shown) when the file ends
+// or cannot be read.
+bool next_line(platform& ui, field_scanner& file, header_line& line) {
+    switch (read_header_line(file, line)) {
+        case field_scanner::token::read_error:
+            refuse(ui, file.error_text());
+            return false;
+        case field_scanner::token::end_of_file:
+            refuse(ui, text::surfer_header_ends);
+            return false;
+        default:
+            return true;
+    }
+}
+
+// Both fields as single-precision numbers: number, not_numeric (either is no
+// number) or beyond_single.
+number_reading read_pair(const header_line& line, float& a, float& b) {
+    float first = 0, second = 0;
+    number_reading ra = read_single(line.first, first);
+    number_reading rb = read_single(line.second, second);
+    if (ra == number_reading::beyond_single || rb == number_reading::beyond_single)
+        return number_reading::beyond_single;
+    if (ra != number_reading::number || rb != number_reading::number)
+        return number_reading::not_numeric;
+    a = first;
+    b = second;
+    return number_reading::number;
+}
+
+bool whole_count(float number, std::int32_t& count) {
+    double whole = std::floor(static_cast<double>(number));
+    if (whole < std::numeric_limits<std::int32_t>::min() ||
+        whole > std::numeric_limits<std::int32_t>::max())
+        return false;
+    count = static_cast<std::int32_t>(whole);
+    return true;
+}
+
+}  // namespace
+
+int read_surfer_header(platform& ui, const std::string& path, grid_header& header,
+                       field_scanner& file) {
+    if (!file.open(path)) return refuse(ui, file.error_text());
+    header.file_name = path;
+    header_line line;
+
+    if (!next_line(ui, file, line)) return 1;
+    if (line.count != 1) return refuse(ui, text::surfer_first_line);
+    std::string tag = line.first;
+    for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (tag != "DSAA") return refuse(ui, text::surfer_tag);
+    header.tag = tag;
+
+    float a = 0, b = 0;
+    if (!next_line(ui, file, line)) return 1;
+    if (line.count != 2) return refuse(ui, text::surfer_second_line);
+    switch (read_pair(line, a, b)) {
+        case number_reading::number:
+            if (!whole_count(a, header.ncols) || !whole_count(b, header.nrows))
+                return refuse(ui, text::size_out_of_range);
+            break;
+        case number_reading::beyond_single:
+            return refuse(ui, text::size_out_of_range);
+        default:  // shown, and the counts keep what they held
+            refuse(ui, text::surfer_size);
+            break;
+    }
+
+    if (!next_line(ui, file, line)) return 1;
+    if (line.count != 2) return refuse(ui, text::surfer_third_line);
+    switch (read_pair(line, a, b)) {
+        case number_reading::number:
+            header.xmin = a;
+            header.xmax = b;
+            break;
+        case number_reading::beyond_single:
+            return refuse(ui, text::header_beyond_single);
+        default:
+            return refuse(ui, text::surfer_x_limits);
+    }
+
+    if (!next_line(ui, file, line)) return 1;
+    if (line.count != 2) return refuse(ui, text::surfer_fourth_line);
+    switch (read_pair(line, a, b)) {
+        case number_reading::number:
+            header.ymin = a;
+            header.ymax = b;
+            break;
+        case number_reading::beyond_single:
+            return refuse(ui, text::header_beyond_single);
+        default:
+            return refuse(ui, text::surfer_y_limits);
+    }
+
+    if (!next_line(ui, file, line)) return 1;
+    if (line.count != 2) return refuse(ui, text::surfer_fifth_line);
+    switch (read_pair(line, a, b)) {
+        case number_reading::number:
+            header.zmin = a;
+            header.zmax = b;
+            break;
+        case number_reading::beyond_single:
+            return refuse(ui, text::header_beyond_single);
+        default:  // shown, and the limits keep what they held
+            refuse(ui, text::surfer_z_limits);
+            break;
+    }
+
+    if (header.ncols < 2 || header.nrows < 2) return refuse(ui, text::surfer_too_small);
+    if (header.xmax <= header.xmin || header.ymax <= header.ymin || header.zmax < header.zmin)
+        return refuse(ui, text::surfer_limits);
+    if (static_cast<std::int64_t>(header.ncols) * header.nrows >
+        std::numeric_limits<std::int32_t>::max())
+        return refuse(ui, text::too_many_cells);
+
+    header.dx = (header.xmax - header.xmin) / (header.ncols - 1);
+    header.dy = (header.ymax - header.ymin) / (header.nrows - 1);
+    return 0;
+}
+
+int read_surfer_data(platform& ui, grid_header& header, value_grid& values, field_scanner& file,
+                     const std::string& display_name) {
+    header.nodata = surfer_blank;
+    const std::string status = "Read: " + display_name;
+    ui.show_progress(status, 0, true);
+
+    auto fail = [&](const std::string& message) {
+        ui.show_message(message, message_icon::none);
+        values.release();
+        file.close();
+        ui.show_progress("", 0, true);
+        return 1;
+    };
+
+    const int nrows = header.nrows;
+    const int ncols = header.ncols;
+    const std::int64_t expected = static_cast<std::int64_t>(
+        std::nearbyint(static_cast<double>(nrows) * static_cast<double>(ncols)));
+    std::int64_t count = 0;
+    int fields_on_line = 0;
+    int row = 0;
+    int col = 0;
+    float* cells = values.row(row);
+    for (;;) {
+        field_scanner::token t = file.next();
+        if (t == field_scanner::token::line_end) {
+            // A line of nothing but separators (other than blanks) is refused.
+            if (fields_on_line == 0 && file.line_had_text()) return fail(text::invalid_number);
+            fields_on_line = 0;
+            continue;
+        }
+        if (t == field_scanner::token::end_of_file) break;
+        if (t == field_scanner::token::read_error) return fail(file.error_text());
+
+        ++fields_on_line;
+        float v = 0;
+        switch (file.field_too_long() ? number_reading::not_numeric
+                                      : read_single(file.field(), v)) {
+            case number_reading::number:
+                break;
+            case number_reading::not_numeric:
+                return fail(text::data_not_numeric);
+            case number_reading::not_finite:
+                return fail(text::value_not_finite);
+            case number_reading::beyond_single:
+                return fail(text::value_beyond_single);
+        }
+        if (++count > expected) return fail(text::too_many_points);
+        cells[col] = v;
+        // Rows run from the bottom (south) up; the last value of the top row moves nowhere.
+        if (col + 1 == ncols && row < nrows - 1) {
+            ++row;
+            col = 0;
+            cells = values.row(row);
+            ui.show_progress(status, row_gauge(row, nrows), true);
+        } else {
+            ++col;
+        }
+    }
+    if (count != expected) return fail(text::wrong_point_count);
+    file.close();
+    ui.show_progress("", 0, true);
+    return 0;
+}
+
+}  // namespace velmora

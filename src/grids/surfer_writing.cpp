@@ -1,0 +1,66 @@
+#include <cmath>
+#include <cstdint>
+
+#include "grids/cell_text.h"
+#include "grids/grid_layouts.h"
+#include "grids/grid_messages.h"
+#include "grids/number_text.h"
+#include "grids/row_gauge.h"
+
+namespace velmora {
+namespace {
+
+void write_pair_line(grid_output& out, double first, double second) {
+    out.write(print_form(first));
+    out.write(print_form(second));
+    out.write("\r\n");
+}
+
+}  // namespace
+
+bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& out,
+                         const coded_grid& grid, const std::string& status) {
+    // The file gives the centres of the outer columns and rows, as the header does.
+    out.write(header.tag);
+    out.write("\r\n");
+    write_pair_line(out, header.ncols, header.nrows);
+    write_pair_line(out, header.xmin, header.xmax);
+    write_pair_line(out, header.ymin, header.ymax);
+
+    const int nrows = header.nrows;
+    const int ncols = header.ncols;
+    if (!grid.ready) {
+        write_pair_line(out, header.zmin, header.zmax);
+        for (int r = 0; r < nrows && !out.failed(); ++r) {
+            const float* cells = grid.values.row(r);
+            for (int c = 0; c < ncols; ++c) {
+                char* p = out.room(grid_output::min_room);
+                p = write_tenths(p, cells[c]);
+                *p++ = '\t';
+                out.done(p);
+            }
+            out.write("\r\n");
+        }
+        return true;
+    }
+
+    if (!codes_in_range(header)) {
+        ui.show_message(grid_messages::surfer_range, message_icon::none);
+        return false;
+    }
+    write_pair_line(out, std::nearbyint(header.zmin), std::nearbyint(header.zmax));
+    for (int r = 0; r < nrows && !out.failed(); ++r) {
+        const std::int32_t* cells = grid.codes.row(r);
+        for (int c = 0; c < ncols; ++c) {
+            char* p = out.room(grid_output::min_room);
+            p = write_code(p, cells[c]);
+            *p++ = '\t';
+            out.done(p);
+        }
+        out.write("\r\n");
+        if (nrows > 1) ui.show_progress(status, row_gauge(r, nrows), true);
+    }
+    return true;
+}
+
+}  // namespace velmora
