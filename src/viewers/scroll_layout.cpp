@@ -6,11 +6,6 @@
 
 namespace velmora {
 
-double centred_edge(double window_size, double screen_size) {
-    if (window_size >= screen_size) return 1;
-    return (screen_size - window_size) / 2;
-}
-
 int small_change_of(int maximum) { return maximum / 10 + 1; }
 int large_change_of(int maximum) { return maximum / 3 + 1; }
 

@@ -12,10 +12,6 @@ struct screen_scale {
     double ty = 15;
 };
 
-// Left (or top) edge of a window in twips: centred on the screen, or at 1
-// twip when the window is not smaller than the screen.
-double centred_edge(double window_size, double screen_size);
-
 // Room the layout keeps, in twips: for the vertical bar and the borders, for
 // the title bar, menu, status bar and horizontal bar, and between the frame
 // and each bar.

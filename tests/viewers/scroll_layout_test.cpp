@@ -18,12 +18,6 @@ window_metrics design_window(int picture_width, int picture_height) {
     return window;
 }
 
-TEST(CentredEdge, CentresOrKeepsOneTwip) {
-    EXPECT_DOUBLE_EQ(centred_edge(7245, 19200), 5977.5);
-    EXPECT_DOUBLE_EQ(centred_edge(19200, 19200), 1);
-    EXPECT_DOUBLE_EQ(centred_edge(20000, 19200), 1);
-}
-
 TEST(LayOut, HidesTheBarsWhenThePictureFits) {
     scroll_state state;
     const std::optional<scroll_layout> layout = lay_out(design_window(300, 150), at_96_dpi, state);

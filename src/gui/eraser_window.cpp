@@ -1,0 +1,86 @@
+#include "gui/eraser_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <utility>
+
+#include "gui/grid_picture.h"
+#include "viewers/eraser_painting.h"
+#include "viewers/pointer_readout.h"
+#include "viewers/viewer_files.h"
+
+namespace velmora {
+
+namespace {
+QAction* add_entry(QMenu* menu, const char* name, const char* caption) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(name);
+    return action;
+}
+}  // namespace
+
+eraser_window::eraser_window(QWidget* owner, platform& ui)
+    : grid_scroll_window(owner, ui, "frscroll") {
+    QMenu* file = menuBar()->addMenu("File");
+    file->setObjectName("fich");
+    connect(add_entry(file, "S_GRD", "Save GRD"), &QAction::triggered, this,
+            &eraser_window::save_grd);
+    connect(add_entry(file, "ouvre", "Open"), &QAction::triggered, this,
+            &eraser_window::open_another);
+    connect(add_entry(file, "QUIT", "Close"), &QAction::triggered, this, &QWidget::close);
+}
+
+bool eraser_window::load() {
+    begin_loading();
+    std::optional<source_points> opened = open_source_points(ui_);
+    if (!opened) {
+        fail_loading();
+        return false;
+    }
+    header_ = opened->header;
+    grid_ = std::move(opened->grid);
+    setWindowTitle(QString::fromStdString(opened->title));
+    if (!show_picture(render_codes(header_, grid_.codes))) {
+        fail_loading();
+        return false;
+    }
+    return true;
+}
+
+void eraser_window::pointer_moved(QPointF position, int buttons) {
+    if (const std::optional<std::uint8_t> index = paint_index_for(buttons)) {
+        const pixel_point corner = block_corner(position.x(), position.y());
+        const rgb_quad colour = viewer_palette()[*index];
+        // The whole block, so that its centre pixel, which saving reads, is reached.
+        picture().fill_block(QRect(corner.x, corner.y, pixels_per_cell, pixels_per_cell),
+                             qRgb(colour.red, colour.green, colour.blue));
+    }
+    set_status_text(pointer_readout(header_, position.x(), position.y()));
+}
+
+void eraser_window::save_grd() {
+    bitmap_description read_description;
+    pixel_array read_back;
+    if (const dib_status failed =
+            get_dib_pixels_with_palette(picture(), read_description, read_back, 8)) {
+        ui_.show_message(describe(*failed), message_icon::critical);
+        return;
+    }
+    save_erased_grid(ui_, header_, grid_, read_back);
+}
+
+void eraser_window::open_another() { open_eraser_window(parentWidget(), ui_); }
+
+eraser_window* open_eraser_window(QWidget* owner, platform& ui) {
+    auto* window = new eraser_window(owner, ui);
+    window->load();
+    if (window->unload_from() != 0) {
+        delete window;
+        return nullptr;
+    }
+    window->show();
+    return window;
+}
+
+}  // namespace velmora

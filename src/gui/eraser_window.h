@@ -1,0 +1,36 @@
+#pragma once
+#include "grids/coded_grid.h"
+#include "gui/grid_scroll_window.h"
+
+namespace velmora {
+
+// The point-eraser window (frscroll): a source-point grid as a picture of its
+// angle codes. Moving the pointer with the left button paints cells white
+// (erased), with the right button blue (kept); "Save GRD" takes the white
+// cells out of the sources and writes the grid.
+class eraser_window final : public grid_scroll_window {
+    Q_OBJECT
+  public:
+    eraser_window(QWidget* owner, platform& ui);
+
+    // Asks for the file, reads it as angle codes and draws it. False
+    // (unload_from -1) when that did not succeed.
+    bool load();
+    const coded_grid& grid() const { return grid_; }
+
+    // The File menu: "Save GRD", "Open" (a further eraser window) and "Close".
+    void save_grd();
+    void open_another();
+
+  protected:
+    void pointer_moved(QPointF position, int buttons) override;
+
+  private:
+    coded_grid grid_;
+};
+
+// Opens a new eraser window owned by owner: loads it, shows it modeless when
+// it loaded, and discards it otherwise (nullptr).
+eraser_window* open_eraser_window(QWidget* owner, platform& ui);
+
+}  // namespace velmora

@@ -1,0 +1,170 @@
+#include "gui/grid_scroll_window.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <cmath>
+
+#include "gui/grid_picture.h"
+#include "gui/twips.h"
+#include "viewers/viewer_files.h"
+
+namespace velmora {
+
+namespace {
+
+// Design sizes and places, twips.
+constexpr twip_rect window_size{0, 0, 7245, 6720};
+constexpr twip_rect frame_place{60, 60, 6495, 5955};
+constexpr twip_rect picture_design_place{1200, 600, 0, 0};
+constexpr twip_rect vscroll_place{6840, 0, 255, 6135};
+constexpr twip_rect hscroll_place{0, 5880, 6855, 255};
+
+constexpr int design_maximum = 1000;
+constexpr int design_small_change = 10;
+constexpr int design_large_change = 100;
+
+int to_pixel(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+QScrollBar* make_bar(Qt::Orientation orientation, QWidget* parent, const char* name,
+                     const twip_rect& place_in_twips, double dpi) {
+    auto* bar = new QScrollBar(orientation, parent);
+    bar->setObjectName(name);
+    place(*bar, place_in_twips, dpi);
+    bar->setRange(0, design_maximum);
+    bar->setSingleStep(design_small_change);
+    bar->setPageStep(design_large_change);
+    // The picture moves when the value has changed, not while the thumb is dragged.
+    bar->setTracking(false);
+    return bar;
+}
+
+}  // namespace
+
+grid_scroll_window::grid_scroll_window(QWidget* owner, platform& ui, const char* object_name)
+    : QMainWindow(owner, Qt::Window), ui_(ui) {
+    setObjectName(object_name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const double dpi = logical_dpi(this);
+    resize(to_pixels(window_size, dpi).size());
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    frame_ = new QWidget(client);
+    frame_->setObjectName("Frame1");
+    place(*frame_, frame_place, dpi);
+    picture_ = new picture_box(frame_);
+    picture_->setObjectName("Picture1");
+    picture_->move(to_pixels(picture_design_place, dpi).topLeft());
+    vscroll_ = make_bar(Qt::Vertical, client, "VScroll1", vscroll_place, dpi);
+    hscroll_ = make_bar(Qt::Horizontal, client, "HScroll1", hscroll_place, dpi);
+
+    statusBar()->setObjectName("StatusBar1");
+    panel_ = new QLabel(statusBar());
+    panel_->setObjectName("Panel1");
+    statusBar()->addWidget(panel_, 1);
+
+    connect(picture_, &picture_box::pointer_moved, this,
+            [this](QPointF position, int buttons) { pointer_moved(position, buttons); });
+    // Bar values are pixels: the picture's edge goes that far out of the frame.
+    connect(hscroll_, &QScrollBar::valueChanged, this,
+            [this](int value) { picture_->move(-value, picture_->y()); });
+    connect(vscroll_, &QScrollBar::valueChanged, this,
+            [this](int value) { picture_->move(picture_->x(), -value); });
+}
+
+QString grid_scroll_window::status_text() const { return panel_->text(); }
+
+void grid_scroll_window::set_status_text(const std::string& text) {
+    panel_->setText(QString::fromStdString(text));
+}
+
+void grid_scroll_window::begin_loading() {
+    unload_from_ = 0;
+    centre_on_screen(*this);
+    picture_->move(0, 0);
+}
+
+screen_scale grid_scroll_window::scale() const {
+    const double twips_per_pixel = twips_per_inch / logical_dpi(this);
+    return {twips_per_pixel, twips_per_pixel};
+}
+
+bool grid_scroll_window::show_picture(std::optional<grid_picture> picture) {
+    if (!picture || picture->description.width > QWIDGETSIZE_MAX ||
+        picture->description.height > QWIDGETSIZE_MAX) {
+        ui_.show_message(viewer_memory_message, message_icon::critical);
+        return false;
+    }
+    const screen_scale s = scale();
+    picture_->resize(picture->description.width, picture->description.height);
+    p_larg_ = to_pixel(picture->description.width * s.tx);
+    p_h_ = to_pixel(picture->description.height * s.ty);
+    if (const dib_status failed =
+            set_dib_pixels(*picture_, picture->description, picture->pixels)) {
+        ui_.show_message(describe(*failed), message_icon::critical);
+        return false;
+    }
+    p_larg_ = to_pixel(picture_->width() * s.tx);
+    p_h_ = to_pixel(picture_->height() * s.ty);
+    return true;
+}
+
+void grid_scroll_window::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    lay_out_controls();
+}
+
+void grid_scroll_window::lay_out_controls() {
+    const screen_scale s = scale();
+    const QRect outer = frameGeometry();
+    window_metrics metrics;
+    metrics.width = outer.width() * s.tx;
+    metrics.height = outer.height() * s.ty;
+    metrics.minimised = isMinimized();
+    metrics.picture_width = picture_->width();
+    metrics.picture_height = picture_->height();
+    metrics.p_larg = p_larg_;
+    metrics.p_h = p_h_;
+    const std::optional<scroll_layout> layout = lay_out(metrics, s, scroll_);
+    if (!layout) return;
+
+    hscroll_->setVisible(layout->show_hscroll);
+    if (layout->picture_left_to_zero) picture_->move(0, picture_->y());
+    vscroll_->setVisible(layout->show_vscroll);
+    if (layout->picture_top_to_zero) picture_->move(picture_->x(), 0);
+
+    hscroll_->resize(to_pixel(layout->hscroll_width), hscroll_->height());
+    if (layout->vscroll_height) {
+        vscroll_->resize(vscroll_->width(), to_pixel(*layout->vscroll_height));
+    } else if (layout->restore_height) {
+        // Too low to show anything: back to the last height that was.
+        const int decoration = outer.height() - height();
+        const int restored = to_pixel(*layout->restore_height / s.ty) - decoration;
+        if (restored > 0 && restored != height()) resize(width(), restored);
+    }
+    hscroll_->move(hscroll_->x(), to_pixel(layout->hscroll_top));
+    vscroll_->move(to_pixel(layout->vscroll_left), vscroll_->y());
+    frame_->resize(to_pixel(layout->frame_width), to_pixel(layout->frame_height));
+
+    hscroll_->setMaximum(layout->hscroll_max);
+    hscroll_->setSingleStep(layout->hscroll_small_change);
+    hscroll_->setPageStep(layout->hscroll_large_change);
+    vscroll_->setMaximum(layout->vscroll_max);
+    vscroll_->setSingleStep(layout->vscroll_small_change);
+    vscroll_->setPageStep(layout->vscroll_large_change);
+}
+
+int close_viewer_windows(QWidget* owner) {
+    if (owner == nullptr) return 0;
+    int closed = 0;
+    for (grid_scroll_window* window :
+         owner->findChildren<grid_scroll_window*>(Qt::FindDirectChildrenOnly)) {
+        window->close();
+        ++closed;
+    }
+    return closed;
+}
+
+}  // namespace velmora

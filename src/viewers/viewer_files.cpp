@@ -1,0 +1,79 @@
+#include "viewers/viewer_files.h"
+
+#include <new>
+#include <utility>
+
+#include "engine/prepare_sources.h"
+#include "grids/file_dialogs.h"
+#include "grids/grid_format.h"
+#include "grids/grid_reading.h"
+#include "grids/grid_writing.h"
+#include "viewers/erased_codes.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::int32_t unused_fill_value = 1;  // the angle mode keeps the values
+constexpr std::int32_t angle_mode = 2;
+
+// Asks for an existing grid file and reads it into values and header.
+bool read_chosen_grid(platform& ui, value_grid& values, grid_header& header, std::string& title) {
+    std::string name;
+    if (!ask_file_name(ui, name, title, open_mode, viewer_file_filter, "grd", viewer_open_title))
+        return false;
+    if (!ui.file_exists(name)) {
+        ui.show_message(name + " Does not exists!", message_icon::critical);
+        return false;
+    }
+    return read_grid(ui, values, header, "", name);
+}
+
+}  // namespace
+
+std::optional<viewed_grid> open_viewed_grid(platform& ui) {
+    try {
+        viewed_grid opened;
+        if (!read_chosen_grid(ui, opened.values, opened.header, opened.title)) return std::nullopt;
+        ui.end_progress();
+        return opened;
+    } catch (const std::bad_alloc&) {
+        ui.show_message(viewer_memory_message, message_icon::critical);
+        ui.end_progress();
+        return std::nullopt;
+    }
+}
+
+std::optional<source_points> open_source_points(platform& ui) {
+    try {
+        source_points opened;
+        if (!read_chosen_grid(ui, opened.grid.values, opened.header, opened.title))
+            return std::nullopt;
+        if (!prepare_sources(opened.grid, opened.header, "", unused_fill_value, angle_mode, ui))
+            return std::nullopt;
+        ui.end_progress();
+        return opened;
+    } catch (const std::bad_alloc&) {
+        ui.show_message(viewer_memory_message, message_icon::critical);
+        ui.end_progress();
+        return std::nullopt;
+    }
+}
+
+void save_erased_grid(platform& ui, grid_header& header, coded_grid& grid,
+                      const pixel_array& read_back) {
+    erase_painted_cells(header, read_back, grid.codes);
+    header.zmin = -1;
+
+    std::string name, title;
+    if (!ask_file_name(ui, name, title, save_mode, viewer_file_filter, "grd", viewer_save_title))
+        return;
+    int format = grid_format_of(name);
+    if (format == unknown_format) format = surfer_format;
+    grid_output output;
+    if (open_for_output(ui, name, output) == 0)
+        write_grid(ui, header, std::move(output), grid, title, format);
+    ui.end_progress();
+}
+
+}  // namespace velmora
