@@ -1,0 +1,413 @@
+#include "frm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "main_window_layout.h"
+#include "pictures.h"
+#include "printer_choice.h"
+#include "project/field_reactions.h"
+#include "qt_platform.h"
+#include "twips.h"
+#include "window_settings.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int gauge_maximum = 32001;
+QColor path_background() { return {255, 255, 192}; }  // light yellow
+
+QFont window_font() { return QFont(QStringLiteral("Arial"), 8); }
+
+QFont caption_font() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    return font;
+}
+
+template <class W>
+W* placed(W* widget, const char* name, int index, double dpi) {
+    widget->setObjectName(QString::fromLatin1(name));
+    if (index >= 0) widget->setProperty("index", index);
+    place(*widget, place_of(name, index), dpi);
+    return widget;
+}
+
+QLabel* make_label(QWidget* parent, const char* name, const char* caption, double dpi) {
+    auto* label = placed(new QLabel(QString::fromUtf8(caption), parent), name, -1, dpi);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLabel* make_path_label(QWidget* parent, const char* name, double dpi) {
+    auto* label = placed(new QLabel(parent), name, -1, dpi);
+    label->setTextFormat(Qt::PlainText);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, path_background());
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+QLineEdit* make_edit(QWidget* parent, const char* name, double dpi) {
+    return placed(new QLineEdit(parent), name, -1, dpi);
+}
+
+QPushButton* make_button(QWidget* parent, const char* name, const char* caption, double dpi) {
+    auto* button = placed(new QPushButton(QString::fromUtf8(caption), parent), name, -1, dpi);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QGroupBox* make_frame(QWidget* parent, const char* name, const char* caption, double dpi) {
+    return placed(new QGroupBox(QString::fromUtf8(caption), parent), name, -1, dpi);
+}
+
+void add_option(QButtonGroup* group, QWidget* parent, const char* name, int index,
+                const char* caption, double dpi) {
+    auto* button = placed(new QRadioButton(QString::fromUtf8(caption), parent), name, index, dpi);
+    group->addButton(button, index);
+}
+
+QButtonGroup* make_group(QObject* parent, const char* name) {
+    auto* group = new QButtonGroup(parent);
+    group->setObjectName(QString::fromLatin1(name) + QStringLiteral("_group"));
+    group->setExclusive(true);
+    return group;
+}
+
+// -1 selects no button of the group.
+void select_option(QButtonGroup* group, int index) {
+    QAbstractButton* button = group->button(index);
+    if (button != nullptr) {
+        button->setChecked(true);
+        return;
+    }
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
+    group->setExclusive(true);
+}
+
+void set_text(QLineEdit* edit, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    if (edit->text() != value) edit->setText(value);
+}
+
+QAction* add_entry(QMenu* menu, const char* name, const char* caption) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+void add_separator(QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+frmmain::frmmain(platform* injected, QWidget* parent) : QMainWindow(parent), blocker_(this) {
+    register_pictures();
+    setObjectName(QStringLiteral("frmmain"));
+    setWindowTitle(QString::fromLatin1(application_title));
+    setWindowIcon(application_icon());
+    // A fixed single border: no resizing, no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    const double dpi = logical_dpi(this);
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFont(window_font());
+    client->setFixedSize(to_pixels(main_client_area, dpi).size());
+    setCentralWidget(client);
+
+    build_controls(dpi);
+    build_toolbar(dpi);
+    build_status_bar(dpi);
+    build_menus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (injected != nullptr) {
+        ui_ = injected;
+    } else {
+        own_platform_ = std::make_unique<qt_platform>(this, gauge1_, status_panel_);
+        ui_ = own_platform_.get();
+    }
+    imprimantes_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_dialog_ = show_printer_dialog;
+    load();
+}
+
+frmmain::~frmmain() = default;
+
+void frmmain::build_controls(double dpi) {
+    QWidget* client = centralWidget();
+    const QFont captions = caption_font();
+    make_label(client, "Label1", "Digital elevation model file", dpi)->setFont(captions);
+    name_mnt_file_ = make_path_label(client, "name_mnt_file", dpi);
+    make_button(client, "button_mnt_file", "Change", dpi);
+    make_label(client, "Label2", "Source point file", dpi)->setFont(captions);
+    Name_source_file_ = make_path_label(client, "Name_source_file", dpi);
+    make_button(client, "button_source_file", "Change", dpi);
+    make_label(client, "Label3", "Output file", dpi)->setFont(captions);
+    Name_output_file_ = make_path_label(client, "Name_output_file", dpi);
+    make_button(client, "Button_output_file", "Change", dpi);
+    make_label(client, "Label7", "Comments (one line)", dpi)->setFont(captions);
+    comment_txt_ = make_edit(client, "comment_txt", dpi);
+
+    QGroupBox* fram_angle = make_frame(client, "fram_angle", "Cone angles definitions", dpi);
+    opt_angle_ = make_group(this, "opt_angle");
+    make_label(fram_angle, "Label8", "Cone slope 0-90°", dpi);
+    Cone_slope_ = make_edit(fram_angle, "Cone_slope", dpi);
+    add_option(opt_angle_, fram_angle, "opt_angle", 0, "No limit angle", dpi);
+    add_option(opt_angle_, fram_angle, "opt_angle", 1, "Unique angle", dpi);
+    Label6_ = make_label(fram_angle, "Label6", "Direction 0-360°", dpi);
+    angle_ = make_edit(fram_angle, "angle", dpi);
+    add_option(opt_angle_, fram_angle, "opt_angle", 2, "Angle from source point grid file", dpi);
+    Label5_ = make_label(fram_angle, "Label5", "Range +/-", dpi);
+    Tolerance_ = make_edit(fram_angle, "Tolerance", dpi);
+
+    QGroupBox* Frame1 = make_frame(client, "Frame1", "Output type", dpi);
+    all_value_ = placed(new QCheckBox(QStringLiteral("Use all values from source area"), Frame1),
+                        "all_value", -1, dpi);
+    option_results_ = make_group(this, "option_results");
+    add_option(option_results_, Frame1, "option_results", 0, "-1/1", dpi);
+    add_option(option_results_, Frame1, "option_results", 1,
+               "Count of contributing source points [number]", dpi);
+    add_option(option_results_, Frame1, "option_results", 3, "Velocity  [m/s]", dpi);
+    add_option(option_results_, Frame1, "option_results", 2, "Energies [kJ]", dpi);
+    Label4_ = make_label(Frame1, "Label4", "Velocity multiplication factor", dpi);
+    speed_factor_ = make_edit(Frame1, "speed_factor", dpi);
+    labeL_fact_ = make_label(Frame1, "labeL_fact", "Mean block mass [kg]", dpi);
+    Factor_ernergies_ = make_edit(Frame1, "Factor_ernergies", dpi);
+    QGroupBox* min_max = make_frame(Frame1, "min_max", "Value", dpi);
+    mean_max_ = make_group(this, "mean_max");
+    add_option(mean_max_, min_max, "mean_max", 0, "Maximum", dpi);
+    add_option(mean_max_, min_max, "mean_max", 1, "Mean value", dpi);
+
+    gauge1_ = placed(new QProgressBar(client), "gauge1", -1, dpi);
+    gauge1_->setRange(0, gauge_maximum);
+    gauge1_->setTextVisible(false);
+    run_cone_ = make_button(client, "run_cone", "Run", dpi);
+
+    connect(findChild<QPushButton*>(QStringLiteral("button_mnt_file")), &QPushButton::clicked, this,
+            &frmmain::button_mnt_file_Click);
+    connect(findChild<QPushButton*>(QStringLiteral("button_source_file")), &QPushButton::clicked,
+            this, &frmmain::button_source_file_Click);
+    connect(findChild<QPushButton*>(QStringLiteral("Button_output_file")), &QPushButton::clicked,
+            this, &frmmain::Button_output_file_Click);
+    connect(run_cone_, &QPushButton::clicked, this, &frmmain::run_cone_Click);
+    connect(opt_angle_, &QButtonGroup::idClicked, this, &frmmain::opt_angle_Click);
+    connect(option_results_, &QButtonGroup::idClicked, this, &frmmain::option_results_Click);
+    connect(mean_max_, &QButtonGroup::idClicked, this, &frmmain::mean_max_Click);
+    connect(all_value_, &QCheckBox::clicked, this, &frmmain::all_value_Click);
+}
+
+void frmmain::build_toolbar(double dpi) {
+    tbToolBar_ = placed(new QToolBar(centralWidget()), "tbToolBar", -1, dpi);
+    tbToolBar_->setMovable(false);
+    tbToolBar_->setFloatable(false);
+    tbToolBar_->setIconSize(QSize(16, 16));
+    for (const char* key : {"New", "Open", "Save"}) {
+        const QString name = QString::fromLatin1(key);
+        QAction* button =
+            tbToolBar_->addAction(QIcon(QStringLiteral(":/imlToolbarIcons/") + name), name);
+        button->setObjectName(name);
+        button->setToolTip(name);
+        tbToolBar_->widgetForAction(button)->setObjectName(name);
+    }
+    connect(tbToolBar_, &QToolBar::actionTriggered, this, &frmmain::tbToolBar_ButtonClick);
+}
+
+void frmmain::build_status_bar(double dpi) {
+    sbStatusBar_ = placed(new QStatusBar(centralWidget()), "sbStatusBar", -1, dpi);
+    sbStatusBar_->setSizeGripEnabled(false);
+    status_panel_ = new QLabel(QStringLiteral("Status"), sbStatusBar_);
+    status_panel_->setObjectName(QStringLiteral("Panel1"));
+    status_panel_->setTextFormat(Qt::PlainText);
+    status_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    sbStatusBar_->addWidget(status_panel_, 1);
+}
+
+void frmmain::build_menus() {
+    QMenuBar* bar = menuBar();
+
+    QMenu* mnuFile = bar->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction* mnuFileNew = add_entry(mnuFile, "mnuFileNew", "&New");
+    mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(mnuFileNew, &QAction::triggered, this, &frmmain::mnuFileNew_Click);
+    connect(add_entry(mnuFile, "mnuFileOpen", "&Open project..."), &QAction::triggered, this,
+            &frmmain::mnuFileOpen_Click);
+    connect(add_entry(mnuFile, "mnuFileClose", "&Close"), &QAction::triggered, this,
+            &frmmain::mnuFileClose_Click);
+    add_separator(mnuFile, "mnuFileBar0");
+    connect(add_entry(mnuFile, "mnuFileSave", "&Save"), &QAction::triggered, this,
+            &frmmain::mnuFileSave_Click);
+    connect(add_entry(mnuFile, "mnuFileSaveAs", "Save &As..."), &QAction::triggered, this,
+            &frmmain::mnuFileSaveAs_Click);
+    add_separator(mnuFile, "mnuFileBar2");
+    connect(add_entry(mnuFile, "mnuFilePrint", "&Print project file"), &QAction::triggered, this,
+            &frmmain::mnuFilePrint_Click);
+    add_separator(mnuFile, "mnuFileBar3");
+    connect(add_entry(mnuFile, "menu_quit", "Quit"), &QAction::triggered, this,
+            &frmmain::menu_quit_Click);
+
+    QMenu* mnu_tools = bar->addMenu(QStringLiteral("Tools"));
+    mnu_tools->setObjectName(QStringLiteral("mnu_tools"));
+    connect(add_entry(mnu_tools, "mnu_border", "Create Border File"), &QAction::triggered, this,
+            &frmmain::mnu_border_Click);
+    connect(add_entry(mnu_tools, "mnu_bot_cliff", "Create bottom of cliff file"),
+            &QAction::triggered, this, &frmmain::mnu_bot_cliff_Click);
+    connect(add_entry(mnu_tools, "menu_erase", "Erase point graphically"), &QAction::triggered,
+            this, &frmmain::menu_erase_Click);
+    connect(add_entry(mnu_tools, "mnu_change_fromat", "Change format file"), &QAction::triggered,
+            this, &frmmain::mnu_change_fromat_Click);
+    connect(add_entry(mnu_tools, "menu_cone_enveloppe", "Cone envelope + Topo. of project"),
+            &QAction::triggered, this, &frmmain::menu_cone_enveloppe_Click);
+    connect(add_entry(mnu_tools, "mnu_cutoff", "Cut off file"), &QAction::triggered, this,
+            &frmmain::mnu_cutoff_Click);
+    connect(add_entry(mnu_tools, "Mnu_view", "View file"), &QAction::triggered, this,
+            &frmmain::Mnu_view_Click);
+
+    QMenu* mnuView = bar->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuViewToolbar_ = add_entry(mnuView, "mnuViewToolbar", "&Toolbar");
+    mnuViewStatusBar_ = add_entry(mnuView, "mnuViewStatusBar", "Status &Bar");
+    for (QAction* entry : {mnuViewToolbar_, mnuViewStatusBar_}) {
+        entry->setCheckable(true);
+        entry->setChecked(true);
+    }
+    connect(mnuViewToolbar_, &QAction::triggered, this, &frmmain::mnuViewToolbar_Click);
+    connect(mnuViewStatusBar_, &QAction::triggered, this, &frmmain::mnuViewStatusBar_Click);
+
+    QAction* mnuHelpAbout = bar->addAction(QStringLiteral("&About "));
+    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmmain::mnuHelpAbout_Click);
+}
+
+void frmmain::load() {
+    adjustSize();
+    centre_on_screen(*this);
+    gauge1_->setVisible(true);
+    ui_->show_progress("", 10000, true);
+    option_results_clicked(state_.fields, state_.parameters, 0);
+    opt_angle_clicked(state_.fields, state_.parameters, 0);
+    mean_max_clicked(state_.fields, state_.parameters, 0);
+    show_fields();
+    ui_->show_progress("", 0, false);
+    if (ui_ != own_platform_.get()) {
+        // A stand-in platform leaves the window's own display alone.
+        status_panel_->clear();
+        gauge1_->setValue(0);
+        gauge1_->setVisible(false);
+    }
+}
+
+void frmmain::read_fields() {
+    window_fields& f = state_.fields;
+    f.comment_txt = comment_txt_->text().toStdString();
+    f.Cone_slope = Cone_slope_->text().toStdString();
+    f.angle = angle_->text().toStdString();
+    f.Tolerance = Tolerance_->text().toStdString();
+    f.speed_factor = speed_factor_->text().toStdString();
+    f.Factor_ernergies = Factor_ernergies_->text().toStdString();
+    f.name_mnt_file = name_mnt_file_->text().toStdString();
+    f.Name_source_file = Name_source_file_->text().toStdString();
+    f.Name_output_file = Name_output_file_->text().toStdString();
+    f.option_results = option_results_->checkedId();
+    f.opt_angle = opt_angle_->checkedId();
+    f.mean_max = mean_max_->checkedId();
+    f.all_value = all_value_->isChecked() ? 1 : 0;
+    f.enabled.angle = angle_->isEnabled();
+    f.enabled.Label6 = Label6_->isEnabled();
+    f.enabled.Tolerance = Tolerance_->isEnabled();
+    f.enabled.Label5 = Label5_->isEnabled();
+    f.enabled.Factor_ernergies = Factor_ernergies_->isEnabled();
+    f.enabled.labeL_fact = labeL_fact_->isEnabled();
+    f.enabled.speed_factor = speed_factor_->isEnabled();
+    f.enabled.Label4 = Label4_->isEnabled();
+    f.enabled.mean_max = {mean_max_->button(0)->isEnabled(), mean_max_->button(1)->isEnabled()};
+}
+
+void frmmain::show_fields() {
+    const window_fields& f = state_.fields;
+    set_text(comment_txt_, f.comment_txt);
+    set_text(Cone_slope_, f.Cone_slope);
+    set_text(angle_, f.angle);
+    set_text(Tolerance_, f.Tolerance);
+    set_text(speed_factor_, f.speed_factor);
+    set_text(Factor_ernergies_, f.Factor_ernergies);
+    name_mnt_file_->setText(QString::fromStdString(f.name_mnt_file));
+    Name_source_file_->setText(QString::fromStdString(f.Name_source_file));
+    Name_output_file_->setText(QString::fromStdString(f.Name_output_file));
+    select_option(option_results_, f.option_results);
+    select_option(opt_angle_, f.opt_angle);
+    select_option(mean_max_, f.mean_max);
+    all_value_->setChecked(f.all_value != 0);
+    angle_->setEnabled(f.enabled.angle);
+    Label6_->setEnabled(f.enabled.Label6);
+    Tolerance_->setEnabled(f.enabled.Tolerance);
+    Label5_->setEnabled(f.enabled.Label5);
+    Factor_ernergies_->setEnabled(f.enabled.Factor_ernergies);
+    labeL_fact_->setEnabled(f.enabled.labeL_fact);
+    speed_factor_->setEnabled(f.enabled.speed_factor);
+    Label4_->setEnabled(f.enabled.Label4);
+    mean_max_->button(0)->setEnabled(f.enabled.mean_max[0]);
+    mean_max_->button(1)->setEnabled(f.enabled.mean_max[1]);
+}
+
+void frmmain::adopt_window(QWidget* window) {
+    if (window != nullptr) opened_windows_.emplace_back(window);
+}
+
+void frmmain::set_printer_dialog(printer_dialog dialog) { printer_dialog_ = std::move(dialog); }
+
+QPrinter& frmmain::printer() { return *imprimantes_; }
+
+void frmmain::close_other_windows() {
+    for (auto it = opened_windows_.rbegin(); it != opened_windows_.rend(); ++it)
+        if (!it->isNull() && (*it)->isVisible()) (*it)->close();
+    opened_windows_.clear();
+    // Any other window of the program still open goes as well.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible()) continue;
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) window->close();
+    }
+}
+
+void frmmain::closeEvent(QCloseEvent* event) {
+    if (blocker_.active()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (quitting_) return;
+    close_other_windows();
+    if (!isMinimized()) write_window_settings(*this);
+    QCoreApplication::quit();
+}
+
+}  // namespace velmora

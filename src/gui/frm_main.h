@@ -1,0 +1,153 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "input_blocker.h"
+#include "platform/platform.h"
+#include "project/program_state.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolBar;
+
+namespace velmora {
+
+class qt_platform;
+
+// The main window: the project's fields, the File, Tools, View and About
+// menus, the toolbar, the progress bar and the status bar. Every command runs
+// to its end inside the click that starts it, with the window's fields copied
+// into the program state before and shown from it after.
+class frmmain final : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Without a platform the window puts up its own Qt dialogs and drives its
+    // own progress bar; tests pass a scripted one.
+    explicit frmmain(platform* injected = nullptr, QWidget* parent = nullptr);
+    ~frmmain() override;
+
+    program_state& state() { return state_; }
+    platform& ui() { return *ui_; }
+
+    // A window opened from this one (a grid viewer); closing the main window
+    // closes these first, the most recently opened first.
+    void adopt_window(QWidget* window);
+
+    // Chooses the printer and its settings; false when the user cancels. The
+    // default shows the printer dialog; tests print to a file instead.
+    using printer_dialog = std::function<bool(QPrinter&, QWidget* owner)>;
+    void set_printer_dialog(printer_dialog dialog);
+    QPrinter& printer();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private slots:
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFilePrint_Click();
+    void menu_quit_Click();
+    void tbToolBar_ButtonClick(QAction* button);
+
+    void mnu_border_Click();
+    void mnu_bot_cliff_Click();
+    void menu_erase_Click();
+    void mnu_change_fromat_Click();
+    void menu_cone_enveloppe_Click();
+    void mnu_cutoff_Click();
+    void Mnu_view_Click();
+    void run_cone_Click();
+
+    void mnuViewToolbar_Click();
+    void mnuViewStatusBar_Click();
+    void mnuHelpAbout_Click();
+
+    void button_mnt_file_Click();
+    void button_source_file_Click();
+    void Button_output_file_Click();
+
+    void opt_angle_Click(int index);
+    void option_results_Click(int index);
+    void mean_max_Click(int index);
+    void all_value_Click();
+
+  private:
+    // The commands of the Run button and the Tools menu; each is filled in by
+    // the developer who builds that command.
+    void run_cone_command();
+    void mnu_border_command();
+    void mnu_bot_cliff_command();
+    void menu_erase_command();
+    void mnu_change_fromat_command();
+    void menu_cone_enveloppe_command();
+    void mnu_cutoff_command();
+    void Mnu_view_command();
+
+    void build_controls(double dpi);
+    void build_menus();
+    void build_toolbar(double dpi);
+    void build_status_bar(double dpi);
+    void load();
+
+    // Widgets to state_.fields and back.
+    void read_fields();
+    void show_fields();
+
+    // Runs one command with the window's input blocked; no exception leaves it.
+    void run_command(const std::function<void()>& command);
+    void close_other_windows();
+
+    program_state state_;
+    std::unique_ptr<qt_platform> own_platform_;
+    platform* ui_ = nullptr;
+    input_blocker blocker_;
+    std::vector<QPointer<QWidget>> opened_windows_;
+    std::unique_ptr<QPrinter> imprimantes_;
+    printer_dialog printer_dialog_;
+    bool quitting_ = false;
+
+    QToolBar* tbToolBar_ = nullptr;
+    QStatusBar* sbStatusBar_ = nullptr;
+    QLabel* status_panel_ = nullptr;
+    QProgressBar* gauge1_ = nullptr;
+    QPushButton* run_cone_ = nullptr;
+
+    QLabel* name_mnt_file_ = nullptr;
+    QLabel* Name_source_file_ = nullptr;
+    QLabel* Name_output_file_ = nullptr;
+    QLineEdit* comment_txt_ = nullptr;
+    QLineEdit* Cone_slope_ = nullptr;
+    QLineEdit* angle_ = nullptr;
+    QLineEdit* Tolerance_ = nullptr;
+    QLineEdit* speed_factor_ = nullptr;
+    QLineEdit* Factor_ernergies_ = nullptr;
+    QLabel* Label4_ = nullptr;
+    QLabel* Label5_ = nullptr;
+    QLabel* Label6_ = nullptr;
+    QLabel* labeL_fact_ = nullptr;
+    QCheckBox* all_value_ = nullptr;
+    QButtonGroup* opt_angle_ = nullptr;
+    QButtonGroup* option_results_ = nullptr;
+    QButtonGroup* mean_max_ = nullptr;
+
+    QAction* mnuViewToolbar_ = nullptr;
+    QAction* mnuViewStatusBar_ = nullptr;
+};
+
+}  // namespace velmora

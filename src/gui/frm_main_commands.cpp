@@ -1,0 +1,141 @@
+#include <QAction>
+#include <QCoreApplication>
+#include <QStatusBar>
+#include <QToolBar>
+#include <exception>
+
+#include "file_pickers.h"
+#include "frm_about.h"
+#include "frm_main.h"
+#include "project/close_project.h"
+#include "project/field_reactions.h"
+
+namespace velmora {
+
+void frmmain::run_command(const std::function<void()>& command) {
+    input_blocker::command_scope scope(blocker_);
+    read_fields();
+    try {
+        command();
+    } catch (const std::exception& e) {
+        ui_->show_message(e.what(), message_icon::critical);
+    } catch (...) {
+        ui_->show_message("Unexpected error", message_icon::critical);
+    }
+    show_fields();
+}
+
+void frmmain::mnuFileNew_Click() {
+    run_command([this] { command_new(state_); });
+}
+
+void frmmain::mnuFileOpen_Click() {
+    run_command([] {});
+}
+
+void frmmain::mnuFileClose_Click() {
+    run_command([this] { command_close(state_); });
+}
+
+void frmmain::mnuFileSave_Click() {
+    run_command([] {});
+}
+
+void frmmain::mnuFileSaveAs_Click() {
+    run_command([] {});
+}
+
+void frmmain::mnuFilePrint_Click() {
+    run_command([] {});
+}
+
+void frmmain::menu_quit_Click() {
+    // Ends the program at once: no window gets its closing steps and no
+    // setting is written.
+    quitting_ = true;
+    QCoreApplication::exit(0);
+}
+
+void frmmain::tbToolBar_ButtonClick(QAction* button) {
+    const QString key = button->objectName();
+    if (key == QLatin1String("New"))
+        mnuFileClose_Click();
+    else if (key == QLatin1String("Open"))
+        mnuFileOpen_Click();
+    else if (key == QLatin1String("Save"))
+        mnuFileSave_Click();
+}
+
+void frmmain::mnu_border_Click() {
+    run_command([this] { mnu_border_command(); });
+}
+
+void frmmain::mnu_bot_cliff_Click() {
+    run_command([this] { mnu_bot_cliff_command(); });
+}
+
+void frmmain::menu_erase_Click() {
+    run_command([this] { menu_erase_command(); });
+}
+
+void frmmain::mnu_change_fromat_Click() {
+    run_command([this] { mnu_change_fromat_command(); });
+}
+
+void frmmain::menu_cone_enveloppe_Click() {
+    run_command([this] { menu_cone_enveloppe_command(); });
+}
+
+void frmmain::mnu_cutoff_Click() {
+    run_command([this] { mnu_cutoff_command(); });
+}
+
+void frmmain::Mnu_view_Click() {
+    run_command([this] { Mnu_view_command(); });
+}
+
+void frmmain::run_cone_Click() {
+    run_command([this] { run_cone_command(); });
+}
+
+// The View entries toggle their check mark when chosen; the bar follows it.
+// Neither bar is part of a layout, so hiding one moves nothing else.
+void frmmain::mnuViewToolbar_Click() { tbToolBar_->setVisible(mnuViewToolbar_->isChecked()); }
+
+void frmmain::mnuViewStatusBar_Click() { sbStatusBar_->setVisible(mnuViewStatusBar_->isChecked()); }
+
+void frmmain::mnuHelpAbout_Click() {
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmmain::button_mnt_file_Click() {
+    run_command([this] { pick_dem_file(state_, *ui_); });
+}
+
+void frmmain::button_source_file_Click() {
+    run_command([this] { pick_source_file(state_, *ui_); });
+}
+
+void frmmain::Button_output_file_Click() {
+    run_command([this] { pick_output_file(state_, *ui_); });
+}
+
+void frmmain::opt_angle_Click(int index) {
+    run_command([this, index] { opt_angle_clicked(state_.fields, state_.parameters, index); });
+}
+
+void frmmain::option_results_Click(int index) {
+    run_command([this, index] { option_results_clicked(state_.fields, state_.parameters, index); });
+}
+
+void frmmain::mean_max_Click(int index) {
+    run_command([this, index] { mean_max_clicked(state_.fields, state_.parameters, index); });
+}
+
+void frmmain::all_value_Click() {
+    run_command(
+        [this] { all_value_clicked(state_.fields, state_.parameters, state_.fields.all_value); });
+}
+
+}  // namespace velmora

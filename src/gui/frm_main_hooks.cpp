@@ -1,0 +1,25 @@
+// The commands of the Run button and the Tools menu. The window runs each one
+// inside its click with the fields already copied into state_ and shows the
+// fields again afterwards; a command works on state_ and talks to the user
+// through *ui_ alone.
+#include "frm_main.h"
+
+namespace velmora {
+
+void frmmain::run_cone_command() {}
+
+void frmmain::mnu_border_command() {}
+
+void frmmain::mnu_bot_cliff_command() {}
+
+void frmmain::menu_erase_command() {}
+
+void frmmain::mnu_change_fromat_command() {}
+
+void frmmain::menu_cone_enveloppe_command() {}
+
+void frmmain::mnu_cutoff_command() {}
+
+void frmmain::Mnu_view_command() {}
+
+}  // namespace velmora

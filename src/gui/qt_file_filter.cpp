@@ -1,0 +1,32 @@
+#include "qt_file_filter.h"
+
+#include <QFileInfo>
+
+namespace velmora {
+
+QStringList qt_name_filters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(u';', u' ');
+        const QString bracketed = u'(' + patterns + u')';
+        if (description.endsWith(bracketed, Qt::CaseInsensitive))
+            filters << description;
+        else if (description.isEmpty())
+            filters << bracketed;
+        else
+            filters << description + u' ' + bracketed;
+    }
+    return filters;
+}
+
+QString with_default_extension(const QString& path, const std::string& extension) {
+    if (extension.empty() || path.isEmpty()) return path;
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty() || name.contains(u'.')) return path;
+    return path + u'.' + QString::fromStdString(extension);
+}
+
+}  // namespace velmora

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace velmora {
+
+// Turns a filter of the form "Description|pattern|Description|pattern" into
+// the name filters of a QFileDialog ("Description (pattern)"). A description
+// that already ends with its pattern in brackets is kept as it stands; several
+// patterns separated by ";" become a blank-separated list.
+QStringList qt_name_filters(const std::string& filter);
+
+// The path with ".extension" appended when its file name has no extension
+// (no "." after the last folder separator). An empty extension changes nothing.
+QString with_default_extension(const QString& path, const std::string& extension);
+
+}  // namespace velmora

@@ -1,0 +1,135 @@
+#include "qt_platform.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+
+#include "qt_file_filter.h"
+#include "qt_text.h"
+
+namespace velmora {
+
+namespace {
+
+// Long work repaints the window between grid rows; a few dozen repaints a
+// second keep it alive without slowing the work down.
+constexpr auto paint_interval = std::chrono::milliseconds(40);
+
+QMessageBox::Icon qt_icon(message_icon icon) {
+    switch (icon) {
+        case message_icon::critical:
+            return QMessageBox::Critical;
+        case message_icon::exclamation:
+            return QMessageBox::Warning;
+        case message_icon::information:
+            return QMessageBox::Information;
+        case message_icon::question:
+            return QMessageBox::Question;
+        case message_icon::none:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString title_or_application(const std::string& title) {
+    return QString::fromStdString(title.empty() ? application_title : title);
+}
+
+}  // namespace
+
+qt_platform::qt_platform(QWidget* owner, QProgressBar* gauge, QLabel* status_panel)
+    : owner_(owner), gauge_(gauge), status_panel_(status_panel) {}
+
+qt_platform::~qt_platform() = default;
+
+void qt_platform::show_message(const std::string& text, message_icon icon,
+                               const std::string& title) {
+    QMessageBox box(qt_icon(icon), title_or_application(title), qt_lines(text), QMessageBox::Ok,
+                    owner_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QFileDialog& qt_platform::common_dialog() {
+    if (dialog_.isNull()) {
+        dialog_ = new QFileDialog(owner_);
+        dialog_->setObjectName(QStringLiteral("dlgCommonDialog"));
+        // Qt's own dialog applies the default extension before it checks for
+        // an existing file, so the overwrite warning names the real file.
+        dialog_->setOption(QFileDialog::DontUseNativeDialog);
+        dialog_->setWindowModality(Qt::ApplicationModal);
+    }
+    return *dialog_;
+}
+
+file_choice qt_platform::ask_file(const file_request& request) {
+    QFileDialog& dialog = common_dialog();
+    const bool saving = request.mode == 2;
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !saving);
+    dialog.setNameFilters(qt_name_filters(request.filter));
+    dialog.setWindowTitle(QString::fromStdString(request.title));
+    dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
+    // A proposed full path also opens the dialog in that file's folder.
+    dialog.selectFile(QString::fromStdString(request.proposed_name));
+
+    if (dialog.exec() != QDialog::Accepted) return {file_choice::outcome::cancelled, {}, {}};
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return {file_choice::outcome::cancelled, {}, {}};
+    QString path = chosen.front();
+    // An open dialog takes a typed name without extension as given when that
+    // file exists, else as the name with the default extension.
+    if (saving || !QFileInfo::exists(path))
+        path = with_default_extension(path, request.default_extension);
+    return {file_choice::outcome::chosen, QDir::toNativeSeparators(path).toStdString(), {}};
+}
+
+std::optional<std::string> qt_platform::input_box(const std::string& prompt,
+                                                  const std::string& title,
+                                                  const std::string& default_text) {
+    bool accepted = false;
+    const QString answer =
+        QInputDialog::getText(owner_, title_or_application(title), qt_lines(prompt),
+                              QLineEdit::Normal, QString::fromStdString(default_text), &accepted);
+    if (!accepted) return std::nullopt;
+    return answer.toStdString();
+}
+
+bool qt_platform::file_exists(const std::string& path) {
+    if (path.empty()) return false;
+    return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+void qt_platform::show_progress(const std::string& text, int position, bool visible) {
+    if (status_panel_) status_panel_->setText(QString::fromStdString(text));
+    if (gauge_) {
+        gauge_->setValue(position);
+        gauge_->setVisible(visible);
+    }
+    paint_now();
+}
+
+void qt_platform::end_progress() {
+    if (gauge_) {
+        gauge_->setValue(0);
+        gauge_->setVisible(false);
+    }
+    if (status_panel_) status_panel_->clear();
+}
+
+void qt_platform::paint_now() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_paint_ < paint_interval) return;
+    last_paint_ = now;
+    // Paint and timer events only: clicks and keys wait until the command has
+    // ended, when the window's input blocker throws them away.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+#include <QPointer>
+#include <chrono>
+
+#include "platform/platform.h"
+
+class QFileDialog;
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace velmora {
+
+// The desktop side of the platform layer: Qt message boxes, the common file
+// dialog, the input box, and the progress display on the main window's gauge
+// and first status panel. Dialogs are modal to the owner window.
+class qt_platform final : public platform {
+  public:
+    qt_platform(QWidget* owner, QProgressBar* gauge, QLabel* status_panel);
+    ~qt_platform() override;
+
+    void show_message(const std::string& text, message_icon icon,
+                      const std::string& title = {}) override;
+    file_choice ask_file(const file_request& request) override;
+    std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
+                                         const std::string& default_text) override;
+    bool file_exists(const std::string& path) override;
+    void show_progress(const std::string& text, int position, bool visible) override;
+    void end_progress() override;
+
+    // The one file dialog every command shares; it keeps the last folder.
+    QFileDialog& common_dialog();
+
+  private:
+    void paint_now();
+
+    QPointer<QWidget> owner_;
+    QPointer<QProgressBar> gauge_;
+    QPointer<QLabel> status_panel_;
+    QPointer<QFileDialog> dialog_;
+    std::chrono::steady_clock::time_point last_paint_{};
+};
+
+}  // namespace velmora
