@@ -1,0 +1,110 @@
+#include "project/project_file_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+project_parameters reach_project() {
+    project_parameters p;
+    p.comment = "Test";
+    p.dem_file_name = "C:\\data\\dem.grd";
+    p.source_file_name = "C:\\data\\src.asc";
+    p.output_file_name = "C:\\data\\out.grd";
+    p.method = 0;
+    p.angle_option = 0;
+    p.use_all_values = 1;
+    p.cone_angle = 45;
+    return p;
+}
+
+std::vector<std::string> keys_of(const project_parameters& p) {
+    std::vector<std::string> keys;
+    for (auto& [key, value] : project_entries(p)) keys.push_back(key);
+    return keys;
+}
+
+TEST(ProjectFileWriter, WritesVelocityWithUniqueDirectionByteForByte) {
+    project_parameters p = reach_project();
+    p.comment = "Gorge ö";
+    p.method = 3;
+    p.angle_option = 1;
+    p.use_all_values = 0;
+    p.cone_angle = 33;
+    p.range_direction = 22.5;
+    p.direction_angle = 180;
+    p.mean_block_mass = 0;
+    p.speed_factor = 1.25;
+    p.value_method = 1;
+    EXPECT_EQ(project_file_text(p),
+              "Comment:\tGorge ö\r\n"
+              "DTM_filename:\tC:\\data\\dem.grd\r\n"
+              "Source_point_file_name:\tC:\\data\\src.asc\r\n"
+              "Output_file:\tC:\\data\\out.grd\r\n"
+              "Method:\t3\r\n"
+              "Angle_option:\t1\r\n"
+              "Use_all_values:\t0\r\n"
+              "Cone_angle:\t33.0\r\n"
+              "Range_direction:\t22.5\r\n"
+              "Direction_angle:\t180.0\r\n"
+              "Mean_bloc_mass:\t0.0\r\n"
+              "Speed_factor:\t1.25\r\n"
+              "Value_method:\t1\r\n");
+}
+
+TEST(ProjectFileWriter, ReachWithoutAngleLimitWritesEightLinesOrSevenWithoutComment) {
+    project_parameters p = reach_project();
+    EXPECT_EQ(project_file_text(p),
+              "Comment:\tTest\r\n"
+              "DTM_filename:\tC:\\data\\dem.grd\r\n"
+              "Source_point_file_name:\tC:\\data\\src.asc\r\n"
+              "Output_file:\tC:\\data\\out.grd\r\n"
+              "Method:\t0\r\n"
+              "Angle_option:\t0\r\n"
+              "Use_all_values:\t1\r\n"
+              "Cone_angle:\t45.0\r\n");
+    p.comment.clear();
+    EXPECT_EQ(keys_of(p), (std::vector<std::string>{
+                              "DTM_filename:", "Source_point_file_name:", "Output_file:", "Method:",
+                              "Angle_option:", "Use_all_values:", "Cone_angle:"}));
+}
+
+TEST(ProjectFileWriter, ConditionalLinesFollowTheOutputTypeAndAngleOption) {
+    struct row {
+        int method, angle_option;
+        std::vector<std::string> after_cone;
+    };
+    for (const auto& r :
+         {row{1, 0, {}}, row{1, 2, {"Range_direction:"}},
+          row{0, 1, {"Range_direction:", "Direction_angle:"}},
+          row{2, 2, {"Range_direction:", "Mean_bloc_mass:", "Speed_factor:", "Value_method:"}},
+          row{3, 0, {"Mean_bloc_mass:", "Speed_factor:", "Value_method:"}}}) {
+        project_parameters p = reach_project();
+        p.method = r.method;
+        p.angle_option = r.angle_option;
+        std::vector<std::string> keys = keys_of(p);
+        std::vector<std::string> tail(keys.begin() + 8, keys.end());
+        EXPECT_EQ(keys[7], "Cone_angle:");
+        EXPECT_EQ(tail, r.after_cone) << r.method << " " << r.angle_option;
+    }
+}
+
+TEST(ProjectFileWriter, DecimalsAreRoundedToTwoAndKeepOne) {
+    project_parameters p = reach_project();
+    p.method = 2;
+    p.angle_option = 1;
+    p.cone_angle = 45.256;
+    p.range_direction = 0.5;
+    p.direction_angle = 359.995;
+    p.mean_block_mass = 2500;
+    p.speed_factor = 1.005;
+    auto entries = project_entries(p);
+    EXPECT_EQ(entries[7].second, "45.26");
+    EXPECT_EQ(entries[8].second, "0.5");
+    EXPECT_EQ(entries[9].second, "360.0");
+    EXPECT_EQ(entries[10].second, "2500.0");
+    EXPECT_EQ(entries[11].second, "1.01");
+}
+
+}  // namespace
+}  // namespace velmora
