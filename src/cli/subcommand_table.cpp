@@ -1,16 +1,14 @@
 #include "cli/subcommand_table.h"
 
-#include <array>
-
 namespace velmora::cli {
 
 // A new subcommand is one file command_<name>.cpp defining its adder, and
 // one line here.
-// void add_run_subcommand(CLI::App& app, invocation& call);
+void add_run_subcommand(CLI::App& app, invocation& call);
 
 std::span<const subcommand_adder> subcommand_table() {
-    static constexpr std::array<subcommand_adder, 0> table = {
-        // add_run_subcommand,
+    static constexpr subcommand_adder table[] = {
+        add_run_subcommand,
     };
     return table;
 }
