@@ -154,7 +154,10 @@ frmmain::frmmain(platform* injected, QWidget* parent) : QMainWindow(parent), blo
         own_platform_ = std::make_unique<qt_platform>(this, gauge1_, status_panel_);
         ui_ = own_platform_.get();
     }
+    // The first print starts in portrait; later ones keep the orientation
+    // the user chose last.
     imprimantes_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    imprimantes_->setPageOrientation(QPageLayout::Portrait);
     printer_dialog_ = show_printer_dialog;
     load();
 }

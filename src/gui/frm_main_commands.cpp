@@ -9,6 +9,8 @@
 #include "frm_main.h"
 #include "project/close_project.h"
 #include "project/field_reactions.h"
+#include "project/project_commands.h"
+#include "project_printing.h"
 
 namespace velmora {
 
@@ -30,7 +32,7 @@ void frmmain::mnuFileNew_Click() {
 }
 
 void frmmain::mnuFileOpen_Click() {
-    run_command([] {});
+    run_command([this] { command_open(state_, *ui_); });
 }
 
 void frmmain::mnuFileClose_Click() {
@@ -38,15 +40,18 @@ void frmmain::mnuFileClose_Click() {
 }
 
 void frmmain::mnuFileSave_Click() {
-    run_command([] {});
+    run_command([this] { command_save(state_, *ui_); });
 }
 
 void frmmain::mnuFileSaveAs_Click() {
-    run_command([] {});
+    run_command([this] { command_save_as(state_, *ui_); });
 }
 
 void frmmain::mnuFilePrint_Click() {
-    run_command([] {});
+    run_command([this] {
+        print_project(state_, *ui_, *imprimantes_,
+                      [this](QPrinter& printer) { return printer_dialog_(printer, this); });
+    });
 }
 
 void frmmain::menu_quit_Click() {

@@ -1,0 +1,175 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "gui/frm_main.h"
+#include "gui_test_support.h"
+#include "platform/scripted_platform.h"
+#include "support/temp_dir.h"
+
+using namespace velmora;
+
+class project_menu_test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void save_and_open_round_trip_through_toolbar_and_menu();
+    void toolbar_new_empties_the_window_but_keeps_the_project_file();
+    void save_refused_by_validation_writes_nothing();
+    void open_of_a_faulty_file_leaves_the_window_empty();
+};
+
+namespace {
+
+struct project_files {
+    temp_dir dir;
+    std::string dem = dir.write("dem.asc", "ncols 1\n");
+    std::string source = dir.write("source.asc", "ncols 1\n");
+    std::string output = dir.file("velocity.asc");
+    std::string project = dir.file("slope.prc");
+};
+
+void type_into(frmmain& window, const char* box, const char* text) {
+    QLineEdit* edit = named<QLineEdit>(window, box);
+    edit->clear();
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+void click_tool(frmmain& window, const char* key) {
+    QTest::mouseClick(named<QToolButton>(window, key), Qt::LeftButton);
+}
+
+// A velocity project with one direction, typed into the window as a user would.
+void fill_window(frmmain& window, scripted_platform& ui, const project_files& files) {
+    ui.answer_file(files.dem);
+    named<QAbstractButton>(window, "button_mnt_file")->click();
+    ui.answer_file(files.source);
+    named<QAbstractButton>(window, "button_source_file")->click();
+    ui.answer_file(files.output);
+    named<QAbstractButton>(window, "Button_output_file")->click();
+    type_into(window, "comment_txt", "Slope above the road");
+    type_into(window, "Cone_slope", "33");
+    QTest::mouseClick(option(window, "option_results", 3), Qt::LeftButton);
+    type_into(window, "speed_factor", "1.25");
+    QTest::mouseClick(option(window, "mean_max", 1), Qt::LeftButton);
+    QTest::mouseClick(option(window, "opt_angle", 1), Qt::LeftButton);
+    type_into(window, "angle", "180");
+    type_into(window, "Tolerance", "22.5");
+}
+
+QString text_of(frmmain& window, const char* box) { return named<QLineEdit>(window, box)->text(); }
+
+}  // namespace
+
+void project_menu_test::save_and_open_round_trip_through_toolbar_and_menu() {
+    project_files files;
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.show();
+    fill_window(window, ui, files);
+    ui.clear();
+
+    ui.answer_file(files.project);
+    click_tool(window, "Save");
+    QVERIFY(ui.messages().empty());
+    QCOMPARE(ui.events().size(), size_t{1});
+    QCOMPARE(ui.events()[0].request.title, std::string("Save project file"));
+    const std::string saved = read_bytes(files.project);
+    QVERIFY(saved.find("Cone_angle:\t33.0\r\n") != std::string::npos);
+    QVERIFY(saved.find("Method:\t3\r\n") != std::string::npos);
+
+    named<QAction>(window, "mnuFileClose")->trigger();
+    QCOMPARE(text_of(window, "Cone_slope"), QString());
+    QVERIFY(option(window, "option_results", 0)->isChecked());
+
+    ui.clear();
+    ui.answer_file(files.project);
+    click_tool(window, "Open");
+    QVERIFY(ui.messages().empty());
+    QCOMPARE(named<QLabel>(window, "name_mnt_file")->text(), QString::fromStdString(files.dem));
+    QCOMPARE(named<QLabel>(window, "Name_source_file")->text(),
+             QString::fromStdString(files.source));
+    QCOMPARE(named<QLabel>(window, "Name_output_file")->text(),
+             QString::fromStdString(files.output));
+    QCOMPARE(text_of(window, "comment_txt"), QStringLiteral("Slope above the road"));
+    QCOMPARE(text_of(window, "Cone_slope"), QStringLiteral("33.0"));
+    QCOMPARE(text_of(window, "speed_factor"), QStringLiteral("1.25"));
+    QCOMPARE(text_of(window, "angle"), QStringLiteral("180.0"));
+    QCOMPARE(text_of(window, "Tolerance"), QStringLiteral("22.5"));
+    QVERIFY(option(window, "option_results", 3)->isChecked());
+    QVERIFY(option(window, "opt_angle", 1)->isChecked());
+    QVERIFY(option(window, "mean_max", 1)->isChecked());
+    QVERIFY(named<QWidget>(window, "angle")->isEnabled());
+    QVERIFY(!named<QWidget>(window, "Factor_ernergies")->isEnabled());
+
+    // Saving the reopened project writes the same file without asking.
+    std::filesystem::remove(files.project);
+    ui.clear();
+    named<QAction>(window, "mnuFileSave")->trigger();
+    QCOMPARE(ui.events().size(), size_t{0});
+    QCOMPARE(read_bytes(files.project), saved);
+
+    // Save As asks again, under the same title.
+    const std::string copy = files.dir.file("copy.prc");
+    ui.answer_file(copy);
+    named<QAction>(window, "mnuFileSaveAs")->trigger();
+    QCOMPARE(read_bytes(copy), saved);
+    QCOMPARE(window.state().parameters.project_file_name, copy);
+}
+
+void project_menu_test::toolbar_new_empties_the_window_but_keeps_the_project_file() {
+    project_files files;
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.show();
+    fill_window(window, ui, files);
+    ui.answer_file(files.project);
+    named<QAction>(window, "mnuFileSave")->trigger();
+
+    click_tool(window, "New");
+    for (const char* box : {"comment_txt", "Cone_slope", "speed_factor", "angle", "Tolerance"})
+        QCOMPARE(text_of(window, box), QString());
+    QCOMPARE(named<QLabel>(window, "name_mnt_file")->text(), QString());
+    QVERIFY(option(window, "opt_angle", 0)->isChecked());
+    QVERIFY(!named<QWidget>(window, "speed_factor")->isEnabled());
+    QCOMPARE(window.state().parameters.project_file_name, files.project);
+    QCOMPARE(window.state().parameters.method, -1);
+}
+
+void project_menu_test::save_refused_by_validation_writes_nothing() {
+    project_files files;
+    scripted_platform ui;
+    frmmain window(&ui);
+    fill_window(window, ui, files);
+    type_into(window, "Cone_slope", "90");
+    ui.clear();
+    ui.answer_file(files.project);
+    named<QAction>(window, "mnuFileSave")->trigger();
+    QVERIFY(!std::filesystem::exists(files.project));
+    QCOMPARE(ui.messages().size(), size_t{1});
+    QCOMPARE(ui.messages()[0].title, std::string("Error"));
+    QCOMPARE(ui.messages()[0].text, std::string("\rCone slope negative aut of range (>0-<90)!"));
+    QVERIFY(!ui.script_used_up());
+}
+
+void project_menu_test::open_of_a_faulty_file_leaves_the_window_empty() {
+    project_files files;
+    const std::string faulty =
+        files.dir.write("faulty.prc", "Comment:\tkept\r\nMethod:\t4\r\nCone_angle:\t30\r\n");
+    scripted_platform ui;
+    frmmain window(&ui);
+    fill_window(window, ui, files);
+    ui.clear();
+    ui.answer_file(faulty);
+    named<QAction>(window, "mnuFileOpen")->trigger();
+    QCOMPARE(
+        ui.message_texts(),
+        std::vector<std::string>{"Method option must be set in the range 0-3!" + faulty + "\n"});
+    QCOMPARE(ui.messages()[0].title, std::string("Erreur de lecture"));
+    QCOMPARE(text_of(window, "comment_txt"), QString());
+    QCOMPARE(text_of(window, "Cone_slope"), QString());
+}
+
+QTEST_MAIN(project_menu_test)
+#include "project_menu_test.moc"
