@@ -10,11 +10,15 @@ namespace velmora::cli {
 
 namespace {
 
-// The subcommand whose usage explains a parse error: the deepest one given.
-const CLI::App& usage_owner(const CLI::App& app) {
-    const CLI::App* owner = &app;
-    for (const CLI::App* sub : app.get_subcommands()) owner = &usage_owner(*sub);
-    return *owner;
+// The help of the subcommand a parse error belongs to (the deepest one
+// given), its usage line naming the whole command: "velmora-cli run ...".
+std::string usage_text(const CLI::App& app, const std::string& parents = {}) {
+    for (const CLI::App* sub : app.get_subcommands()) {
+        const std::string prefix =
+            parents.empty() ? app.get_name() : parents + " " + app.get_name();
+        return usage_text(*sub, prefix);
+    }
+    return app.help(parents);
 }
 
 }  // namespace
@@ -36,7 +40,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
-        err << "velmora-cli: " << e.what() << "\n\n" << usage_owner(app).help();
+        err << "velmora-cli: " << e.what() << "\n\n" << usage_text(app);
         return exit_usage;
     }
     if (!call.run) {
