@@ -130,6 +130,15 @@ void grid_scroll_window::lay_out_controls() {
     const std::optional<scroll_layout> layout = lay_out(metrics, s, scroll_);
     if (!layout) return;
 
+    // The ranges first: a smaller maximum pulls the value, and so the picture,
+    // back with it before a hidden bar puts the picture at the corner.
+    hscroll_->setMaximum(layout->hscroll_max);
+    hscroll_->setSingleStep(layout->hscroll_small_change);
+    hscroll_->setPageStep(layout->hscroll_large_change);
+    vscroll_->setMaximum(layout->vscroll_max);
+    vscroll_->setSingleStep(layout->vscroll_small_change);
+    vscroll_->setPageStep(layout->vscroll_large_change);
+
     hscroll_->setVisible(layout->show_hscroll);
     if (layout->picture_left_to_zero) picture_->move(0, picture_->y());
     vscroll_->setVisible(layout->show_vscroll);
@@ -147,13 +156,6 @@ void grid_scroll_window::lay_out_controls() {
     hscroll_->move(hscroll_->x(), to_pixel(layout->hscroll_top));
     vscroll_->move(to_pixel(layout->vscroll_left), vscroll_->y());
     frame_->resize(to_pixel(layout->frame_width), to_pixel(layout->frame_height));
-
-    hscroll_->setMaximum(layout->hscroll_max);
-    hscroll_->setSingleStep(layout->hscroll_small_change);
-    hscroll_->setPageStep(layout->hscroll_large_change);
-    vscroll_->setMaximum(layout->vscroll_max);
-    vscroll_->setSingleStep(layout->vscroll_small_change);
-    vscroll_->setPageStep(layout->vscroll_large_change);
 }
 
 int close_viewer_windows(QWidget* owner) {

@@ -1,0 +1,212 @@
+// The point-eraser window under the offscreen platform: painting with the
+// mouse, saving, and its File menu.
+#include "gui/eraser_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QtTest>
+
+#include "grids/grid_reading.h"
+#include "gui/grid_picture.h"
+#include "platform/scripted_platform.h"
+#include "support/temp_dir.h"
+
+using namespace velmora;
+
+namespace {
+
+// 3 columns, 2 rows, bottom row first: no source, 0, 90 / 180, 360, no source.
+// x from 100 by 10, y from 200 by 10.
+constexpr const char* sources_grd =
+    "DSAA\r\n3 2\r\n100 120\r\n200 210\r\n-9999 360\r\n-9999 0 90\r\n180 360 -1\r\n";
+
+// Picture pixel at the centre of grid cell (row, col); row 1 is at the top.
+QPoint centre_of(int row, int col, int nrows = 2) {
+    return QPoint(3 * col + 1, 3 * (nrows - 1 - row) + 1);
+}
+
+std::vector<int> saved_codes(const std::string& path, grid_header* saved_header = nullptr) {
+    scripted_platform ui;
+    value_grid values;
+    grid_header header;
+    if (saved_header == nullptr) saved_header = &header;
+    std::vector<int> codes;
+    if (!read_grid(ui, values, *saved_header, "", path)) return codes;
+    for (int r = 0; r < saved_header->nrows; ++r)
+        for (int c = 0; c < saved_header->ncols; ++c)
+            codes.push_back(static_cast<int>(values(r, c)));
+    return codes;
+}
+
+QAction* entry(QWidget* window, const char* name) { return window->findChild<QAction*>(name); }
+
+struct opened_eraser {
+    QWidget owner;
+    temp_dir dir;
+    scripted_platform ui;
+    eraser_window* window = nullptr;
+
+    explicit opened_eraser(const char* grid = sources_grd) {
+        ui.answer_file(dir.write("sources.grd", grid));
+        window = open_eraser_window(&owner, ui);
+    }
+    QWidget* picture() { return &window->picture(); }
+    // Saves to name in the fixture's folder and answers the path.
+    std::string save(const char* name) {
+        const std::string path = dir.file(name);
+        ui.answer_file(path);
+        entry(window, "S_GRD")->trigger();
+        return path;
+    }
+};
+
+}  // namespace
+
+class eraser_window_test : public QObject {
+    Q_OBJECT
+  private slots:
+    void cancelled_dialog_leaves_no_window() {
+        QWidget owner;
+        scripted_platform ui;
+        ui.cancel_file();
+        QVERIFY(open_eraser_window(&owner, ui) == nullptr);
+        QVERIFY(owner.findChildren<eraser_window*>().isEmpty());
+    }
+
+    void values_above_360_leave_no_window() {
+        QWidget owner;
+        temp_dir dir;
+        scripted_platform ui;
+        ui.answer_file(dir.write("bad.grd", "DSAA\r\n2 2\r\n0 1\r\n0 1\r\n0 400\r\n1 2 3 400\r\n"));
+        QVERIFY(open_eraser_window(&owner, ui) == nullptr);
+        QCOMPARE(ui.messages().size(), std::size_t{1});
+        QVERIFY(owner.findChildren<eraser_window*>().isEmpty());
+    }
+
+    void opens_the_sources_as_a_picture_with_its_menu() {
+        opened_eraser eraser;
+        QVERIFY(eraser.window != nullptr);
+        QVERIFY(eraser.window->isVisible());
+        QCOMPARE(eraser.window->objectName(), QString("frscroll"));
+        QCOMPARE(eraser.window->windowTitle(), QString("sources.grd"));
+        QCOMPARE(eraser.window->picture().size(), QSize(9, 6));
+        QCOMPARE(eraser.window->header().zmin, 0.0);
+        QCOMPARE(eraser.window->header().zmax, 360.0);
+        auto* menu = eraser.window->findChild<QMenu*>("fich");
+        QVERIFY(menu != nullptr);
+        QCOMPARE(menu->title(), QString("File"));
+        QCOMPARE(entry(eraser.window, "S_GRD")->text(), QString("Save GRD"));
+        QCOMPARE(entry(eraser.window, "ouvre")->text(), QString("Open"));
+        QCOMPARE(entry(eraser.window, "QUIT")->text(), QString("Close"));
+
+        const QImage& image = eraser.window->picture().persistent_image();
+        QCOMPARE(image.pixel(centre_of(0, 0)), qRgb(255, 255, 255));  // no source
+        QCOMPARE(image.pixel(centre_of(0, 1)), qRgb(0, 0, 255));      // 0 degrees
+        QCOMPARE(image.pixel(centre_of(1, 1)), qRgb(253, 0, 2));      // 360 degrees
+    }
+
+    void left_erases_right_restores_and_saving_writes_the_codes() {
+        opened_eraser eraser;
+        QVERIFY(eraser.window != nullptr);
+        QWidget* picture = eraser.picture();
+
+        // Left button: white over the 90 cell and the 180 cell, from a corner pixel.
+        QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(6, 3));
+        QTest::mouseMove(picture, QPoint(8, 5));
+        QTest::mouseMove(picture, QPoint(1, 0));  // (0, 0) would mean the widget's middle
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(1, 0));
+        QCOMPARE(picture->grab().toImage().pixel(centre_of(0, 2)), qRgb(255, 255, 255));
+        // Right button: the 180 cell back to blue, which undoes its erasure.
+        QTest::mousePress(picture, Qt::RightButton, {}, QPoint(2, 2));
+        QTest::mouseMove(picture, QPoint(2, 2));
+        QTest::mouseRelease(picture, Qt::RightButton, {}, QPoint(2, 2));
+        const QImage& image = eraser.window->picture().persistent_image();
+        QCOMPARE(image.pixel(centre_of(1, 0)), qRgb(0, 0, 255));
+        QCOMPARE(image.pixel(QPoint(0, 0)), qRgb(0, 0, 255));  // the whole block
+        // Painting alone changes no code.
+        QCOMPARE(eraser.window->grid().codes(0, 2), 90);
+
+        const std::string path = eraser.save("erased.grd");
+        QVERIFY(eraser.ui.messages().empty());
+        grid_header saved;
+        QCOMPARE(saved_codes(path, &saved), (std::vector<int>{-1, 0, -1, 180, 360, -1}));
+        QCOMPARE(saved.zmin, -1.0);
+        QCOMPARE(saved.zmax, 360.0);
+        QCOMPARE(eraser.window->grid().codes(0, 2), -1);
+        QCOMPARE(eraser.window->header().zmin, -1.0);
+    }
+
+    void both_buttons_paint_nothing_but_show_the_coordinates() {
+        opened_eraser eraser;
+        QVERIFY(eraser.window != nullptr);
+        QWidget* picture = eraser.picture();
+        QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mousePress(picture, Qt::RightButton, {}, QPoint(4, 4));
+        QTest::mouseMove(picture, QPoint(4, 4));
+        QCOMPARE(eraser.window->status_text(), QString("X: 108.3  Y: 201.7"));
+        QTest::mouseRelease(picture, Qt::RightButton, {}, QPoint(4, 4));
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(eraser.window->picture().persistent_image().pixel(centre_of(0, 1)),
+                 qRgb(0, 0, 255));
+
+        // No button: only the read-out, at the centre of the north-east cell.
+        QMouseEvent move(QEvent::MouseMove, QPointF(7.5, 1.5),
+                         QPointF(picture->mapToGlobal(QPoint(7, 1))), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(picture, &move);
+        QCOMPARE(eraser.window->status_text(), QString("X: 120.0  Y: 210.0"));
+
+        const std::string path = eraser.save("unchanged.asc");
+        QCOMPARE(read_bytes(path).substr(0, 5), std::string("ncols"));
+        QCOMPARE(saved_codes(path).size(), std::size_t{6});
+        QCOMPARE(eraser.window->grid().codes(0, 1), 0);
+        QCOMPARE(eraser.window->grid().codes(1, 1), 360);
+    }
+
+    void erasing_a_cell_without_source_keeps_it_without_source() {
+        opened_eraser eraser;
+        QVERIFY(eraser.window != nullptr);
+        // The south-west cell has no source: painting it white leaves it -1,
+        // and painting it blue does not make it a source.
+        QTest::mousePress(eraser.picture(), Qt::RightButton, {}, centre_of(0, 0));
+        QTest::mouseMove(eraser.picture(), centre_of(0, 0));
+        QTest::mouseRelease(eraser.picture(), Qt::RightButton, {}, centre_of(0, 0));
+        const std::string path = eraser.save("kept.grd");
+        QCOMPARE(saved_codes(path), (std::vector<int>{-1, 0, 90, 180, 360, -1}));
+    }
+
+    void cancelled_save_keeps_the_erasure_in_the_window() {
+        opened_eraser eraser;
+        QVERIFY(eraser.window != nullptr);
+        QTest::mousePress(eraser.picture(), Qt::LeftButton, {}, centre_of(1, 1));
+        QTest::mouseMove(eraser.picture(), centre_of(1, 1));
+        QTest::mouseRelease(eraser.picture(), Qt::LeftButton, {}, centre_of(1, 1));
+        eraser.ui.cancel_file();
+        entry(eraser.window, "S_GRD")->trigger();
+        QCOMPARE(eraser.window->grid().codes(1, 1), -1);
+        QVERIFY(eraser.window->isVisible());
+    }
+
+    void open_makes_a_further_window_and_close_closes_this_one() {
+        opened_eraser eraser;
+        QVERIFY(eraser.window != nullptr);
+        QPointer<eraser_window> first = eraser.window;
+        eraser.ui.answer_file(eraser.dir.write("other.grd", sources_grd));
+        entry(first, "ouvre")->trigger();
+        const QList<eraser_window*> windows = eraser.owner.findChildren<eraser_window*>();
+        QCOMPARE(windows.size(), 2);
+        eraser_window* second = windows[0] == first ? windows[1] : windows[0];
+        QCOMPARE(second->windowTitle(), QString("other.grd"));
+        QVERIFY(first->isVisible());
+
+        entry(first, "QUIT")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        QVERIFY(second->isVisible());
+    }
+};
+
+QTEST_MAIN(eraser_window_test)
+#include "eraser_window_test.moc"
