@@ -7,7 +7,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 if [ -x build/src/cli/velmora-cli ] && [ -f examples/alpine/alpine.prc ]; then
   build/src/cli/velmora-cli run examples/alpine/alpine.prc
-  echo "Result written to examples/alpine/output/velocity.asc"
+  echo "Result written to examples/alpine/output/velocity.asc (block velocities in m/s, ESRI ASCII grid)"
 fi
 if [ -x build/src/gui/velmora ]; then
   echo "Start the window with: build/src/gui/velmora"
