@@ -1,0 +1,148 @@
+#include "engine/compute_cones_fast.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "engine/cone_results.h"
+#include "engine/fast_cone_pass.h"
+#include "engine/ordered_row_progress.h"
+#include "engine/row_progress.h"
+
+namespace velmora {
+namespace {
+
+// Target rows per band dealt to one worker: small enough that every worker
+// gets a share of most cones.
+constexpr std::int32_t band_rows = 8;
+
+std::int32_t worker_count(int threads, std::int32_t rows) {
+    std::int32_t wanted = threads;
+    if (wanted <= 0) wanted = static_cast<std::int32_t>(std::thread::hardware_concurrency());
+    const std::int32_t bands = (rows + band_rows - 1) / band_rows;
+    return std::max<std::int32_t>(1, std::min(wanted, bands));
+}
+
+// Per level 0 strip, the cells a cone may reach (all of them still open).
+std::vector<std::int32_t> open_cells_of(const value_grid& dem, const grid_header& header,
+                                        const lowest_ground_pyramid& ground) {
+    const auto& strips = ground.at(0);
+    std::vector<std::int32_t> open(strips.lowest.size(), 0);
+    for (std::int32_t r = 0; r < header.nrows; ++r) {
+        const float* z = dem.row(r);
+        std::int32_t* row = open.data() + static_cast<std::size_t>(r) * strips.cols;
+        for (std::int32_t c = 0; c < header.ncols; ++c) {
+            row[c / strips.cell_cols] += may_lie_under_a_cone(z[c], header.nodata);
+        }
+    }
+    return open;
+}
+
+template <bool counting>
+void run_on_this_thread(const fast_cone_inputs& in, fast_cone_tally& tally,
+                        progress_sink& progress) {
+    const std::int32_t rows = in.header.nrows;
+    run_fast_cone_pass<counting>(in, 0, tally, [&](std::int32_t r) {
+        progress.show_progress(row_progress_text("Nb line: ", r, rows),
+                               rounded_row_position(r, rows), true);
+    });
+}
+
+// Workers 1.. run on threads of their own, worker 0 on the calling thread,
+// which also shows the progress. When fewer threads can be started than
+// wanted, the bands are dealt among those that did start.
+template <bool counting>
+void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
+                    progress_sink& progress) {
+    const std::int32_t wanted = static_cast<std::int32_t>(tallies.size());
+    std::mutex gate_lock;
+    std::condition_variable gate;
+    std::int32_t started = -1;  // set once every thread that could be started is
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(wanted));
+    ordered_row_progress rows_done(wanted, in.header.nrows);
+
+    const auto worker = [&](std::int32_t id) {
+        {
+            std::unique_lock<std::mutex> hold(gate_lock);
+            gate.wait(hold, [&] { return started >= 0; });
+        }
+        fast_cone_inputs mine = in;
+        mine.bands.workers = started;
+        run_fast_cone_pass<counting>(mine, id, tallies[static_cast<std::size_t>(id)],
+                                     [&](std::int32_t r) { rows_done.finished_row(id, r); });
+    };
+    for (std::int32_t id = 1; id < wanted; ++id) {
+        try {
+            threads.emplace_back(worker, id);
+        } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+    }
+    const std::int32_t workers = static_cast<std::int32_t>(threads.size()) + 1;
+    // Workers that were never started are past every row from the outset.
+    for (std::int32_t id = workers; id < wanted; ++id) {
+        rows_done.finished_row(id, in.header.nrows - 1);
+    }
+    {
+        const std::lock_guard<std::mutex> hold(gate_lock);
+        started = workers;
+    }
+    gate.notify_all();
+
+    in.bands.workers = workers;
+    run_fast_cone_pass<counting>(in, 0, tallies[0], [&](std::int32_t r) {
+        rows_done.finished_row(0, r);
+        rows_done.show_done(progress);
+    });
+    rows_done.show_until_all_done(progress);
+    for (std::thread& t : threads) t.join();
+}
+
+}  // namespace
+
+void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_grid& sources,
+                        coded_grid& result, const project_parameters& parameters,
+                        progress_sink& progress, int threads, cone_work_counts* counts) {
+    const cone_setup setup = make_cone_setup(header, parameters);
+    start_cone_results(setup.mode, header, result);
+    cone_accumulators work;
+    start_accumulators(work, setup.mode, header.nrows, header.ncols);
+    lowest_ground_pyramid ground;
+    ground.build(dem, header.nrows, header.ncols, header.nodata, band_rows);
+    std::vector<std::int32_t> open_cells;
+    if (setup.mode == cone_mode::reach) open_cells = open_cells_of(dem, header, ground);
+
+    const std::int32_t workers = worker_count(threads, header.nrows);
+    std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
+    const fast_cone_inputs in{setup, header,    dem, sources, ground, row_bands{band_rows, workers},
+                              work,  open_cells};
+    if (workers == 1) {
+        counts ? run_on_this_thread<true>(in, tallies[0], progress)
+               : run_on_this_thread<false>(in, tallies[0], progress);
+    } else {
+        counts ? run_on_threads<true>(in, tallies, progress)
+               : run_on_threads<false>(in, tallies, progress);
+    }
+
+    // Each accumulator only grows, so the largest value ever recorded is
+    // the largest over all workers, whatever the order.
+    for (const fast_cone_tally& t : tallies) {
+        if (work.running_max < t.running_max) work.running_max = t.running_max;
+        if (counts) {
+            counts->cells_tested += t.counts.cells_tested;
+            counts->cells_under_cone += t.counts.cells_under_cone;
+        }
+    }
+    ground = lowest_ground_pyramid{};
+    open_cells = {};
+    finish_cone_results(setup, work, dem, header, result, progress);
+}
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/cone_work_counts.h"
+#include "grids/coded_grid.h"
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+#include "platform/progress_sink.h"
+#include "project/project_parameters.h"
+
+namespace velmora {
+
+// The propagation of compute_cones, giving the very same result grid, header
+// and progress as compute_cones_reference, much faster: each source's window
+// is cut to where its cone can still reach the DEM's lowest cell, blocks of
+// cells too high or too far for the cone are passed over whole, and the
+// target rows are shared out among `threads` workers (0: one per core), each
+// visiting the sources in the reference's order so every cell gets its
+// contributions in the same order. Progress is shown from the calling thread
+// only. With `counts`, the cell tests made and passed are added to it (a
+// little slower). Throws std::bad_alloc when the work grids cannot be
+// allocated.
+void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_grid& sources,
+                        coded_grid& result, const project_parameters& parameters,
+                        progress_sink& progress, int threads, cone_work_counts* counts = nullptr);
+
+}  // namespace velmora

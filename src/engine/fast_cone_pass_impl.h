@@ -1,0 +1,163 @@
+#pragma once
+// The body of run_fast_cone_pass; included by fast_cone_pass.h only.
+#include <algorithm>
+#include <array>
+
+#include "engine/cone_row_kernel.h"
+#include "engine/source_codes.h"
+
+namespace velmora {
+namespace fast_cone_detail {
+
+// One source, as one worker follows it.
+template <bool counting>
+class source_walk {
+  public:
+    source_walk(const fast_cone_inputs& in, std::int32_t worker, fast_cone_tally& tally,
+                std::int32_t row, std::int32_t col, float z, const direction_sector& working)
+        : in_(in),
+          worker_(worker),
+          tally_(tally),
+          row_(row),
+          col_(col),
+          z_(z),
+          reach_(z, in.setup.k),
+          working_(in.setup.directed ? &working : nullptr) {
+        pair_.k = in.setup.k;
+        pair_.zs = z + source_lift;
+    }
+
+    void run() {
+        const grid_header& h = in_.header;
+        window_ = floor_window(in_.setup, h, row_, col_, z_);
+        const double all = reach_.squared_reach(in_.ground.lowest_overall());
+        window_.rows = overlap(window_.rows,
+                               clipped_span(row_, cells_within_reach(all, h.dy, h.nrows), h.nrows));
+        window_.cols = overlap(window_.cols,
+                               clipped_span(col_, cells_within_reach(all, h.dx, h.ncols), h.ncols));
+        if (window_.empty()) return;
+        visit_children(in_.ground.levels(), 0, 0);
+    }
+
+  private:
+    // The cells of block (row, col) of a level inside the window.
+    search_window block_cells(const lowest_ground_pyramid::level& level, std::int32_t row,
+                              std::int32_t col) const {
+        const cell_span rows{row * level.cell_rows, row * level.cell_rows + level.cell_rows - 1};
+        const cell_span cols{col * level.cell_cols, col * level.cell_cols + level.cell_cols - 1};
+        return {overlap(rows, window_.rows), overlap(cols, window_.cols)};
+    }
+
+    double nearest(const search_window& cells) const {
+        return nearest_squared_distance(row_, col_, cells.rows.first, cells.rows.last,
+                                        cells.cols.first, cells.cols.last, in_.header.dx,
+                                        in_.header.dy);
+    }
+
+    // The blocks of level `level` - 1 inside the window that lie within
+    // block (row, col) of `level`, or all of the top level's.
+    void visit_children(std::int32_t level, std::int32_t row, std::int32_t col) {
+        const lowest_ground_pyramid::level& below = in_.ground.at(level - 1);
+        cell_span rows = window_.rows;
+        cell_span cols = window_.cols;
+        if (level < in_.ground.levels()) {
+            const search_window parent = block_cells(in_.ground.at(level), row, col);
+            rows = parent.rows;
+            cols = parent.cols;
+        }
+        for (std::int32_t i = rows.first / below.cell_rows; i <= rows.last / below.cell_rows; ++i) {
+            for (std::int32_t j = cols.first / below.cell_cols; j <= cols.last / below.cell_cols;
+                 ++j) {
+                visit(level - 1, i, j);
+            }
+        }
+    }
+
+    void visit(std::int32_t level, std::int32_t row, std::int32_t col) {
+        const lowest_ground_pyramid::level& blocks = in_.ground.at(level);
+        const search_window cells = block_cells(blocks, row, col);
+        if (!in_.bands.owns_any(worker_, cells.rows.first, cells.rows.last)) return;
+        if (level == 0 && in_.setup.mode == cone_mode::reach &&
+            in_.open_cells[static_cast<std::size_t>(row) * blocks.cols + col] == 0) {
+            return;
+        }
+        const double reach = reach_.squared_reach(blocks.at(row, col));
+        if (!within_reach(nearest(cells), reach)) return;
+        if (level == 0) {
+            test_strip(row, col, cells.cols, reach);
+        } else {
+            visit_children(level, row, col);
+        }
+    }
+
+    // Cells `cols` of target row m, whose strip `strip` holds no cell lower
+    // than allows `reach`.
+    void test_strip(std::int32_t m, std::int32_t strip, cell_span cols, double reach) {
+        const grid_header& h = in_.header;
+        pair_.delta_y = cell_offset(m, row_, h.dy);
+        // Only the chord of the row within reach can hold cells that pass.
+        const double across = (reach - pair_.delta_y * pair_.delta_y) + reach * 0x1p-30;
+        cols =
+            overlap(cols, clipped_span(col_, cells_within_reach(across, h.dx, h.ncols), h.ncols));
+        if (cols.empty()) return;
+
+        const std::int32_t count = cols.last - cols.first + 1;
+        const float* ground = in_.dem.row(m);
+        float* sums = in_.work.sums.row(m);
+        std::array<std::uint8_t, kernel_cells> marks;
+        const bool reach_mode = in_.setup.mode == cone_mode::reach;
+        const std::int32_t marked =
+            reach_mode ? mark_cells_under_cone<true>(ground, sums, cols.first, count, col_, h.dx,
+                                                     z_, h.nodata, pair_, marks.data())
+                       : mark_cells_under_cone<false>(ground, sums, cols.first, count, col_, h.dx,
+                                                      z_, h.nodata, pair_, marks.data());
+        if constexpr (counting) {
+            tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
+            tally_.counts.cells_under_cone += static_cast<std::uint64_t>(marked);
+        }
+        if (marked == 0) return;
+        std::int32_t* contributions =
+            is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
+        const std::int32_t recorded = record_marked_cells(
+            in_.setup.mode, marks.data(), cols.first, count, col_, h.dx, ground, sums,
+            contributions, pair_, working_, in_.setup.reference.limit, tally_.running_max);
+        if (reach_mode) {
+            const std::size_t index = static_cast<std::size_t>(m) * in_.ground.at(0).cols + strip;
+            in_.open_cells[index] -= recorded;
+        }
+    }
+
+    const fast_cone_inputs& in_;
+    std::int32_t worker_;
+    fast_cone_tally& tally_;
+    std::int32_t row_;
+    std::int32_t col_;
+    float z_;
+    source_reach reach_;
+    const direction_sector* working_;
+    cone_pair pair_;
+    search_window window_;
+};
+
+}  // namespace fast_cone_detail
+
+template <bool counting, class row_done_call>
+void run_fast_cone_pass(const fast_cone_inputs& in, std::int32_t worker, fast_cone_tally& tally,
+                        row_done_call&& row_done) {
+    const cone_setup& setup = in.setup;
+    for (std::int32_t r = 0; r < in.header.nrows; ++r) {
+        const std::int32_t* codes = in.sources.codes.row(r);
+        const float* ground = in.dem.row(r);
+        for (std::int32_t c = 0; c < in.header.ncols; ++c) {
+            if (!is_source_code(codes[c])) continue;
+            const float z = ground[c];
+            if (is_nodata_cell(z, in.header.nodata)) continue;
+            const direction_sector working =
+                setup.per_source ? sector_of_source(setup.reference, codes[c]) : setup.reference;
+            fast_cone_detail::source_walk<counting>(in, worker, tally, r, c, z, working).run();
+        }
+        row_done(r);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "grids/grid.h"
+
+namespace velmora {
+
+// The lowest elevation a cone could reach in each block of the DEM, at
+// several block sizes. Level 0 blocks are strips of one row; every further
+// level joins a few blocks of the level below. Only cells that can ever lie
+// under a cone count: a nodata cell, a not-a-number and +infinity never do,
+// so a block of such cells only holds +infinity.
+class lowest_ground_pyramid {
+  public:
+    // Cells of a level 0 strip along a row.
+    static constexpr std::int32_t strip_cols = 16;
+
+    struct level {
+        std::int32_t cell_rows = 1;  // cells per block, vertically
+        std::int32_t cell_cols = 1;  // and horizontally
+        std::int32_t rows = 0;       // blocks of this level, vertically
+        std::int32_t cols = 0;       // and horizontally
+        std::vector<float> lowest;   // row-major, rows x cols
+
+        float at(std::int32_t row, std::int32_t col) const {
+            return lowest[static_cast<std::size_t>(row) * cols + col];
+        }
+    };
+
+    // Builds the levels over the first rows x cols cells of the DEM. Level 1
+    // blocks are band_rows x strip_cols cells. Throws std::bad_alloc.
+    void build(const value_grid& dem, std::int32_t rows, std::int32_t cols, double nodata,
+               std::int32_t band_rows);
+
+    std::int32_t levels() const { return static_cast<std::int32_t>(levels_.size()); }
+    const level& at(std::int32_t index) const { return levels_[index]; }
+    const level& top() const { return levels_.back(); }
+    // The lowest such cell of the whole DEM (+infinity when there is none).
+    float lowest_overall() const { return lowest_overall_; }
+
+  private:
+    std::vector<level> levels_;
+    float lowest_overall_ = 0;
+};
+
+// A cell that a cone may reach: not nodata and below +infinity (which also
+// rules out not-a-number).
+bool may_lie_under_a_cone(float z, double nodata);
+
+}  // namespace velmora

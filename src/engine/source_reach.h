@@ -1,0 +1,79 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+#include "engine/cone_arithmetic.h"
+
+namespace velmora {
+
+// How far the cone of one source can reach over ground no lower than a given
+// elevation: a bound used to pass over whole blocks of cells without testing
+// them one by one.
+//
+// A target passes the cone test when d² < (k·(zs − zt))², both sides
+// computed as in reach_margin. Rounding to nearest is monotonic, so over a
+// block whose lowest cell is `lowest` the computed d² is no smaller than
+// that of the block's nearest cell, and the computed drop k·|zs − zt| no
+// larger than k·(zs − lowest) or, for a target above the apex (which the
+// headroom test limits to below zs + 0.1), k·(headroom − zs). Comparing the
+// block's nearest distance with that drop, computed the same way, therefore
+// never discards a cell that passes; the bound is inflated a little besides
+// as a margin for rounding.
+struct source_reach {
+    double zs = 0;        // source elevation plus source_lift [m]
+    double headroom = 0;  // targets must lie below this [m]
+    double k = 0;         // |cone cotangent|
+
+    source_reach(float z, double cotangent)
+        : zs(z + source_lift),
+          headroom(static_cast<float>(z + target_headroom)),
+          k(std::fabs(cotangent)) {}
+
+    // The largest squared horizontal distance [m²] at which a cell no lower
+    // than `lowest` may pass the cone test: it passes only if its squared
+    // distance is below this. -1 when no such cell passes the headroom test.
+    // Not-a-number when nothing can be said, which discards nothing.
+    double squared_reach(float lowest) const {
+        if (!(headroom > lowest)) return -1.0;
+        const double below = zs - lowest;
+        const double above = headroom - zs;
+        const double drop = k * (below > above ? below : above);
+        return drop * drop * rounding_margin;
+    }
+
+    static constexpr double rounding_margin = 1.0 + 0x1p-30;
+};
+
+// False when no cell at squared distance `nearest` or more lies within reach.
+// A not-a-number reach keeps the cells.
+inline bool within_reach(double nearest, double squared_reach) {
+    return !(nearest >= squared_reach);
+}
+
+// Squared distance [m²] from a source to the nearest cell of a block: the
+// sum of the squares of the offsets to the block's nearest row and column,
+// computed as reach_margin computes the distance of a cell.
+inline double nearest_squared_distance(std::int32_t source_row, std::int32_t source_col,
+                                       std::int32_t first_row, std::int32_t last_row,
+                                       std::int32_t first_col, std::int32_t last_col, double dx,
+                                       double dy) {
+    const std::int32_t row =
+        source_row < first_row ? first_row : (source_row > last_row ? last_row : source_row);
+    const std::int32_t col =
+        source_col < first_col ? first_col : (source_col > last_col ? last_col : source_col);
+    const double gx = cell_offset(col, source_col, dx);
+    const double gy = cell_offset(row, source_row, dy);
+    return gx * gx + gy * gy;
+}
+
+// Cells along one axis on either side of the source that may lie within
+// `squared_reach` of it, at `cell_size` per cell: one more than the plain
+// quotient, so that rounding cannot cut off a cell that passes. `cells`
+// when the reach is unbounded; -1 when nothing is in reach.
+inline std::int32_t cells_within_reach(double squared_reach, double cell_size, std::int32_t cells) {
+    if (squared_reach < 0) return -1;
+    const double half = std::floor(std::sqrt(squared_reach) / std::fabs(cell_size)) + 1.0;
+    return half < cells ? static_cast<std::int32_t>(half) : cells;
+}
+
+}  // namespace velmora
