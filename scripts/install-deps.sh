@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl1-mesa-dev
-  gdal-bin
+  gdal-bin libgdal-dev
   xvfb xauth fonts-liberation
   clang-14 libclang-rt-14-dev
 )
