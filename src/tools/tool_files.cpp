@@ -1,0 +1,34 @@
+#include "tools/tool_files.h"
+
+#include "grids/file_dialogs.h"
+#include "grids/grid_format.h"
+#include "grids/grid_writing.h"
+
+namespace velmora {
+
+bool ask_existing_grid(platform& ui, std::string& path, const std::string& filter,
+                       const std::string& title) {
+    std::string name;
+    std::string file_title;
+    if (!ask_file_name(ui, name, file_title, open_mode, filter, tool_grid_extension, title))
+        return false;
+    if (!ui.file_exists(name)) {
+        ui.show_message(name + " Does not exists!", message_icon::critical);
+        return false;
+    }
+    path = name;
+    return true;
+}
+
+command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
+                               const std::string& path, const std::string& file_title) {
+    int format = grid_format_of(path);
+    if (format == unknown_format) format = surfer_format;
+    grid_output output;
+    if (open_for_output(ui, path, output) != 0) return command_status::not_written;
+    if (write_grid(ui, header, std::move(output), grid, file_title, format) != 0)
+        return command_status::not_written;
+    return command_status::done;
+}
+
+}  // namespace velmora
