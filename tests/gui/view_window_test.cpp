@@ -159,6 +159,20 @@ class view_window_test : public QObject {
         QCOMPARE(window->picture().pos(), QPoint(0, 0));
     }
 
+    void grid_wider_than_4092_pixels_is_shown_in_full() {
+        QWidget owner;
+        temp_dir dir;
+        scripted_platform ui;
+        ui.answer_file(dir.write("wide.grd", ramp_grd(1400, 2)));
+        view_window* window = open_view_window(&owner, ui);
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->picture().size(), QSize(4200, 6));
+        const pixel_array pixels = shown(*window);
+        QCOMPARE(pixels.width(), 4200);
+        QCOMPARE(int(pixels(4199, 1)), 126);  // the north row: 1 of 0 ... 2, 126.5 to even
+        QCOMPARE(int(pixels(4199, 4)), 255);  // the south row, zmin
+    }
+
     void owner_closes_every_viewer() {
         auto* owner = new QWidget;
         temp_dir dir;
