@@ -18,7 +18,7 @@ struct cli_result {
     std::string out, err;
 };
 
-std::string quoted(const std::string& s) {
+std::string shell_quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
@@ -28,9 +28,9 @@ std::string quoted(const std::string& s) {
 // working folder (relative project paths follow the project's own folder).
 cli_result run_cli(const std::vector<std::string>& args) {
     temp_dir capture;
-    std::string command = "cd / && " + quoted(VELMORA_CLI_PATH);
-    for (const std::string& a : args) command += " " + quoted(a);
-    command += " >" + quoted(capture.file("out")) + " 2>" + quoted(capture.file("err"));
+    std::string command = "cd / && " + shell_quoted(VELMORA_CLI_PATH);
+    for (const std::string& a : args) command += " " + shell_quoted(a);
+    command += " >" + shell_quoted(capture.file("out")) + " 2>" + shell_quoted(capture.file("err"));
     const int status = std::system(command.c_str());
     cli_result r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -205,6 +205,28 @@ TEST(RunSubcommand, HelpNamesTheProjectAndTheOptions) {
     EXPECT_EQ(r.err, "");
     for (const char* word : {"PROJECT", "--threads", "--engine", "--quiet"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+// Under a terminal (a pseudo-terminal made by util-linux's script) the
+// status text and gauge become one line that rewrites itself; --quiet
+// turns it off. Skipped where script is not installed.
+TEST(RunSubcommand, AProgressLineOnlyOnATerminal) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script";
+    auto under_terminal = [](const std::vector<std::string>& args) {
+        temp_dir capture;
+        std::string inner = shell_quoted(VELMORA_CLI_PATH);
+        for (const std::string& a : args) inner += " " + shell_quoted(a);
+        const std::string command = "script -qec " + shell_quoted(inner) + " /dev/null >" +
+                                    shell_quoted(capture.file("tty")) + " 2>&1 </dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return read_bytes(capture.file("tty"));
+    };
+    project_folder folder;
+    const std::string project = folder.project(reach_project());
+    const std::string shown = under_terminal({"run", project});
+    EXPECT_NE(shown.find("\r\033[KRead: dem.asc  0%  0:0"), std::string::npos) << shown;
+    EXPECT_EQ(under_terminal({"run", project, "--quiet"}).find("\033[K"), std::string::npos);
+    EXPECT_EQ(read_bytes(folder.dir.file("out.asc")), reach_as_esri);
 }
 
 TEST(RunSubcommand, TheBundledExampleRuns) {
