@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/compute_cones.h"
+#include "engine/compute_cones_fast.h"
+#include "engine/find_source_border.h"
+#include "grids/coded_grid.h"
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+#include "platform/progress_sink.h"
+#include "project/project_parameters.h"
+
+// The fast propagation against the reference, bit for bit: random ground and
+// sources of many kinds, every mode, every angle option, border or all
+// sources, one and several threads.
+
+namespace velmora {
+namespace {
+
+struct progress_event {
+    std::string text;
+    int position;
+    bool visible;
+    bool operator==(const progress_event&) const = default;
+};
+
+class recorded_progress final : public progress_sink {
+  public:
+    void show_progress(const std::string& text, int position, bool visible) override {
+        events.push_back({text, position, visible});
+    }
+    void end_progress() override { events.push_back({"<end>", 0, false}); }
+    std::vector<progress_event> events;
+};
+
+enum class relief { plane, cone, fractal, cliffs };
+
+// One randomly drawn ground, source grid and header.
+struct drawn_case {
+    grid_header header;
+    value_grid dem;
+    coded_grid sources;
+    std::string name;
+};
+
+// Smooth random relief: octaves of bilinearly interpolated lattice noise [0, 1).
+class lattice_noise {
+  public:
+    lattice_noise(std::mt19937& random, int size) : size_(size), values_(size * size) {
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        for (float& v : values_) v = unit(random);
+    }
+    double at(double x, double y) const {
+        const int i = static_cast<int>(std::floor(x));
+        const int j = static_cast<int>(std::floor(y));
+        const double fx = x - i;
+        const double fy = y - j;
+        const auto v = [&](int a, int b) {
+            return values_[(((a % size_) + size_) % size_) * size_ +
+                           (((b % size_) + size_) % size_)];
+        };
+        return (v(i, j) * (1 - fx) + v(i + 1, j) * fx) * (1 - fy) +
+               (v(i, j + 1) * (1 - fx) + v(i + 1, j + 1) * fx) * fy;
+    }
+
+  private:
+    int size_;
+    std::vector<float> values_;
+};
+
+double fractal_height(const lattice_noise& noise, double x, double y) {
+    double h = 0;
+    double amplitude = 1;
+    double scale = 1.0 / 16;
+    for (int octave = 0; octave < 5; ++octave) {
+        h += amplitude * noise.at(x * scale + octave * 7.3, y * scale + octave * 3.1);
+        amplitude *= 0.5;
+        scale *= 2;
+    }
+    return h / 1.9375;
+}
+
+drawn_case draw_case(std::mt19937& random, int index) {
+    std::uniform_int_distribution<int> pick(0, 1000000);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    drawn_case d;
+    int rows = 2 + pick(random) % 40;
+    int cols = 2 + pick(random) % 40;
+    if (index % 9 == 3) rows = 1;
+    if (index % 9 == 5) cols = 1;
+    if (index % 9 == 7) rows = 60 + pick(random) % 20;
+    const double cells[] = {1.0, 2.5, 5.0, 10.0, 0.7};
+    const double cell = cells[pick(random) % 5];
+    const bool far_away = index % 2 == 0;  // Swiss map coordinates
+    const double nodata = index % 3 == 0 ? -9999.0 : (index % 3 == 1 ? -1.0 : 1.70141e38);
+
+    d.header.tag = "DSAA";
+    d.header.ncols = cols;
+    d.header.nrows = rows;
+    d.header.xmin = far_away ? 2600000.0 + 0.5 * cell : -cell * pick(random);
+    d.header.ymin = far_away ? 1200000.0 + 0.5 * cell : -cell * pick(random);
+    d.header.xmax = d.header.xmin + (cols - 1) * cell;
+    d.header.ymax = d.header.ymin + (rows - 1) * cell;
+    d.header.zmin = 0;
+    d.header.zmax = 360;
+    d.header.dx = cell;
+    d.header.dy = index % 4 == 1 ? cell * 1.5 : cell;
+    d.header.nodata = nodata;
+    d.header.file_name = "drawn.grd";
+
+    const relief kind = static_cast<relief>(index % 4);
+    const double base = index % 5 == 0 ? -60.0 * unit(random) : 1500.0 * unit(random);
+    const double span = 5.0 + 300.0 * unit(random);
+    const double tilt = unit(random) * 2 * M_PI;
+    const double gradient = 0.2 + 2.0 * unit(random);
+    const double cx = cols * unit(random);
+    const double cy = rows * unit(random);
+    const lattice_noise noise(random, 32);
+    d.dem.resize(rows, cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const double x = c * d.header.dx;
+            const double y = r * d.header.dy;
+            double z = 0;
+            switch (kind) {
+                case relief::plane:
+                    z = gradient * (x * std::cos(tilt) + y * std::sin(tilt));
+                    break;
+                case relief::cone:
+                    z = (gradient > 1.2 ? -1 : 1) * gradient *
+                        std::hypot(x - cx * d.header.dx, y - cy * d.header.dy);
+                    break;
+                case relief::fractal:
+                    z = span * fractal_height(noise, c, r);
+                    break;
+                case relief::cliffs:
+                    z = span * fractal_height(noise, c, r) +
+                        (fractal_height(noise, c + 100, r) > 0.5 ? 0.5 * span : 0.0);
+                    break;
+            }
+            d.dem(r, c) = static_cast<float>(base + z);
+        }
+    }
+    const double holes = index % 3 == 2 ? 0.0 : 0.08 * unit(random);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (unit(random) < holes) d.dem(r, c) = static_cast<float>(nodata);
+
+    d.sources.ready = true;
+    d.sources.codes.resize(rows, cols, -1);
+    const double density = 0.05 + 0.6 * unit(random);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (unit(random) < density) d.sources.codes(r, c) = pick(random) % 361;
+    d.name = "case " + std::to_string(index) + " (" + std::to_string(rows) + " x " +
+             std::to_string(cols) + ", relief " + std::to_string(index % 4) + ")";
+    return d;
+}
+
+// Keeps only the border cells of every source area, as a run does with
+// use_all_values 0.
+void keep_borders(drawn_case& d) {
+    code_grid map;
+    silent_progress quiet;
+    find_source_border(d.sources.codes, map, d.header, 1, 2, 0, true, quiet);
+}
+
+// A result grid as a caller may hand it in: holding the previous run's cells.
+coded_grid previous_result(const drawn_case& d) {
+    coded_grid r;
+    r.ready = false;
+    r.codes.resize(3, 2, 77);
+    r.values.resize(d.header.nrows, d.header.ncols, 5.5f);
+    return r;
+}
+
+template <class T>
+bool same_bits(const grid<T>& a, const grid<T>& b) {
+    return a.rows() == b.rows() && a.cols() == b.cols() && a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+struct engine_run {
+    coded_grid result;
+    grid_header header;
+    std::vector<progress_event> progress;
+};
+
+engine_run run_reference(const drawn_case& d, const project_parameters& p) {
+    engine_run run{previous_result(d), d.header, {}};
+    recorded_progress progress;
+    compute_cones_reference(d.dem, run.header, d.sources, run.result, p, progress);
+    run.progress = progress.events;
+    return run;
+}
+
+engine_run run_fast(const drawn_case& d, const project_parameters& p, int threads,
+                    cone_work_counts* counts = nullptr) {
+    engine_run run{previous_result(d), d.header, {}};
+    recorded_progress progress;
+    compute_cones_fast(d.dem, run.header, d.sources, run.result, p, progress, threads, counts);
+    run.progress = progress.events;
+    return run;
+}
+
+void expect_same(const engine_run& fast, const engine_run& reference, const std::string& what) {
+    EXPECT_EQ(fast.result.ready, reference.result.ready) << what;
+    EXPECT_TRUE(same_bits(fast.result.codes, reference.result.codes)) << what;
+    EXPECT_TRUE(same_bits(fast.result.values, reference.result.values)) << what;
+    EXPECT_EQ(fast.header, reference.header) << what;
+    EXPECT_TRUE(fast.progress == reference.progress) << what;
+}
+
+struct mode_choice {
+    int method;
+    int value_method;
+};
+constexpr mode_choice every_mode[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 1}, {3, 1}, {4, 0}};
+
+project_parameters draw_parameters(std::mt19937& random) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    project_parameters p;
+    const double slopes[] = {33.0, 20.0, 45.0, 1.0, 89.0, 60.0};
+    p.cone_angle = unit(random) < 0.5 ? slopes[random() % 6] : 10.0 + 60.0 * unit(random);
+    p.direction_angle = std::floor(360.0 * unit(random));
+    p.range_direction = unit(random) < 0.2 ? 0.0 : 90.0 * unit(random);
+    p.speed_factor = 0.5 + unit(random);
+    p.mean_block_mass = 100.0 + 3000.0 * unit(random);
+    return p;
+}
+
+TEST(FastEngine, MatchesTheReferenceBitForBitOnRandomGround) {
+    std::mt19937 random(20260814);
+    const int thread_counts[] = {1, 3, 0};
+    for (int index = 0; index < 36; ++index) {
+        drawn_case d = draw_case(random, index);
+        if (index % 2 == 1) keep_borders(d);
+        project_parameters p = draw_parameters(random);
+        for (const mode_choice mode : every_mode) {
+            for (int angle_option = 0; angle_option <= 2; ++angle_option) {
+                p.method = mode.method;
+                p.value_method = mode.value_method;
+                p.angle_option = angle_option;
+                const engine_run reference = run_reference(d, p);
+                for (const int threads : thread_counts) {
+                    const std::string what = d.name + ", method " + std::to_string(mode.method) +
+                                             "/" + std::to_string(mode.value_method) +
+                                             ", angle option " + std::to_string(angle_option) +
+                                             ", cone " + std::to_string(p.cone_angle) + ", " +
+                                             std::to_string(threads) + " threads";
+                    expect_same(run_fast(d, p, threads), reference, what);
+                }
+            }
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// Ground far below the floor, cells at ±infinity or not a number: the
+// bounds of the fast engine must neither cut off what the reference reaches
+// nor reach what its window leaves out.
+TEST(FastEngine, MatchesTheReferenceOnDeepHolesAndOddElevations) {
+    std::mt19937 random(7);
+    for (int index = 0; index < 8; ++index) {
+        drawn_case d = draw_case(random, 4 * index + 2);  // fractal relief
+        const int rows = d.header.nrows;
+        const int cols = d.header.ncols;
+        std::uniform_int_distribution<int> row(0, rows - 1);
+        std::uniform_int_distribution<int> col(0, cols - 1);
+        for (int n = 0; n < 4; ++n) d.dem(row(random), col(random)) = -5000.0f;
+        if (index % 2 == 1) {
+            d.dem(row(random), col(random)) = std::numeric_limits<float>::quiet_NaN();
+            d.dem(row(random), col(random)) = std::numeric_limits<float>::infinity();
+            d.dem(row(random), col(random)) = -std::numeric_limits<float>::infinity();
+            d.dem(row(random), col(random)) = 1e30f;
+        }
+        project_parameters p = draw_parameters(random);
+        for (const mode_choice mode : every_mode) {
+            p.method = mode.method;
+            p.value_method = mode.value_method;
+            p.angle_option = index % 3;
+            const engine_run reference = run_reference(d, p);
+            for (const int threads : {1, 4}) {
+                expect_same(run_fast(d, p, threads), reference,
+                            d.name + ", method " + std::to_string(mode.method) + "/" +
+                                std::to_string(mode.value_method) + ", " + std::to_string(threads) +
+                                " threads");
+            }
+        }
+    }
+}
+
+// Every source reaches the very same cells in every band; counting the
+// tests changes nothing, and no pair under a cone goes untested.
+TEST(FastEngine, CountsItsCellTestsWithoutChangingTheResult) {
+    std::mt19937 random(99);
+    for (int index = 0; index < 6; ++index) {
+        const drawn_case d = draw_case(random, index);
+        project_parameters p = draw_parameters(random);
+        p.method = 1;
+        p.angle_option = 0;
+        const engine_run reference = run_reference(d, p);
+        for (const int threads : {1, 5}) {
+            cone_work_counts counts;
+            expect_same(run_fast(d, p, threads, &counts), reference, d.name);
+            std::uint64_t contributions = 0;
+            for (std::size_t i = 0; i < reference.result.codes.size(); ++i) {
+                const std::int32_t code = reference.result.codes.data()[i];
+                if (code > 0) contributions += static_cast<std::uint64_t>(code);
+            }
+            EXPECT_EQ(counts.cells_under_cone, contributions) << d.name;
+            EXPECT_GE(counts.cells_tested, counts.cells_under_cone) << d.name;
+        }
+    }
+}
+
+TEST(FastEngine, IsWhatComputeConesRunsByDefault) {
+    std::mt19937 random(3);
+    const drawn_case d = draw_case(random, 2);
+    project_parameters p = draw_parameters(random);
+    p.method = 3;
+    const engine_run reference = run_reference(d, p);
+    engine_run run{previous_result(d), d.header, {}};
+    recorded_progress progress;
+    const engine_options defaults;
+    EXPECT_EQ(defaults.engine, engine_options::kind::fast);
+    EXPECT_EQ(defaults.threads, 0);
+    compute_cones(d.dem, run.header, d.sources, run.result, p, progress, defaults);
+    run.progress = progress.events;
+    expect_same(run, reference, d.name);
+}
+
+}  // namespace
+}  // namespace velmora
