@@ -1,13 +1,16 @@
 // Saves pictures of the program's windows as a user sees them, for the
 // documentation: window_screenshot OUTPUT_FOLDER [PROJECT.prc]
+// With a project file the main window shows that project, opened through
+// its File menu.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QMenuBar>
 #include <QPixmap>
 
 #include "gui/frm_about.h"
 #include "gui/frm_main.h"
 #include "gui/frm_splash.h"
+#include "platform/scripted_platform.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -20,8 +23,15 @@ int main(int argc, char* argv[]) {
     splash.grab().save(folder.filePath(QStringLiteral("splash.png")));
     splash.close();
 
-    velmora::frmmain window;
+    velmora::scripted_platform answers;
+    velmora::frmmain window(argc > 2 ? &answers : nullptr);
     window.show();
+    if (argc > 2) {
+        answers.answer_file(
+            QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath().toStdString());
+        window.findChild<QAction*>(QStringLiteral("mnuFileOpen"))->trigger();
+        for (const auto& text : answers.message_texts()) qWarning("%s", text.c_str());
+    }
     QApplication::processEvents();
     window.grab().save(folder.filePath(QStringLiteral("main-window.png")));
 
