@@ -169,7 +169,10 @@ drawn_case draw_case(std::mt19937& random, int index) {
 void keep_borders(drawn_case& d) {
     code_grid map;
     silent_progress quiet;
-    find_source_border(d.sources.codes, map, d.header, 1, 2, 0, true, quiet);
+    constexpr std::int32_t interior = 0;
+    constexpr std::int32_t border = 1;
+    constexpr std::int32_t outside = -1;
+    find_source_border(d.sources.codes, map, d.header, interior, border, outside, true, quiet);
 }
 
 // A result grid as a caller may hand it in: holding the previous run's cells.
