@@ -19,7 +19,8 @@ bool field_scanner::open(const std::string& path) {
     std::error_code ec;
     size_ = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
     if (ec) size_ = 0;
-    if (!buffer_) buffer_ = std::make_unique<char[]>(buffer_size);
+    // Not zeroed: only what fread fills is ever looked at.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
     pos_ = end_ = 0;
     at_end_ = failed_ = after_cr_ = line_open_ = text_on_line_ = line_had_text_ = false;
     return true;
