@@ -1,6 +1,7 @@
 #include "cli/terminal_platform.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "cli/terminal_text.h"
 
@@ -12,12 +13,14 @@ namespace {
 constexpr const char* erase_line = "\r\033[K";
 
 // A common dialog hands back full paths; a name typed without an ending gets
-// the default extension when saving, as the dialog adds it.
+// the default extension when saving, as the dialog adds it. The extension
+// may be given with its dot (".ASC") or without ("grd").
 std::string dialog_path(const std::string& answer, const file_request& request) {
     std::filesystem::path path(answer);
-    if (request.mode == 2 && !request.default_extension.empty() && !path.has_extension() &&
-        path.has_filename())
-        path += "." + request.default_extension;
+    std::string_view extension = request.default_extension;
+    if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
+    if (request.mode == 2 && !extension.empty() && !path.has_extension() && path.has_filename())
+        path += "." + std::string(extension);
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(path, ec);
     return (ec ? path : full).string();

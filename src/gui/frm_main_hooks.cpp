@@ -3,22 +3,26 @@
 // fields again afterwards; a command works on state_ and talks to the user
 // through *ui_ alone.
 #include "frm_main.h"
+#include "tools/border_file_command.h"
+#include "tools/change_format_command.h"
+#include "tools/cliff_bottom_command.h"
+#include "tools/cutoff_command.h"
 
 namespace velmora {
 
 void frmmain::run_cone_command() {}
 
-void frmmain::mnu_border_command() {}
+void frmmain::mnu_border_command() { command_border(state_, *ui_); }
 
-void frmmain::mnu_bot_cliff_command() {}
+void frmmain::mnu_bot_cliff_command() { command_cliff_bottom(state_, *ui_); }
 
 void frmmain::menu_erase_command() {}
 
-void frmmain::mnu_change_fromat_command() {}
+void frmmain::mnu_change_fromat_command() { command_change_format(state_, *ui_); }
 
 void frmmain::menu_cone_enveloppe_command() {}
 
-void frmmain::mnu_cutoff_command() {}
+void frmmain::mnu_cutoff_command() { command_cutoff(state_, *ui_); }
 
 void frmmain::Mnu_view_command() {}
 

@@ -1,0 +1,33 @@
+// velmora-cli border SOURCES OUTPUT: Tools > "Create Border File", the two
+// file names answering its open and save dialogs.
+
+#include <memory>
+#include <string>
+
+#include "cli/subcommand.h"
+#include "tools/border_file_command.h"
+
+namespace velmora::cli {
+
+void add_border_subcommand(CLI::App& app, invocation& call) {
+    CLI::App* sub = app.add_subcommand(
+        "border",
+        "Create Border File: keep only the border cells of every source area of a "
+        "source-point grid");
+    auto sources = std::make_shared<std::string>();
+    auto output = std::make_shared<std::string>();
+    sub->add_option("SOURCES", *sources, "Source-point grid file (*.grd, *.asc)")->required();
+    sub->add_option("OUTPUT", *output,
+                    "Grid file to write; .asc gives ESRI, any other ending Surfer")
+        ->required();
+    add_quiet_option(*sub, call.options);
+    sub->callback([&call, sources, output] {
+        call.run = [sources, output](program_state& state, terminal_platform& ui) {
+            ui.queue_file_answer(*sources);
+            ui.queue_file_answer(*output);
+            return command_border(state, ui);
+        };
+    });
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,50 @@
+// velmora-cli cutoff INPUT OUTPUT --below T --value V: Tools > "Cut off
+// file". The file names answer its dialogs, T the prompt "Value cut off" and
+// V the prompt "New value".
+
+#include <memory>
+#include <string>
+
+#include "cli/subcommand.h"
+#include "tools/cutoff_command.h"
+
+namespace velmora::cli {
+
+namespace {
+
+struct cutoff_arguments {
+    std::string input;
+    std::string output;
+    std::string below;
+    std::string value;
+};
+
+}  // namespace
+
+void add_cutoff_subcommand(CLI::App& app, invocation& call) {
+    CLI::App* sub = app.add_subcommand(
+        "cutoff", "Cut off file: replace every value below a threshold by another value");
+    auto args = std::make_shared<cutoff_arguments>();
+    sub->add_option("INPUT", args->input, "Grid file to read (*.grd, *.asc)")->required();
+    sub->add_option("OUTPUT", args->output,
+                    "Grid file to write; .asc gives ESRI, any other ending Surfer")
+        ->required();
+    sub->add_option("--below", args->below, "Threshold: values below it are replaced")
+        ->required()
+        ->check(CLI::Number);
+    sub->add_option("--value", args->value, "Value that replaces them")
+        ->required()
+        ->check(CLI::Number);
+    add_quiet_option(*sub, call.options);
+    sub->callback([&call, args] {
+        call.run = [args](program_state& state, terminal_platform& ui) {
+            ui.queue_file_answer(args->input);
+            ui.queue_input_answer(args->below);
+            ui.queue_input_answer(args->value);
+            ui.queue_file_answer(args->output);
+            return command_cutoff(state, ui);
+        };
+    });
+}
+
+}  // namespace velmora::cli
