@@ -410,7 +410,7 @@ void frmmain::closeEvent(QCloseEvent* event) {
     if (quitting_) return;
     close_other_windows();
     if (!isMinimized()) write_window_settings(*this);
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 }  // namespace velmora

@@ -70,7 +70,9 @@ file_choice qt_platform::ask_file(const file_request& request) {
     QFileDialog& dialog = common_dialog();
     const bool saving = request.mode == 2;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // An open dialog also returns a typed name that does not exist: the
+    // command reports it in its own words.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !saving);
     dialog.setNameFilters(qt_name_filters(request.filter));
     dialog.setWindowTitle(QString::fromStdString(request.title));

@@ -32,6 +32,7 @@ class qt_platform_test : public QObject {
     void save_dialog_applies_title_filter_and_extension();
     void save_dialog_warns_before_overwriting();
     void open_dialog_finds_the_file_with_the_default_extension();
+    void open_dialog_returns_a_typed_name_that_does_not_exist();
     void cancelled_dialog_reports_cancelled();
     void input_box_answers_or_cancels();
     void progress_drives_gauge_and_status_panel();
@@ -212,6 +213,19 @@ void qt_platform_test::open_dialog_finds_the_file_with_the_default_extension() {
     const file_choice choice = parts.ui.ask_file(request);
     QCOMPARE(choice.result, file_choice::outcome::chosen);
     QCOMPARE(choice.path, dir.file("dem.grd"));
+}
+
+void qt_platform_test::open_dialog_returns_a_typed_name_that_does_not_exist() {
+    temp_dir dir;
+    window_parts parts;
+    file_request request;
+    request.mode = 1;
+    request.filter = "All files (*.*)|*.*";
+    request.default_extension = "grd";
+    answer_dialog_with(QString::fromStdString(dir.file("typed.asc")));
+    const file_choice choice = parts.ui.ask_file(request);
+    QCOMPARE(choice.result, file_choice::outcome::chosen);
+    QCOMPARE(choice.path, dir.file("typed.asc"));
 }
 
 void qt_platform_test::cancelled_dialog_reports_cancelled() {
