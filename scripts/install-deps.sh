@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libpng-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl1-mesa-dev
   gdal-bin libgdal-dev
   xvfb xauth fonts-liberation

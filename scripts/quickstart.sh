@@ -8,6 +8,9 @@ cmake --build build -j"$(nproc)"
 if [ -x build/src/cli/velmora-cli ] && [ -f examples/alpine/alpine.prc ]; then
   build/src/cli/velmora-cli run examples/alpine/alpine.prc
   echo "Result written to examples/alpine/output/velocity.asc (block velocities in m/s, ESRI ASCII grid)"
+  build/src/cli/velmora-cli render examples/alpine/output/velocity.asc examples/alpine/output/velocity.png
+  build/src/cli/velmora-cli render examples/alpine/dem.asc examples/alpine/output/dem.png
+  echo "Pictures of the result and the DEM: examples/alpine/output/velocity.png, dem.png"
 fi
 if [ -x build/src/gui/velmora ]; then
   echo "Start the window with: build/src/gui/velmora"
