@@ -1,6 +1,7 @@
 #include "grids/grid_output.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -24,6 +25,19 @@ std::string temporary_name(const fs::path& target, std::mt19937_64& random) {
     for (int i = 0; i < 12; ++i, bits >>= 4) suffix += hex[bits & 15];
     fs::path name = "." + target.filename().string() + "." + suffix + ".tmp";
     return (target.parent_path() / name).string();
+}
+
+// Seeds the name generator; falls back to the clock where the system offers
+// no random source, as the exclusive create still guards against clashes.
+std::uint64_t name_seed() noexcept {
+    std::uint64_t clock =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ clock;
+    } catch (...) {
+        return clock;
+    }
 }
 
 }  // namespace
@@ -72,8 +86,7 @@ bool grid_output::open(const std::string& target, std::string& error) {
         std::fclose(probe);
     }
 
-    std::random_device seed;
-    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+    std::mt19937_64 random(name_seed());
     fs::path target_path(target);
     for (int attempt = 0; attempt < name_attempts && !file_; ++attempt) {
         temporary_ = temporary_name(target_path, random);
