@@ -3,6 +3,8 @@
 // fields again afterwards; a command works on state_ and talks to the user
 // through *ui_ alone.
 #include "frm_main.h"
+#include "gui/eraser_window.h"
+#include "gui/view_window.h"
 #include "tools/border_file_command.h"
 #include "tools/change_format_command.h"
 #include "tools/cliff_bottom_command.h"
@@ -16,7 +18,7 @@ void frmmain::mnu_border_command() { command_border(state_, *ui_); }
 
 void frmmain::mnu_bot_cliff_command() { command_cliff_bottom(state_, *ui_); }
 
-void frmmain::menu_erase_command() {}
+void frmmain::menu_erase_command() { adopt_window(open_eraser_window(this, *ui_)); }
 
 void frmmain::mnu_change_fromat_command() { command_change_format(state_, *ui_); }
 
@@ -24,6 +26,6 @@ void frmmain::menu_cone_enveloppe_command() {}
 
 void frmmain::mnu_cutoff_command() { command_cutoff(state_, *ui_); }
 
-void frmmain::Mnu_view_command() {}
+void frmmain::Mnu_view_command() { adopt_window(open_view_window(this, *ui_)); }
 
 }  // namespace velmora
