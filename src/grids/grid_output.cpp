@@ -106,6 +106,7 @@ bool grid_output::open(const std::string& target, std::string& error) {
 }
 
 void grid_output::write(std::string_view text) {
+    if (!buffer_) return;  // never opened
     while (!text.empty()) {
         if (used_ == capacity_) flush();
         std::size_t n = std::min(text.size(), capacity_ - used_);

@@ -36,7 +36,8 @@ class grid_output {
 
     // Appends text to the output buffer.
     void write(std::string_view text);
-    // Room for at least n characters (n at most min_room); advance with done().
+    // Room for at least n characters (n at most min_room) in an open output;
+    // advance with done().
     static constexpr std::size_t min_room = 256;
     char* room(std::size_t n) {
         if (capacity_ - used_ < n) flush();

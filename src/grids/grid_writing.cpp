@@ -1,7 +1,9 @@
 #include "grids/grid_writing.h"
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "grids/grid_format.h"
 #include "grids/grid_layouts.h"
@@ -44,6 +46,12 @@ int write_grid(platform& ui, const grid_header& header, grid_output output, cons
     const std::string status = "Save file: " + display_name;
     ui.show_progress(status, 0, true);
 
+    if (!output.is_open()) {
+        // Nothing to write into: open_for_output failed or was not called.
+        ui.show_message(std::generic_category().message(EBADF), message_icon::none);
+        ui.end_progress();
+        return 1;
+    }
     bool fits = grid.ready ? covers(grid.codes, header) : covers(grid.values, header);
     if (!fits) {
         ui.show_message(grid_messages::grid_size_mismatch, message_icon::none);

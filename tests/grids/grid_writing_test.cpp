@@ -306,6 +306,14 @@ TEST(WriteGrid, AGridSmallerThanItsHeaderIsRefused) {
     EXPECT_EQ(files_in(dir), std::vector<std::string>{"out.grd"});
 }
 
+TEST(WriteGrid, AnOutputThatWasNeverOpenedIsRefused) {
+    scripted_platform ui;
+    grid_output never_opened;
+    EXPECT_EQ(write_grid(ui, header_3x2(), std::move(never_opened), values_3x2(), "x", 0), 1);
+    EXPECT_EQ(ui.message_texts(), std::vector<std::string>{"Bad file descriptor"});
+    EXPECT_FALSE(ui.bar_visible());
+}
+
 TEST(GridOutput, AnUnfinishedOutputLeavesNothingBehind) {
     temp_dir dir;
     std::string path = dir.write("out.asc", "kept");
