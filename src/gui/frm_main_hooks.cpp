@@ -2,6 +2,8 @@
 // inside its click with the fields already copied into state_ and shows the
 // fields again afterwards; a command works on state_ and talks to the user
 // through *ui_ alone.
+#include "engine/cone_envelope_command.h"
+#include "engine/run_command.h"
 #include "frm_main.h"
 #include "gui/eraser_window.h"
 #include "gui/view_window.h"
@@ -12,7 +14,7 @@
 
 namespace velmora {
 
-void frmmain::run_cone_command() {}
+void frmmain::run_cone_command() { velmora::run_cone_command(state_, *ui_); }
 
 void frmmain::mnu_border_command() { command_border(state_, *ui_); }
 
@@ -22,7 +24,7 @@ void frmmain::menu_erase_command() { adopt_window(open_eraser_window(this, *ui_)
 
 void frmmain::mnu_change_fromat_command() { command_change_format(state_, *ui_); }
 
-void frmmain::menu_cone_enveloppe_command() {}
+void frmmain::menu_cone_enveloppe_command() { cone_envelope_command(state_, *ui_); }
 
 void frmmain::mnu_cutoff_command() { command_cutoff(state_, *ui_); }
 
