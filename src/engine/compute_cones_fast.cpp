@@ -16,15 +16,19 @@
 namespace velmora {
 namespace {
 
-// Target rows per band dealt to one worker: small enough that every worker
-// gets a share of most cones.
-constexpr std::int32_t band_rows = 8;
+// 2^band_shift target rows per band dealt to one worker: few enough that
+// every worker gets a share of most cones.
+constexpr std::int32_t band_shift = 3;
+
+std::int32_t band_count(std::int32_t rows) {
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(rows) + (1 << band_shift) - 1) >>
+                                     band_shift);
+}
 
 std::int32_t worker_count(int threads, std::int32_t rows) {
     std::int32_t wanted = threads;
     if (wanted <= 0) wanted = static_cast<std::int32_t>(std::thread::hardware_concurrency());
-    const std::int32_t bands = (rows + band_rows - 1) / band_rows;
-    return std::max<std::int32_t>(1, std::min(wanted, bands));
+    return std::max<std::int32_t>(1, std::min(wanted, band_count(rows)));
 }
 
 // Per level 0 strip, the cells a cone may reach (all of them still open).
@@ -36,7 +40,7 @@ std::vector<std::int32_t> open_cells_of(const value_grid& dem, const grid_header
         const float* z = dem.row(r);
         std::int32_t* row = open.data() + static_cast<std::size_t>(r) * strips.cols;
         for (std::int32_t c = 0; c < header.ncols; ++c) {
-            row[c / strips.cell_cols] += may_lie_under_a_cone(z[c], header.nodata);
+            row[c >> strips.col_shift] += may_lie_under_a_cone(z[c], header.nodata);
         }
     }
     return open;
@@ -65,6 +69,7 @@ void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(wanted));
     ordered_row_progress rows_done(wanted, in.header.nrows);
+    std::vector<std::int32_t> owners(static_cast<std::size_t>(band_count(in.header.nrows)), 0);
 
     const auto worker = [&](std::int32_t id) {
         {
@@ -73,6 +78,7 @@ void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
         }
         fast_cone_inputs mine = in;
         mine.bands.workers = started;
+        mine.bands.owners = owners.data();
         run_fast_cone_pass<counting>(mine, id, tallies[static_cast<std::size_t>(id)],
                                      [&](std::int32_t r) { rows_done.finished_row(id, r); });
     };
@@ -90,6 +96,7 @@ void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
     for (std::int32_t id = workers; id < wanted; ++id) {
         rows_done.finished_row(id, in.header.nrows - 1);
     }
+    deal_bands(owners.data(), band_count(in.header.nrows), workers);
     {
         const std::lock_guard<std::mutex> hold(gate_lock);
         started = workers;
@@ -97,6 +104,7 @@ void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
     gate.notify_all();
 
     in.bands.workers = workers;
+    in.bands.owners = owners.data();
     run_fast_cone_pass<counting>(in, 0, tallies[0], [&](std::int32_t r) {
         rows_done.finished_row(0, r);
         rows_done.show_done(progress);
@@ -115,14 +123,15 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     cone_accumulators work;
     start_accumulators(work, setup.mode, header.nrows, header.ncols);
     lowest_ground_pyramid ground;
-    ground.build(dem, header.nrows, header.ncols, header.nodata, band_rows);
+    ground.build(dem, header.nrows, header.ncols, header.nodata, band_shift);
     std::vector<std::int32_t> open_cells;
     if (setup.mode == cone_mode::reach) open_cells = open_cells_of(dem, header, ground);
 
     const std::int32_t workers = worker_count(threads, header.nrows);
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
-    const fast_cone_inputs in{setup, header,    dem, sources, ground, row_bands{band_rows, workers},
-                              work,  open_cells};
+    const fast_cone_inputs in{setup,   header,    dem,
+                              sources, ground,    row_bands{band_shift, workers, nullptr},
+                              work,    open_cells};
     if (workers == 1) {
         counts ? run_on_this_thread<true>(in, tallies[0], progress)
                : run_on_this_thread<false>(in, tallies[0], progress);
@@ -138,6 +147,8 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
         if (counts) {
             counts->cells_tested += t.counts.cells_tested;
             counts->cells_under_cone += t.counts.cells_under_cone;
+            counts->blocks_tested += t.counts.blocks_tested;
+            counts->segments_tested += t.counts.segments_tested;
         }
     }
     ground = lowest_ground_pyramid{};

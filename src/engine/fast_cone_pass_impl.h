@@ -43,8 +43,8 @@ class source_walk {
     // The cells of block (row, col) of a level inside the window.
     search_window block_cells(const lowest_ground_pyramid::level& level, std::int32_t row,
                               std::int32_t col) const {
-        const cell_span rows{row * level.cell_rows, row * level.cell_rows + level.cell_rows - 1};
-        const cell_span cols{col * level.cell_cols, col * level.cell_cols + level.cell_cols - 1};
+        const cell_span rows{row << level.row_shift, ((row + 1) << level.row_shift) - 1};
+        const cell_span cols{col << level.col_shift, ((col + 1) << level.col_shift) - 1};
         return {overlap(rows, window_.rows), overlap(cols, window_.cols)};
     }
 
@@ -65,23 +65,25 @@ class source_walk {
             rows = parent.rows;
             cols = parent.cols;
         }
-        for (std::int32_t i = rows.first / below.cell_rows; i <= rows.last / below.cell_rows; ++i) {
-            for (std::int32_t j = cols.first / below.cell_cols; j <= cols.last / below.cell_cols;
-                 ++j) {
-                visit(level - 1, i, j);
-            }
+        const std::int32_t first_col = cols.first >> below.col_shift;
+        const std::int32_t last_col = cols.last >> below.col_shift;
+        for (std::int32_t i = rows.first >> below.row_shift; i <= rows.last >> below.row_shift;
+             ++i) {
+            for (std::int32_t j = first_col; j <= last_col; ++j) visit(level - 1, i, j);
         }
     }
 
     void visit(std::int32_t level, std::int32_t row, std::int32_t col) {
         const lowest_ground_pyramid::level& blocks = in_.ground.at(level);
         const search_window cells = block_cells(blocks, row, col);
-        if (!in_.bands.owns_any(worker_, cells.rows.first, cells.rows.last)) return;
+        // A strip lies in the band of the level 1 block that led to it.
+        if (level > 0 && !in_.bands.owns_any(worker_, cells.rows.first, cells.rows.last)) return;
         if (level == 0 && in_.setup.mode == cone_mode::reach &&
             in_.open_cells[static_cast<std::size_t>(row) * blocks.cols + col] == 0) {
             return;
         }
         const double reach = reach_.squared_reach(blocks.at(row, col));
+        if constexpr (counting) ++tally_.counts.blocks_tested;
         if (!within_reach(nearest(cells), reach)) return;
         if (level == 0) {
             test_strip(row, col, cells.cols, reach);
@@ -113,6 +115,7 @@ class source_walk {
                                                       z_, h.nodata, pair_, marks.data());
         if constexpr (counting) {
             tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
+            ++tally_.counts.segments_tested;
             tally_.counts.cells_under_cone += static_cast<std::uint64_t>(marked);
         }
         if (marked == 0) return;

@@ -13,12 +13,12 @@ namespace velmora {
 // so a block of such cells only holds +infinity.
 class lowest_ground_pyramid {
   public:
-    // Cells of a level 0 strip along a row.
-    static constexpr std::int32_t strip_cols = 16;
+    // Cells of a level 0 strip along a row: 2^strip_shift.
+    static constexpr std::int32_t strip_shift = 5;
 
     struct level {
-        std::int32_t cell_rows = 1;  // cells per block, vertically
-        std::int32_t cell_cols = 1;  // and horizontally
+        std::int32_t row_shift = 0;  // 2^row_shift cells per block, vertically
+        std::int32_t col_shift = 0;  // 2^col_shift horizontally
         std::int32_t rows = 0;       // blocks of this level, vertically
         std::int32_t cols = 0;       // and horizontally
         std::vector<float> lowest;   // row-major, rows x cols
@@ -29,9 +29,9 @@ class lowest_ground_pyramid {
     };
 
     // Builds the levels over the first rows x cols cells of the DEM. Level 1
-    // blocks are band_rows x strip_cols cells. Throws std::bad_alloc.
+    // blocks join 2^band_shift strips vertically. Throws std::bad_alloc.
     void build(const value_grid& dem, std::int32_t rows, std::int32_t cols, double nodata,
-               std::int32_t band_rows);
+               std::int32_t band_shift);
 
     std::int32_t levels() const { return static_cast<std::int32_t>(levels_.size()); }
     const level& at(std::int32_t index) const { return levels_[index]; }

@@ -1,0 +1,236 @@
+// The fast cone propagation against the reference on synthetic alpine ground.
+//
+//   cone_engine_bench [--sizes=1000,2000,4000] [--sample=N] [--modes=0,1,...]
+//
+// For each size and mode: the reference's time, extrapolated from a sample of
+// every k-th source (its cost grows with the number of sources; the pass
+// over the result cells is timed apart and added once), the fast engine's
+// time on one thread and on all cores with the speed-ups and the parallel
+// efficiency, the cell tests it made against the pairs actually under a cone,
+// and the peak resident memory of the all-core run against the budget of
+// twice the DEM, source and result grids plus 64 MB. Every fast result is
+// checked bit for bit: against the reference on the sample, and between one
+// thread and all cores on all sources.
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alpine_dem.h"
+#include "engine/compute_cones.h"
+#include "engine/compute_cones_fast.h"
+#include "engine/cone_setup.h"
+#include "engine/cone_window.h"
+#include "engine/source_codes.h"
+#include "peak_memory.h"
+
+namespace velmora::bench {
+namespace {
+
+struct mode_choice {
+    const char* name;
+    int method;
+    int value_method;
+};
+constexpr mode_choice modes[] = {
+    {"reach", 0, 0},       {"count", 1, 0},         {"max energy", 2, 0}, {"max velocity", 3, 0},
+    {"mean energy", 2, 1}, {"mean velocity", 3, 1}, {"envelope", 4, 0},
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A fingerprint of a result grid and its header, to compare runs.
+std::uint64_t fingerprint(const coded_grid& result, const grid_header& header) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(&result.ready, sizeof result.ready);
+    if (result.ready) {
+        mix(result.codes.data(), result.codes.size() * sizeof(std::int32_t));
+    } else {
+        mix(result.values.data(), result.values.size() * sizeof(float));
+    }
+    mix(&header.zmin, sizeof header.zmin);
+    mix(&header.zmax, sizeof header.zmax);
+    return h;
+}
+
+struct timed_run {
+    double seconds = 0;
+    std::uint64_t fingerprint = 0;
+};
+
+timed_run run_reference(const alpine_case& a, const coded_grid& sources,
+                        const project_parameters& p) {
+    grid_header header = a.header;
+    coded_grid result;
+    silent_progress quiet;
+    const auto start = std::chrono::steady_clock::now();
+    compute_cones_reference(a.dem, header, sources, result, p, quiet);
+    return {seconds_since(start), fingerprint(result, header)};
+}
+
+timed_run run_fast(const alpine_case& a, const coded_grid& sources, const project_parameters& p,
+                   int threads, cone_work_counts* counts = nullptr) {
+    grid_header header = a.header;
+    coded_grid result;
+    silent_progress quiet;
+    const auto start = std::chrono::steady_clock::now();
+    compute_cones_fast(a.dem, header, sources, result, p, quiet, threads, counts);
+    return {seconds_since(start), fingerprint(result, header)};
+}
+
+// The best of a few runs when one is short, so that small sizes time steadily.
+timed_run best_fast(const alpine_case& a, const project_parameters& p, int threads) {
+    timed_run best = run_fast(a, a.sources, p, threads);
+    double spent = best.seconds;
+    for (int again = 1; again < 3 && spent < 1.0; ++again) {
+        const timed_run next = run_fast(a, a.sources, p, threads);
+        spent += next.seconds;
+        if (next.seconds < best.seconds) best = next;
+    }
+    return best;
+}
+
+// Every k-th source of the grid, and how many that are.
+coded_grid every_kth_source(const coded_grid& sources, std::int64_t k, std::int64_t& kept) {
+    coded_grid sample = sources;
+    std::int64_t seen = 0;
+    kept = 0;
+    for (std::size_t i = 0; i < sample.codes.size(); ++i) {
+        std::int32_t& code = sample.codes.data()[i];
+        if (!is_source_code(code)) continue;
+        if (seen++ % k == 0) {
+            ++kept;
+        } else {
+            code = no_source_code;
+        }
+    }
+    return sample;
+}
+
+// The cells the reference tests: the sum of the sources' search windows.
+double reference_cell_tests(const alpine_case& a, const project_parameters& p) {
+    const cone_setup setup = make_cone_setup(a.header, p);
+    double cells = 0;
+    for (std::int32_t r = 0; r < a.header.nrows; ++r) {
+        for (std::int32_t c = 0; c < a.header.ncols; ++c) {
+            if (!is_source_code(a.sources.codes(r, c))) continue;
+            const search_window w = floor_window(setup, a.header, r, c, a.dem(r, c));
+            if (w.empty()) continue;
+            cells += static_cast<double>(w.rows.last - w.rows.first + 1) *
+                     (w.cols.last - w.cols.first + 1);
+        }
+    }
+    return cells;
+}
+
+std::vector<int> numbers_of(const std::string& list) {
+    std::vector<int> out;
+    std::size_t from = 0;
+    while (from < list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        out.push_back(std::atoi(list.substr(from, comma - from).c_str()));
+        from = comma + 1;
+    }
+    return out;
+}
+
+void bench_size(std::int32_t n, std::int64_t sample_target, const std::vector<int>& mode_list,
+                int cores) {
+    const auto made = std::chrono::steady_clock::now();
+    const alpine_case a = alpine_ground(n);
+    const std::int64_t k = std::max<std::int64_t>(1, a.source_count / sample_target);
+    std::int64_t sampled = 0;
+    const coded_grid sample = every_kth_source(a.sources, k, sampled);
+    coded_grid none = a.sources;
+    std::fill(none.codes.data(), none.codes.data() + none.codes.size(), no_source_code);
+    const double cells = static_cast<double>(n) * n;
+    const double grids_mb = 3 * 4 * cells / 1048576.0;  // DEM, source codes, result
+    std::printf(
+        "\n### %d x %d cells at 5 m\n\n%lld border sources on the cliffs; reference on every "
+        "%lldth (%lld sources); ground made in %.1f s; %d cores; memory budget 2 x %.0f MB + 64 "
+        "MB = %.0f MB\n\n",
+        n, n, static_cast<long long>(a.source_count), static_cast<long long>(k),
+        static_cast<long long>(sampled), seconds_since(made), cores, grids_mb, 2 * grids_mb + 64);
+    std::printf(
+        "| mode | reference s (est.) | fast 1 thread s | fast %d threads s | speed-up 1 thread | "
+        "speed-up %d threads | parallel efficiency | reference tests / under cone | fast tests "
+        "/ under cone | peak MB | same bits |\n",
+        cores, cores);
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+
+    for (const int m : mode_list) {
+        if (m < 0 || m >= static_cast<int>(std::size(modes))) continue;
+        const mode_choice& mode = modes[m];
+        project_parameters p;
+        p.method = mode.method;
+        p.value_method = mode.value_method;
+        p.cone_angle = 33;
+        p.angle_option = 0;
+        p.speed_factor = 1;
+        p.mean_block_mass = 1000;
+
+        const timed_run fixed = run_reference(a, none, p);
+        const timed_run ref_sample = run_reference(a, sample, p);
+        const double per_source = std::max(0.0, ref_sample.seconds - fixed.seconds) / sampled;
+        const double reference = fixed.seconds + per_source * a.source_count;
+        const timed_run fast_sample = run_fast(a, sample, p, cores);
+
+        const timed_run one = best_fast(a, p, 1);
+        restart_peak_memory();
+        const timed_run all = best_fast(a, p, cores);
+        const double peak_mb = peak_memory_bytes() / 1048576.0;
+
+        cone_work_counts counts;
+        run_fast(a, a.sources, p, 1, &counts);
+        const double under = static_cast<double>(counts.cells_under_cone);
+        std::fprintf(stderr, "per source: tested %.0f under %.0f blocks %.0f segments %.0f\n",
+                     counts.cells_tested / double(a.source_count), under / a.source_count,
+                     counts.blocks_tested / double(a.source_count),
+                     counts.segments_tested / double(a.source_count));
+        const bool same =
+            fast_sample.fingerprint == ref_sample.fingerprint && one.fingerprint == all.fingerprint;
+        std::printf("| %s | %.1f | %.3f | %.3f | %.0f | %.0f | %.2f | %.1f | %.2f | %.0f | %s |\n",
+                    mode.name, reference, one.seconds, all.seconds, reference / one.seconds,
+                    reference / all.seconds, one.seconds / (cores * all.seconds),
+                    reference_cell_tests(a, p) / under,
+                    static_cast<double>(counts.cells_tested) / under, peak_mb, same ? "yes" : "NO");
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+}  // namespace velmora::bench
+
+int main(int argc, char** argv) {
+    // Large blocks straight from the system and back, so that the peak of
+    // each run is its own and not what an earlier run left in the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    std::vector<int> sizes = {1000, 2000, 4000};
+    std::vector<int> mode_list = {0, 1, 2, 3, 4, 5, 6};
+    std::int64_t sample = 48;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--sizes=", 0) == 0) sizes = velmora::bench::numbers_of(arg.substr(8));
+        if (arg.rfind("--modes=", 0) == 0) mode_list = velmora::bench::numbers_of(arg.substr(8));
+        if (arg.rfind("--sample=", 0) == 0) sample = std::max(1, std::atoi(argv[i] + 9));
+    }
+    const int cores = std::max(1u, std::thread::hardware_concurrency());
+    for (const int n : sizes) velmora::bench::bench_size(n, sample, mode_list, cores);
+    std::printf("\nprocess peak (ru_maxrss): %.0f MB\n",
+                velmora::bench::process_peak_memory_bytes() / 1048576.0);
+    return 0;
+}
