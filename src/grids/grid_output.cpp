@@ -85,6 +85,19 @@ bool grid_output::open(const std::string& target, std::string& error) {
         }
         std::fclose(probe);
     }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // A device or a pipe is written in place: renaming a file over it
+        // would replace the device itself and hide its write errors.
+        errno = 0;
+        file_ = std::fopen(target.c_str(), "wb");
+        if (!file_) {
+            error = describe(errno ? errno : EACCES);
+            return false;
+        }
+        if (!buffer_) buffer_ = std::make_unique<char[]>(output_buffer_size);
+        capacity_ = output_buffer_size;
+        return true;
+    }
 
     std::mt19937_64 random(name_seed());
     fs::path target_path(target);
@@ -146,7 +159,7 @@ bool grid_output::finish() {
     errno = 0;
     if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
     file_ = nullptr;
-    if (!error_) {
+    if (!error_ && !temporary_.empty()) {
         std::error_code ec;
         fs::rename(temporary_, target_, ec);
         if (ec) error_ = ec.value();

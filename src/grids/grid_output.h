@@ -12,7 +12,8 @@ namespace velmora {
 // file beside the target; write_grid fills it and moves it over the target
 // only when the whole grid is written, so a failed write leaves the previous
 // file untouched. Destroying an output that was not finished removes the
-// temporary. Move-only.
+// temporary. A target that is a device or a pipe, not a file, is written in
+// place. Move-only.
 class grid_output {
   public:
     grid_output() = default;
