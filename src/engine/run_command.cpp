@@ -1,9 +1,7 @@
 #include "engine/run_command.h"
 
-#include <new>
-#include <stdexcept>
-
 #include "engine/compute_cones.h"
+#include "engine/grid_memory_guard.h"
 #include "engine/run_steps.h"
 #include "project/validate_data.h"
 
@@ -27,26 +25,11 @@ command_status run_steps(program_state& state, platform& ui) {
     return status;
 }
 
-// Grids too large for the memory: give back what was taken, so the window
-// can go on with smaller work.
-command_status out_of_memory(program_state& state, platform& ui) {
-    release_run_grids(state);
-    state.result_grid.release();
-    ui.show_message("Not enough memory for the grids!", message_icon::critical);
-    ui.end_progress();
-    return command_status::stopped;
-}
-
 }  // namespace
 
 command_status run_cone_command(program_state& state, platform& ui) {
-    try {
-        return run_steps(state, ui);
-    } catch (const std::bad_alloc&) {
-        return out_of_memory(state, ui);
-    } catch (const std::length_error&) {
-        return out_of_memory(state, ui);
-    }
+    return run_within_memory(
+        ui, [&] { return run_steps(state, ui); }, [&] { release_command_grids(state); });
 }
 
 }  // namespace velmora

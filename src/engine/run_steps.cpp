@@ -28,6 +28,11 @@ void release_run_grids(program_state& state) {
     state.source_grid.codes.release();
 }
 
+void release_command_grids(program_state& state) {
+    release_run_grids(state);
+    state.result_grid.release();
+}
+
 bool load_sources_over_dem(program_state& state, platform& ui) {
     const project_parameters& p = state.parameters;
 

@@ -13,6 +13,10 @@ namespace velmora {
 // Reduces the DEM, the source values and the source codes to stubs.
 void release_run_grids(program_state& state);
 
+// Reduces the result grid to a stub as well: what a command that ran out of
+// memory gives back.
+void release_command_grids(program_state& state);
+
 // Reads the DEM and the source grid (fresh headers), checks that they cover
 // the same area, prepares the source codes (fill value 1), copies the source
 // header into the result header and, when use_all_values is 0, keeps only the

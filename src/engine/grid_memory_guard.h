@@ -1,0 +1,29 @@
+#pragma once
+#include <new>
+#include <stdexcept>
+
+#include "platform/command_status.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+inline constexpr const char* grids_memory_message = "Not enough memory for the grids!";
+
+// Runs the steps of a command so that grids too large for the memory end the
+// command with a message instead of leaving it as an exception: give_back
+// releases what the command took, so the window can go on with smaller work,
+// then the message is shown and the progress display ended.
+template <class Steps, class GiveBack>
+command_status run_within_memory(platform& ui, Steps steps, GiveBack give_back) {
+    try {
+        return steps();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    give_back();
+    ui.show_message(grids_memory_message, message_icon::critical);
+    ui.end_progress();
+    return command_status::stopped;
+}
+
+}  // namespace velmora
