@@ -61,7 +61,7 @@ inline double ridged_relief(double x, double y, double wavelength) {
 // The elevation [m] of raw relief h in [0, 1]: a cliff about 70 m high
 // wherever h crosses a multiple of 0.12, over a few metres of ground.
 inline double with_cliff_bands(double h) {
-    const double band = h / 0.12;
+    const double band = h / 0.25;
     const double step = std::floor(band);
     const double rise = std::clamp((band - step - 0.5) / 0.03 + 0.5, 0.0, 1.0);
     return 1100.0 * h + 70.0 * (step + rise);

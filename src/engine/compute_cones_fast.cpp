@@ -69,7 +69,6 @@ void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(wanted));
     ordered_row_progress rows_done(wanted, in.header.nrows);
-    std::vector<std::int32_t> owners(static_cast<std::size_t>(band_count(in.header.nrows)), 0);
 
     const auto worker = [&](std::int32_t id) {
         {
@@ -78,7 +77,6 @@ void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
         }
         fast_cone_inputs mine = in;
         mine.bands.workers = started;
-        mine.bands.owners = owners.data();
         run_fast_cone_pass<counting>(mine, id, tallies[static_cast<std::size_t>(id)],
                                      [&](std::int32_t r) { rows_done.finished_row(id, r); });
     };
@@ -96,7 +94,6 @@ void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
     for (std::int32_t id = workers; id < wanted; ++id) {
         rows_done.finished_row(id, in.header.nrows - 1);
     }
-    deal_bands(owners.data(), band_count(in.header.nrows), workers);
     {
         const std::lock_guard<std::mutex> hold(gate_lock);
         started = workers;
@@ -104,7 +101,7 @@ void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
     gate.notify_all();
 
     in.bands.workers = workers;
-    in.bands.owners = owners.data();
+
     run_fast_cone_pass<counting>(in, 0, tallies[0], [&](std::int32_t r) {
         rows_done.finished_row(0, r);
         rows_done.show_done(progress);
@@ -129,9 +126,8 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
 
     const std::int32_t workers = worker_count(threads, header.nrows);
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
-    const fast_cone_inputs in{setup,   header,    dem,
-                              sources, ground,    row_bands{band_shift, workers, nullptr},
-                              work,    open_cells};
+    const fast_cone_inputs in{
+        setup, header, dem, sources, ground, row_bands{band_shift, workers}, work, open_cells};
     if (workers == 1) {
         counts ? run_on_this_thread<true>(in, tallies[0], progress)
                : run_on_this_thread<false>(in, tallies[0], progress);

@@ -55,7 +55,8 @@ class source_walk {
     }
 
     // The blocks of level `level` - 1 inside the window that lie within
-    // block (row, col) of `level`, or all of the top level's.
+    // block (row, col) of `level`, or all of the top level's; of those only
+    // the rows that hold bands of this worker.
     void visit_children(std::int32_t level, std::int32_t row, std::int32_t col) {
         const lowest_ground_pyramid::level& below = in_.ground.at(level - 1);
         cell_span rows = window_.rows;
@@ -65,23 +66,38 @@ class source_walk {
             rows = parent.rows;
             cols = parent.cols;
         }
+        const std::int32_t first_row = rows.first >> below.row_shift;
+        const std::int32_t last_row = rows.last >> below.row_shift;
         const std::int32_t first_col = cols.first >> below.col_shift;
         const std::int32_t last_col = cols.last >> below.col_shift;
-        for (std::int32_t i = rows.first >> below.row_shift; i <= rows.last >> below.row_shift;
-             ++i) {
-            for (std::int32_t j = first_col; j <= last_col; ++j) visit(level - 1, i, j);
+        const row_bands& bands = in_.bands;
+        if (level == 1) {
+            // Strips of a level 1 block: one band, this worker's.
+            for (std::int32_t i = first_row; i <= last_row; ++i) {
+                for (std::int32_t j = first_col; j <= last_col; ++j) visit(0, i, j);
+            }
+        } else if (below.row_shift == bands.band_shift) {
+            // Level 1 blocks: each row of them is one band.
+            for (std::int32_t i = bands.first_owned(worker_, first_row); i <= last_row;
+                 i += bands.workers) {
+                for (std::int32_t j = first_col; j <= last_col; ++j) visit(level - 1, i, j);
+            }
+        } else {
+            const std::int32_t shift = below.row_shift - bands.band_shift;
+            for (std::int32_t i = first_row; i <= last_row; ++i) {
+                if (!bands.owns_any(worker_, i << shift, ((i + 1) << shift) - 1)) continue;
+                for (std::int32_t j = first_col; j <= last_col; ++j) visit(level - 1, i, j);
+            }
         }
     }
 
     void visit(std::int32_t level, std::int32_t row, std::int32_t col) {
         const lowest_ground_pyramid::level& blocks = in_.ground.at(level);
-        const search_window cells = block_cells(blocks, row, col);
-        // A strip lies in the band of the level 1 block that led to it.
-        if (level > 0 && !in_.bands.owns_any(worker_, cells.rows.first, cells.rows.last)) return;
         if (level == 0 && in_.setup.mode == cone_mode::reach &&
             in_.open_cells[static_cast<std::size_t>(row) * blocks.cols + col] == 0) {
             return;
         }
+        const search_window cells = block_cells(blocks, row, col);
         const double reach = reach_.squared_reach(blocks.at(row, col));
         if constexpr (counting) ++tally_.counts.blocks_tested;
         if (!within_reach(nearest(cells), reach)) return;
