@@ -1,6 +1,11 @@
 // The fast cone propagation against the reference on synthetic alpine ground.
 //
-//   cone_engine_bench [--sizes=1000,2000,4000] [--sample=N] [--modes=0,1,...]
+//   cone_engine_bench [--sizes=1000,2000,4000] [--modes=0,1,...] [--sample=N]
+//                     [--full-reference]
+//
+// Modes: 0 reach, 1 count, 2 maximum energy, 3 maximum velocity, 4 mean
+// energy, 5 mean velocity, 6 envelope. The reference runs on about N sources
+// (200), or on all of them with --full-reference.
 //
 // For each size and mode: the reference's time, extrapolated from a sample of
 // every k-th source (its cost grows with the number of sources; the pass
@@ -91,18 +96,6 @@ timed_run run_fast(const alpine_case& a, const coded_grid& sources, const projec
     return {seconds_since(start), fingerprint(result, header)};
 }
 
-// The best of a few runs when one is short, so that small sizes time steadily.
-timed_run best_fast(const alpine_case& a, const project_parameters& p, int threads) {
-    timed_run best = run_fast(a, a.sources, p, threads);
-    double spent = best.seconds;
-    for (int again = 1; again < 3 && spent < 1.0; ++again) {
-        const timed_run next = run_fast(a, a.sources, p, threads);
-        spent += next.seconds;
-        if (next.seconds < best.seconds) best = next;
-    }
-    return best;
-}
-
 // Every k-th source of the grid, and how many that are.
 coded_grid every_kth_source(const coded_grid& sources, std::int64_t k, std::int64_t& kept) {
     coded_grid sample = sources;
@@ -147,29 +140,49 @@ std::vector<int> numbers_of(const std::string& list) {
     return out;
 }
 
-void bench_size(std::int32_t n, std::int64_t sample_target, const std::vector<int>& mode_list,
-                int cores) {
-    const auto made = std::chrono::steady_clock::now();
-    const alpine_case a = alpine_ground(n);
-    const std::int64_t k = std::max<std::int64_t>(1, a.source_count / sample_target);
+// The reference's time on all sources, from a run on every k-th of them (or
+// on all with `full`), and whether the fast engine gives its bits there.
+struct reference_figures {
+    double seconds = 0;
+    std::int64_t every = 1;
     std::int64_t sampled = 0;
-    const coded_grid sample = every_kth_source(a.sources, k, sampled);
+    bool same = false;
+};
+
+reference_figures reference_estimate(const alpine_case& a, const project_parameters& p,
+                                     std::int64_t sample_target, bool full, int cores) {
+    reference_figures f;
+    f.every = full ? 1 : std::max<std::int64_t>(1, a.source_count / sample_target);
+    const coded_grid sample = every_kth_source(a.sources, f.every, f.sampled);
     coded_grid none = a.sources;
     std::fill(none.codes.data(), none.codes.data() + none.codes.size(), no_source_code);
+    // What the reference spends apart from the sources: the work grids and the results.
+    const timed_run fixed = run_reference(a, none, p);
+    const timed_run on_sample = run_reference(a, sample, p);
+    const double per_source =
+        std::max(0.0, on_sample.seconds - fixed.seconds) / std::max<std::int64_t>(1, f.sampled);
+    f.seconds = fixed.seconds + per_source * static_cast<double>(a.source_count);
+    f.same = run_fast(a, sample, p, cores).fingerprint == on_sample.fingerprint;
+    return f;
+}
+
+void bench_size(std::int32_t n, std::int64_t sample_target, bool full_reference,
+                const std::vector<int>& mode_list, int cores) {
+    const auto made = std::chrono::steady_clock::now();
+    const alpine_case a = alpine_ground(n);
     const double cells = static_cast<double>(n) * n;
     const double grids_mb = 3 * 4 * cells / 1048576.0;  // DEM, source codes, result
     std::printf(
-        "\n### %d x %d cells at 5 m\n\n%lld border sources on the cliffs; reference on every "
-        "%lldth (%lld sources); ground made in %.1f s; %d cores; memory budget 2 x %.0f MB + 64 "
-        "MB = %.0f MB\n\n",
-        n, n, static_cast<long long>(a.source_count), static_cast<long long>(k),
-        static_cast<long long>(sampled), seconds_since(made), cores, grids_mb, 2 * grids_mb + 64);
+        "\n### %d x %d cells at 5 m\n\n%lld border sources on the cliffs, ground made in %.1f s; "
+        "%d cores; memory budget 2 x %.0f MB + 64 MB = %.0f MB\n\n",
+        n, n, static_cast<long long>(a.source_count), seconds_since(made), cores, grids_mb,
+        2 * grids_mb + 64);
     std::printf(
-        "| mode | reference s (est.) | fast 1 thread s | fast %d threads s | speed-up 1 thread | "
-        "speed-up %d threads | parallel efficiency | reference tests / under cone | fast tests "
-        "/ under cone | peak MB | same bits |\n",
+        "| mode | reference s | fast 1 thread s | fast %d threads s | speed-up 1 thread | speed-up "
+        "%d threads | parallel efficiency | pairs under a cone | reference tests / under | fast "
+        "tests / under | peak MB | same bits |\n",
         cores, cores);
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
 
     for (const int m : mode_list) {
@@ -183,31 +196,34 @@ void bench_size(std::int32_t n, std::int64_t sample_target, const std::vector<in
         p.speed_factor = 1;
         p.mean_block_mass = 1000;
 
-        const timed_run fixed = run_reference(a, none, p);
-        const timed_run ref_sample = run_reference(a, sample, p);
-        const double per_source = std::max(0.0, ref_sample.seconds - fixed.seconds) / sampled;
-        const double reference = fixed.seconds + per_source * a.source_count;
-        const timed_run fast_sample = run_fast(a, sample, p, cores);
+        const reference_figures reference =
+            reference_estimate(a, p, sample_target, full_reference, cores);
 
-        const timed_run one = best_fast(a, p, 1);
+        // One thread and all cores in turn, the best of each when a run is short.
         restart_peak_memory();
-        const timed_run all = best_fast(a, p, cores);
+        timed_run all = run_fast(a, a.sources, p, cores);
         const double peak_mb = peak_memory_bytes() / 1048576.0;
+        timed_run one = run_fast(a, a.sources, p, 1);
+        bool same = one.fingerprint == all.fingerprint;
+        for (int again = 1; again < 3 && one.seconds < 2.0; ++again) {
+            const timed_run next_all = run_fast(a, a.sources, p, cores);
+            const timed_run next_one = run_fast(a, a.sources, p, 1);
+            same = same && next_all.fingerprint == all.fingerprint &&
+                   next_one.fingerprint == all.fingerprint;
+            all.seconds = std::min(all.seconds, next_all.seconds);
+            one.seconds = std::min(one.seconds, next_one.seconds);
+        }
 
         cone_work_counts counts;
-        run_fast(a, a.sources, p, 1, &counts);
+        run_fast(a, a.sources, p, cores, &counts);
         const double under = static_cast<double>(counts.cells_under_cone);
-        std::fprintf(stderr, "per source: tested %.0f under %.0f blocks %.0f segments %.0f\n",
-                     counts.cells_tested / double(a.source_count), under / a.source_count,
-                     counts.blocks_tested / double(a.source_count),
-                     counts.segments_tested / double(a.source_count));
-        const bool same =
-            fast_sample.fingerprint == ref_sample.fingerprint && one.fingerprint == all.fingerprint;
-        std::printf("| %s | %.1f | %.3f | %.3f | %.0f | %.0f | %.2f | %.1f | %.2f | %.0f | %s |\n",
-                    mode.name, reference, one.seconds, all.seconds, reference / one.seconds,
-                    reference / all.seconds, one.seconds / (cores * all.seconds),
-                    reference_cell_tests(a, p) / under,
-                    static_cast<double>(counts.cells_tested) / under, peak_mb, same ? "yes" : "NO");
+        std::printf(
+            "| %s | %.1f%s | %.3f | %.3f | %.0f | %.0f | %.2f | %.3g | %.0f | %.2f | %.0f | %s |\n",
+            mode.name, reference.seconds, reference.every > 1 ? " (est.)" : "", one.seconds,
+            all.seconds, reference.seconds / one.seconds, reference.seconds / all.seconds,
+            one.seconds / (cores * all.seconds), under, reference_cell_tests(a, p) / under,
+            static_cast<double>(counts.cells_tested) / under, peak_mb,
+            same && reference.same ? "yes" : "NO");
         std::fflush(stdout);
     }
 }
@@ -221,15 +237,18 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     std::vector<int> sizes = {1000, 2000, 4000};
     std::vector<int> mode_list = {0, 1, 2, 3, 4, 5, 6};
-    std::int64_t sample = 48;
+    std::int64_t sample = 200;
+    bool full_reference = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--sizes=", 0) == 0) sizes = velmora::bench::numbers_of(arg.substr(8));
         if (arg.rfind("--modes=", 0) == 0) mode_list = velmora::bench::numbers_of(arg.substr(8));
         if (arg.rfind("--sample=", 0) == 0) sample = std::max(1, std::atoi(argv[i] + 9));
+        if (arg == "--full-reference") full_reference = true;
     }
     const int cores = std::max(1u, std::thread::hardware_concurrency());
-    for (const int n : sizes) velmora::bench::bench_size(n, sample, mode_list, cores);
+    for (const int n : sizes)
+        velmora::bench::bench_size(n, sample, full_reference, mode_list, cores);
     std::printf("\nprocess peak (ru_maxrss): %.0f MB\n",
                 velmora::bench::process_peak_memory_bytes() / 1048576.0);
     return 0;

@@ -31,24 +31,29 @@ std::int32_t worker_count(int threads, std::int32_t rows) {
     return std::max<std::int32_t>(1, std::min(wanted, band_count(rows)));
 }
 
-// Per level 0 strip, the cells a cone may reach (all of them still open).
-std::vector<std::int32_t> open_cells_of(const value_grid& dem, const grid_header& header,
-                                        const lowest_ground_pyramid& ground) {
+// Fills the lowest ground of the worker's bands and, in the reach mode, the
+// number of cells per strip a cone may reach (all of them still open).
+void prepare_bands(const fast_cone_inputs& in, lowest_ground_pyramid& ground, std::int32_t worker) {
     const auto& strips = ground.at(0);
-    std::vector<std::int32_t> open(strips.lowest.size(), 0);
-    for (std::int32_t r = 0; r < header.nrows; ++r) {
-        const float* z = dem.row(r);
-        std::int32_t* row = open.data() + static_cast<std::size_t>(r) * strips.cols;
-        for (std::int32_t c = 0; c < header.ncols; ++c) {
-            row[c >> strips.col_shift] += may_lie_under_a_cone(z[c], header.nodata);
+    for (std::int32_t b = worker; b < ground.bands(); b += in.bands.workers) {
+        ground.fill_band(in.dem, in.header.nodata, b);
+        if (in.setup.mode != cone_mode::reach) continue;
+        const std::int32_t last = std::min(in.header.nrows, (b + 1) << band_shift);
+        for (std::int32_t r = b << band_shift; r < last; ++r) {
+            const float* z = in.dem.row(r);
+            std::int32_t* open = in.open_cells.data() + static_cast<std::size_t>(r) * strips.cols;
+            for (std::int32_t c = 0; c < in.header.ncols; ++c) {
+                open[c >> strips.col_shift] += may_lie_under_a_cone(z[c], in.header.nodata);
+            }
         }
     }
-    return open;
 }
 
 template <bool counting>
-void run_on_this_thread(const fast_cone_inputs& in, fast_cone_tally& tally,
-                        progress_sink& progress) {
+void run_on_this_thread(const fast_cone_inputs& in, lowest_ground_pyramid& ground,
+                        fast_cone_tally& tally, progress_sink& progress) {
+    prepare_bands(in, ground, 0);
+    ground.fill_upper_levels();
     const std::int32_t rows = in.header.nrows;
     run_fast_cone_pass<counting>(in, 0, tally, [&](std::int32_t r) {
         progress.show_progress(row_progress_text("Nb line: ", r, rows),
@@ -56,27 +61,50 @@ void run_on_this_thread(const fast_cone_inputs& in, fast_cone_tally& tally,
     });
 }
 
+// The steps the workers take together before the pass: every thread that
+// could be started is; each has filled the lowest ground of its bands; the
+// levels above are filled.
+struct start_line {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::int32_t workers = 0;   // set once every thread that could be started is
+    std::int32_t prepared = 0;  // workers other than 0 whose bands are filled
+    bool ready = false;         // the whole pyramid is filled
+
+    template <class condition>
+    void wait_for(condition&& met) {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, met);
+    }
+    template <class change>
+    void make(change&& step) {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            step();
+        }
+        changed.notify_all();
+    }
+};
+
 // Workers 1.. run on threads of their own, worker 0 on the calling thread,
 // which also shows the progress. When fewer threads can be started than
 // wanted, the bands are dealt among those that did start.
 template <bool counting>
-void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
-                    progress_sink& progress) {
+void run_on_threads(fast_cone_inputs in, lowest_ground_pyramid& ground,
+                    std::vector<fast_cone_tally>& tallies, progress_sink& progress) {
     const std::int32_t wanted = static_cast<std::int32_t>(tallies.size());
-    std::mutex gate_lock;
-    std::condition_variable gate;
-    std::int32_t started = -1;  // set once every thread that could be started is
+    start_line start;
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(wanted));
     ordered_row_progress rows_done(wanted, in.header.nrows);
 
     const auto worker = [&](std::int32_t id) {
-        {
-            std::unique_lock<std::mutex> hold(gate_lock);
-            gate.wait(hold, [&] { return started >= 0; });
-        }
+        start.wait_for([&] { return start.workers > 0; });
         fast_cone_inputs mine = in;
-        mine.bands.workers = started;
+        mine.bands.workers = start.workers;
+        prepare_bands(mine, ground, id);
+        start.make([&] { ++start.prepared; });
+        start.wait_for([&] { return start.ready; });
         run_fast_cone_pass<counting>(mine, id, tallies[static_cast<std::size_t>(id)],
                                      [&](std::int32_t r) { rows_done.finished_row(id, r); });
     };
@@ -90,17 +118,17 @@ void run_on_threads(fast_cone_inputs in, std::vector<fast_cone_tally>& tallies,
         }
     }
     const std::int32_t workers = static_cast<std::int32_t>(threads.size()) + 1;
+    in.bands.workers = workers;
+    start.make([&] { start.workers = workers; });
     // Workers that were never started are past every row from the outset.
     for (std::int32_t id = workers; id < wanted; ++id) {
         rows_done.finished_row(id, in.header.nrows - 1);
     }
-    {
-        const std::lock_guard<std::mutex> hold(gate_lock);
-        started = workers;
-    }
-    gate.notify_all();
 
-    in.bands.workers = workers;
+    prepare_bands(in, ground, 0);
+    start.wait_for([&] { return start.prepared == workers - 1; });
+    ground.fill_upper_levels();
+    start.make([&] { start.ready = true; });
 
     run_fast_cone_pass<counting>(in, 0, tallies[0], [&](std::int32_t r) {
         rows_done.finished_row(0, r);
@@ -120,20 +148,20 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     cone_accumulators work;
     start_accumulators(work, setup.mode, header.nrows, header.ncols);
     lowest_ground_pyramid ground;
-    ground.build(dem, header.nrows, header.ncols, header.nodata, band_shift);
+    ground.allocate(header.nrows, header.ncols, band_shift);
     std::vector<std::int32_t> open_cells;
-    if (setup.mode == cone_mode::reach) open_cells = open_cells_of(dem, header, ground);
+    if (setup.mode == cone_mode::reach) open_cells.assign(ground.at(0).lowest.size(), 0);
 
     const std::int32_t workers = worker_count(threads, header.nrows);
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
     const fast_cone_inputs in{
         setup, header, dem, sources, ground, row_bands{band_shift, workers}, work, open_cells};
     if (workers == 1) {
-        counts ? run_on_this_thread<true>(in, tallies[0], progress)
-               : run_on_this_thread<false>(in, tallies[0], progress);
+        counts ? run_on_this_thread<true>(in, ground, tallies[0], progress)
+               : run_on_this_thread<false>(in, ground, tallies[0], progress);
     } else {
-        counts ? run_on_threads<true>(in, tallies, progress)
-               : run_on_threads<false>(in, tallies, progress);
+        counts ? run_on_threads<true>(in, ground, tallies, progress)
+               : run_on_threads<false>(in, ground, tallies, progress);
     }
 
     // Each accumulator only grows, so the largest value ever recorded is

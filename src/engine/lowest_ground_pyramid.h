@@ -7,10 +7,11 @@
 namespace velmora {
 
 // The lowest elevation a cone could reach in each block of the DEM, at
-// several block sizes. Level 0 blocks are strips of one row; every further
-// level joins a few blocks of the level below. Only cells that can ever lie
-// under a cone count: a nodata cell, a not-a-number and +infinity never do,
-// so a block of such cells only holds +infinity.
+// several block sizes. Level 0 blocks are strips of one row; level 1 blocks
+// stack the strips of one band of rows; every further level joins 4 x 4
+// blocks of the level below, up to a single block. Only cells that can ever
+// lie under a cone count: a nodata cell, a not-a-number and +infinity never
+// do, so a block of such cells only holds +infinity.
 class lowest_ground_pyramid {
   public:
     // Cells of a level 0 strip along a row: 2^strip_shift.
@@ -28,19 +29,27 @@ class lowest_ground_pyramid {
         }
     };
 
-    // Builds the levels over the first rows x cols cells of the DEM. Level 1
-    // blocks join 2^band_shift strips vertically. Throws std::bad_alloc.
+    // Sizes the levels for rows x cols cells in bands of 2^band_shift rows,
+    // all blocks empty. Throws std::bad_alloc.
+    void allocate(std::int32_t rows, std::int32_t cols, std::int32_t band_shift);
+    // Fills levels 0 and 1 for one band of rows from the DEM. Bands can be
+    // filled at the same time from different threads.
+    void fill_band(const value_grid& dem, double nodata, std::int32_t band);
+    // Fills the levels above 1 once every band is filled.
+    void fill_upper_levels();
+    // All of it at once.
     void build(const value_grid& dem, std::int32_t rows, std::int32_t cols, double nodata,
                std::int32_t band_shift);
 
     std::int32_t levels() const { return static_cast<std::int32_t>(levels_.size()); }
     const level& at(std::int32_t index) const { return levels_[index]; }
-    const level& top() const { return levels_.back(); }
+    std::int32_t bands() const { return levels_.size() > 1 ? levels_[1].rows : 0; }
     // The lowest such cell of the whole DEM (+infinity when there is none).
     float lowest_overall() const { return lowest_overall_; }
 
   private:
     std::vector<level> levels_;
+    std::int32_t cols_ = 0;  // cells per row
     float lowest_overall_ = 0;
 };
 
