@@ -114,7 +114,7 @@ class source_walk {
         const grid_header& h = in_.header;
         pair_.delta_y = cell_offset(m, row_, h.dy);
         // Only the chord of the row within reach can hold cells that pass.
-        const double across = (reach - pair_.delta_y * pair_.delta_y) + reach * 0x1p-30;
+        const double across = squared_reach_along_row(reach, pair_.delta_y);
         cols =
             overlap(cols, clipped_span(col_, cells_within_reach(across, h.dx, h.ncols), h.ncols));
         if (cols.empty()) return;

@@ -66,6 +66,12 @@ inline double nearest_squared_distance(std::int32_t source_row, std::int32_t sou
     return gx * gx + gy * gy;
 }
 
+// What is left of `squared_reach` along a row at `delta_y` from the source
+// [m²], with a margin for the cancellation in the difference.
+inline double squared_reach_along_row(double squared_reach, double delta_y) {
+    return (squared_reach - delta_y * delta_y) + squared_reach * 0x1p-30;
+}
+
 // Cells along one axis on either side of the source that may lie within
 // `squared_reach` of it, at `cell_size` per cell: one more than the plain
 // quotient, so that rounding cannot cut off a cell that passes. `cells`

@@ -10,7 +10,10 @@
 
 #include "engine/compute_cones.h"
 #include "engine/compute_cones_fast.h"
+#include "engine/cone_arithmetic.h"
 #include "engine/find_source_border.h"
+#include "engine/lowest_ground_pyramid.h"
+#include "engine/source_reach.h"
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
@@ -96,6 +99,10 @@ drawn_case draw_case(std::mt19937& random, int index) {
     if (index % 9 == 3) rows = 1;
     if (index % 9 == 5) cols = 1;
     if (index % 9 == 7) rows = 60 + pick(random) % 20;
+    if (index % 12 == 10) {  // more levels of blocks, many bands
+        rows = 200 + pick(random) % 100;
+        cols = 1 + pick(random) % 12;
+    }
     const double cells[] = {1.0, 2.5, 5.0, 10.0, 0.7};
     const double cell = cells[pick(random) % 5];
     const bool far_away = index % 2 == 0;  // Swiss map coordinates
@@ -241,7 +248,7 @@ project_parameters draw_parameters(std::mt19937& random) {
 
 TEST(FastEngine, MatchesTheReferenceBitForBitOnRandomGround) {
     std::mt19937 random(20260814);
-    const int thread_counts[] = {1, 3, 0};
+    const int thread_counts[] = {1, 3, 0, 64};
     for (int index = 0; index < 36; ++index) {
         drawn_case d = draw_case(random, index);
         if (index % 2 == 1) keep_borders(d);
@@ -321,6 +328,82 @@ TEST(FastEngine, CountsItsCellTestsWithoutChangingTheResult) {
             EXPECT_EQ(counts.cells_under_cone, contributions) << d.name;
             EXPECT_GE(counts.cells_tested, counts.cells_under_cone) << d.name;
         }
+    }
+}
+
+// Cells on the very edge of a cone, a few units in the last place inside or
+// outside, at every distance, elevation and slope: whenever the cell tests
+// pass, the bounds by which blocks are passed over must keep the cell.
+TEST(FastEngine, BlockBoundsKeepEveryCellThatPasses) {
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> offset(-3000, 3000);
+    int passed = 0;
+    for (int n = 0; n < 200000; ++n) {
+        const double cell = std::ldexp(0.5 + unit(random), static_cast<int>(random() % 8) - 2);
+        const double dy_cell = unit(random) < 0.5 ? cell : cell * (0.5 + unit(random));
+        const double k = cone_cotangent(0.5 + 89.0 * unit(random));
+        const float z = static_cast<float>((unit(random) - 0.2) * std::pow(10.0, random() % 5));
+        const std::int32_t gx = n % 7 == 0 ? 0 : offset(random) >> (random() % 12);
+        const std::int32_t gy = n % 5 == 0 ? 0 : offset(random) >> (random() % 12);
+        cone_pair p;
+        p.k = k;
+        p.zs = z + source_lift;
+        p.delta_x = cell_offset(gx, 0, cell);
+        p.delta_y = cell_offset(gy, 0, dy_cell);
+        // The elevation where the cone surface lies over the cell, or just
+        // above the source when the cell is next to it.
+        const double d = std::sqrt(p.delta_x * p.delta_x + p.delta_y * p.delta_y);
+        const double edge = n % 3 == 0 ? p.zs + d / k : p.zs - d / k;
+        float zt = static_cast<float>(edge);
+        for (int steps = static_cast<int>(random() % 9) - 4; steps != 0;
+             steps += steps > 0 ? -1 : 1)
+            zt = std::nextafter(zt, steps > 0 ? INFINITY : -INFINITY);
+        p.zt = zt;
+        if (!below_source_headroom(z, zt) || !(reach_margin(p) < 0)) continue;
+        ++passed;
+        const source_reach reach(z, k);
+        const float lowest = unit(random) < 0.5 ? zt : zt - static_cast<float>(10 * unit(random));
+        const double squared = reach.squared_reach(lowest);
+        const std::string what = "z " + std::to_string(z) + " zt " + std::to_string(zt) + " at " +
+                                 std::to_string(gx) + ", " + std::to_string(gy);
+        ASSERT_TRUE(
+            within_reach(nearest_squared_distance(0, 0, gy, gy, gx, gx, cell, dy_cell), squared))
+            << what;
+        ASSERT_GE(cells_within_reach(squared, cell, 1 << 30), std::abs(gx)) << what;
+        ASSERT_GE(cells_within_reach(squared, dy_cell, 1 << 30), std::abs(gy)) << what;
+        ASSERT_GE(cells_within_reach(squared_reach_along_row(squared, p.delta_y), cell, 1 << 30),
+                  std::abs(gx))
+            << what;
+    }
+    EXPECT_GT(passed, 20000);
+}
+
+// Every block holds the lowest of its cells that a cone may reach.
+TEST(FastEngine, BlockMinimaAreThoseOfTheirCells) {
+    std::mt19937 random(5);
+    for (int index = 0; index < 6; ++index) {
+        const drawn_case d = draw_case(random, index * 5 + 1);
+        lowest_ground_pyramid ground;
+        ground.build(d.dem, d.header.nrows, d.header.ncols, d.header.nodata, 3);
+        ASSERT_GE(ground.levels(), 2);
+        EXPECT_EQ(ground.at(ground.levels() - 1).rows, 1);
+        for (std::int32_t l = 0; l < ground.levels(); ++l) {
+            const auto& blocks = ground.at(l);
+            for (std::int32_t i = 0; i < blocks.rows; ++i) {
+                for (std::int32_t j = 0; j < blocks.cols; ++j) {
+                    float lowest = INFINITY;
+                    for (int r = i << blocks.row_shift;
+                         r < std::min(d.header.nrows, (i + 1) << blocks.row_shift); ++r)
+                        for (int c = j << blocks.col_shift;
+                             c < std::min(d.header.ncols, (j + 1) << blocks.col_shift); ++c)
+                            if (may_lie_under_a_cone(d.dem(r, c), d.header.nodata))
+                                lowest = std::min(lowest, d.dem(r, c));
+                    ASSERT_EQ(blocks.at(i, j), lowest) << d.name << ", level " << l;
+                }
+            }
+        }
+        EXPECT_EQ(ground.lowest_overall(), ground.at(ground.levels() - 1).at(0, 0));
     }
 }
 
