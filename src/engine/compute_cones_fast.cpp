@@ -86,6 +86,24 @@ struct start_line {
     }
 };
 
+// Joins the workers' threads however the caller leaves, letting any that
+// still wait at the start line go first (should the progress display throw,
+// say): a thread that is not joined would end the program.
+struct joined_on_exit {
+    start_line& start;
+    std::vector<std::thread>& threads;
+
+    ~joined_on_exit() {
+        start.make([&] {
+            if (start.workers == 0) start.workers = static_cast<std::int32_t>(threads.size()) + 1;
+            start.ready = true;
+        });
+        for (std::thread& t : threads) {
+            if (t.joinable()) t.join();
+        }
+    }
+};
+
 // Workers 1.. run on threads of their own, worker 0 on the calling thread,
 // which also shows the progress. When fewer threads can be started than
 // wanted, the bands are dealt among those that did start.
@@ -94,9 +112,10 @@ void run_on_threads(fast_cone_inputs in, lowest_ground_pyramid& ground,
                     std::vector<fast_cone_tally>& tallies, progress_sink& progress) {
     const std::int32_t wanted = static_cast<std::int32_t>(tallies.size());
     start_line start;
+    ordered_row_progress rows_done(wanted, in.header.nrows);
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(wanted));
-    ordered_row_progress rows_done(wanted, in.header.nrows);
+    const joined_on_exit joiner{start, threads};
 
     const auto worker = [&](std::int32_t id) {
         start.wait_for([&] { return start.workers > 0; });

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,32 @@ TEST(FastEngine, BlockMinimaAreThoseOfTheirCells) {
             }
         }
         EXPECT_EQ(ground.lowest_overall(), ground.at(ground.levels() - 1).at(0, 0));
+    }
+}
+
+// A display that fails part way: the failure reaches the caller and no
+// worker thread is left behind.
+TEST(FastEngine, APassLeftByAThrowingDisplayLeavesNoThreadBehind) {
+    class failing_display final : public progress_sink {
+      public:
+        void show_progress(const std::string&, int, bool) override {
+            if (++shown == 5) throw std::runtime_error("display gone");
+        }
+        void end_progress() override {}
+        int shown = 0;
+    };
+    std::mt19937 random(11);
+    const drawn_case d = draw_case(random, 7);
+    project_parameters p = draw_parameters(random);
+    p.method = 1;
+    for (const int threads : {1, 4}) {
+        failing_display display;
+        grid_header header = d.header;
+        coded_grid result;
+        EXPECT_THROW(
+            compute_cones_fast(d.dem, header, d.sources, result, p, display, threads, nullptr),
+            std::runtime_error);
+        EXPECT_EQ(display.shown, 5);
     }
 }
 
