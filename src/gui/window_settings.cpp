@@ -2,8 +2,8 @@
 
 #include <QSettings>
 #include <QWidget>
+#include <charconv>
 
-#include "grids/number_text.h"
 #include "twips.h"
 
 namespace velmora {
@@ -11,7 +11,15 @@ namespace velmora {
 std::array<std::pair<std::string, std::string>, 4> window_settings_entries(double left, double top,
                                                                            double width,
                                                                            double height) {
-    auto text = [](double twips) { return short_form(static_cast<float>(twips)); };
+    // The shortest plain decimal that reads back as the same single-precision
+    // number: 1575 stays 1575, and at an odd resolution 13.090909 keeps the
+    // digits that seven significant ones would lose.
+    auto text = [](double twips) {
+        char buffer[64];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer,
+                                           static_cast<float>(twips), std::chars_format::fixed);
+        return std::string(buffer, written.ptr);
+    };
     return {{{"MainLeft", text(left)},
              {"MainTop", text(top)},
              {"MainWidth", text(width)},

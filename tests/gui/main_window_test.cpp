@@ -18,6 +18,7 @@
 #include "gui/frm_main.h"
 #include "gui/main_window_layout.h"
 #include "gui/twips.h"
+#include "gui/window_settings.h"
 #include "gui_test_support.h"
 #include "platform/scripted_platform.h"
 #include "support/temp_dir.h"
@@ -42,6 +43,7 @@ class main_window_test : public QObject {
     void view_entries_toggle_the_bars();
     void about_window_shows_the_version();
     void closing_writes_the_four_settings();
+    void settings_texts_read_back_as_the_same_float();
     void quit_writes_no_setting();
     void closing_while_minimised_writes_no_setting();
     void closing_closes_the_opened_windows_newest_first();
@@ -385,6 +387,23 @@ void main_window_test::closing_writes_the_four_settings() {
     QCOMPARE(stored["MainHeight"].toDouble(), pixels_to_twips(frame.height(), dpi));
     // Whole twips at the usual resolutions, written without a decimal point.
     if (dpi == 96.0) QCOMPARE(stored["MainLeft"], QString::number(frame.x() * 15));
+}
+
+void main_window_test::settings_texts_read_back_as_the_same_float() {
+    // At 110 dots per inch one pixel is 13.090909 twips: seven significant
+    // digits would read back as another float.
+    const double odd = 1440.0 / 110;
+    const auto entries = window_settings_entries(odd, 5 * odd, 1575, -7.5);
+    QCOMPARE(entries[0].first, std::string("MainLeft"));
+    QCOMPARE(entries[1].first, std::string("MainTop"));
+    QCOMPARE(entries[2].first, std::string("MainWidth"));
+    QCOMPARE(entries[3].first, std::string("MainHeight"));
+    QCOMPARE(entries[0].second, std::string("13.090909"));
+    QCOMPARE(entries[1].second, std::string("65.454544"));
+    QCOMPARE(entries[2].second, std::string("1575"));
+    QCOMPARE(entries[3].second, std::string("-7.5"));
+    QCOMPARE(std::stof(entries[0].second), static_cast<float>(odd));
+    QCOMPARE(std::stof(entries[1].second), static_cast<float>(5 * odd));
 }
 
 void main_window_test::quit_writes_no_setting() {
