@@ -9,33 +9,39 @@
 #include <vector>
 
 #include "engine/cone_results.h"
+#include "engine/cone_task_board.h"
 #include "engine/fast_cone_pass.h"
-#include "engine/ordered_row_progress.h"
 #include "engine/row_progress.h"
 
 namespace velmora {
 namespace {
 
-// 2^band_shift target rows per band dealt to one worker: few enough that
-// every worker gets a share of most cones.
+// 2^band_shift rows per level 1 block of the lowest ground pyramid.
 constexpr std::int32_t band_shift = 3;
+// Tasks follow the sources of 2^chunk_shift rows over 2^group_shift target
+// rows: many more tasks than threads, few enough that a task is worth taking.
+constexpr std::int32_t chunk_shift = 4;
+constexpr std::int32_t group_shift = 5;
 
-std::int32_t band_count(std::int32_t rows) {
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(rows) + (1 << band_shift) - 1) >>
-                                     band_shift);
+std::int32_t parts_of(std::int32_t rows, std::int32_t shift) {
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(rows) + (1 << shift) - 1) >> shift);
 }
 
+// One thread per core unless told otherwise, no more than there are groups
+// of target rows to work on at the same time.
 std::int32_t worker_count(int threads, std::int32_t rows) {
     std::int32_t wanted = threads;
     if (wanted <= 0) wanted = static_cast<std::int32_t>(std::thread::hardware_concurrency());
-    return std::max<std::int32_t>(1, std::min(wanted, band_count(rows)));
+    return std::max<std::int32_t>(1, std::min(wanted, parts_of(rows, group_shift)));
 }
 
-// Fills the lowest ground of the worker's bands and, in the reach mode, the
-// number of cells per strip a cone may reach (all of them still open).
-void prepare_bands(const fast_cone_inputs& in, lowest_ground_pyramid& ground, std::int32_t worker) {
+// Fills the lowest ground of bands worker, worker + workers, ... and, in the
+// reach mode, the number of cells per strip a cone may reach (all of them
+// still open).
+void prepare_bands(const fast_cone_inputs& in, lowest_ground_pyramid& ground, std::int32_t worker,
+                   std::int32_t workers) {
     const auto& strips = ground.at(0);
-    for (std::int32_t b = worker; b < ground.bands(); b += in.bands.workers) {
+    for (std::int32_t b = worker; b < ground.bands(); b += workers) {
         ground.fill_band(in.dem, in.header.nodata, b);
         if (in.setup.mode != cone_mode::reach) continue;
         const std::int32_t last = std::min(in.header.nrows, (b + 1) << band_shift);
@@ -49,26 +55,30 @@ void prepare_bands(const fast_cone_inputs& in, lowest_ground_pyramid& ground, st
     }
 }
 
+void show_source_row(progress_sink& progress, std::int32_t r, std::int32_t rows) {
+    progress.show_progress(row_progress_text("Nb line: ", r, rows), rounded_row_position(r, rows),
+                           true);
+}
+
 template <bool counting>
 void run_on_this_thread(const fast_cone_inputs& in, lowest_ground_pyramid& ground,
                         fast_cone_tally& tally, progress_sink& progress) {
-    prepare_bands(in, ground, 0);
+    prepare_bands(in, ground, 0, 1);
     ground.fill_upper_levels();
     const std::int32_t rows = in.header.nrows;
-    run_fast_cone_pass<counting>(in, 0, tally, [&](std::int32_t r) {
-        progress.show_progress(row_progress_text("Nb line: ", r, rows),
-                               rounded_row_position(r, rows), true);
-    });
+    const cell_span all{0, rows - 1};
+    follow_sources<counting>(in, all, all, tally,
+                             [&](std::int32_t r) { show_source_row(progress, r, rows); });
 }
 
-// The steps the workers take together before the pass: every thread that
-// could be started is; each has filled the lowest ground of its bands; the
-// levels above are filled.
+// The steps the threads take together before the tasks, each waiting for
+// the one before: every thread that could be started is; each has filled
+// the lowest ground of its bands; the levels above are filled.
 struct start_line {
     std::mutex lock;
     std::condition_variable changed;
     std::int32_t workers = 0;   // set once every thread that could be started is
-    std::int32_t prepared = 0;  // workers other than 0 whose bands are filled
+    std::int32_t prepared = 0;  // threads other than the caller whose bands are filled
     bool ready = false;         // the whole pyramid is filled
 
     template <class condition>
@@ -86,9 +96,9 @@ struct start_line {
     }
 };
 
-// Joins the workers' threads however the caller leaves, letting any that
-// still wait at the start line go first (should the progress display throw,
-// say): a thread that is not joined would end the program.
+// Joins the threads however the caller leaves, letting any that still wait
+// at the start line go first (should the progress display throw, say): a
+// thread that is not joined would end the program.
 struct joined_on_exit {
     start_line& start;
     std::vector<std::thread>& threads;
@@ -104,28 +114,41 @@ struct joined_on_exit {
     }
 };
 
-// Workers 1.. run on threads of their own, worker 0 on the calling thread,
-// which also shows the progress. When fewer threads can be started than
-// wanted, the bands are dealt among those that did start.
+// Takes tasks until none is left; after each, `after_task` runs.
+template <bool counting, class after_task_call>
+void work_through(const fast_cone_inputs& in, cone_task_board& board, fast_cone_tally& tally,
+                  after_task_call&& after_task) {
+    cone_task_board::task t;
+    std::int32_t own = -1;
+    while (board.take(t, own)) {
+        follow_sources<counting>(in, board.source_rows(t), board.target_rows(t), tally,
+                                 [](std::int32_t) {});
+        board.finish(t);
+        own = t.group;
+        after_task();
+    }
+}
+
+// The calling thread and the threads it could start fill the pyramid
+// together, then take the tasks; the calling thread alone shows the source
+// rows as they become done, in order.
 template <bool counting>
-void run_on_threads(fast_cone_inputs in, lowest_ground_pyramid& ground,
+void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground,
                     std::vector<fast_cone_tally>& tallies, progress_sink& progress) {
     const std::int32_t wanted = static_cast<std::int32_t>(tallies.size());
+    const std::int32_t rows = in.header.nrows;
+    cone_task_board board(rows, chunk_shift, group_shift);
     start_line start;
-    ordered_row_progress rows_done(wanted, in.header.nrows);
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(wanted));
     const joined_on_exit joiner{start, threads};
 
     const auto worker = [&](std::int32_t id) {
         start.wait_for([&] { return start.workers > 0; });
-        fast_cone_inputs mine = in;
-        mine.bands.workers = start.workers;
-        prepare_bands(mine, ground, id);
+        prepare_bands(in, ground, id, start.workers);
         start.make([&] { ++start.prepared; });
         start.wait_for([&] { return start.ready; });
-        run_fast_cone_pass<counting>(mine, id, tallies[static_cast<std::size_t>(id)],
-                                     [&](std::int32_t r) { rows_done.finished_row(id, r); });
+        work_through<counting>(in, board, tallies[static_cast<std::size_t>(id)], [] {});
     };
     for (std::int32_t id = 1; id < wanted; ++id) {
         try {
@@ -137,23 +160,24 @@ void run_on_threads(fast_cone_inputs in, lowest_ground_pyramid& ground,
         }
     }
     const std::int32_t workers = static_cast<std::int32_t>(threads.size()) + 1;
-    in.bands.workers = workers;
     start.make([&] { start.workers = workers; });
-    // Workers that were never started are past every row from the outset.
-    for (std::int32_t id = workers; id < wanted; ++id) {
-        rows_done.finished_row(id, in.header.nrows - 1);
-    }
-
-    prepare_bands(in, ground, 0);
+    prepare_bands(in, ground, 0, workers);
     start.wait_for([&] { return start.prepared == workers - 1; });
     ground.fill_upper_levels();
     start.make([&] { start.ready = true; });
 
-    run_fast_cone_pass<counting>(in, 0, tallies[0], [&](std::int32_t r) {
-        rows_done.finished_row(0, r);
-        rows_done.show_done(progress);
-    });
-    rows_done.show_until_all_done(progress);
+    std::int32_t shown = 0;
+    const auto show_done = [&] {
+        for (const std::int32_t done = board.rows_done(); shown < done; ++shown) {
+            show_source_row(progress, shown, rows);
+        }
+    };
+    // The caller shows what is done before each of its tasks.
+    work_through<counting>(in, board, tallies[0], show_done);
+    while (shown < rows) {
+        board.wait_for_more(shown);
+        show_done();
+    }
     for (std::thread& t : threads) t.join();
 }
 
@@ -170,11 +194,12 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     ground.allocate(header.nrows, header.ncols, band_shift);
     std::vector<std::int32_t> open_cells;
     if (setup.mode == cone_mode::reach) open_cells.assign(ground.at(0).lowest.size(), 0);
+    source_list followed;
+    followed.build(sources, dem, header);
 
     const std::int32_t workers = worker_count(threads, header.nrows);
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
-    const fast_cone_inputs in{
-        setup, header, dem, sources, ground, row_bands{band_shift, workers}, work, open_cells};
+    const fast_cone_inputs in{setup, header, dem, sources, followed, ground, work, open_cells};
     if (workers == 1) {
         counts ? run_on_this_thread<true>(in, ground, tallies[0], progress)
                : run_on_this_thread<false>(in, ground, tallies[0], progress);
@@ -184,7 +209,7 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     }
 
     // Each accumulator only grows, so the largest value ever recorded is
-    // the largest over all workers, whatever the order.
+    // the largest over all threads, whatever the order.
     for (const fast_cone_tally& t : tallies) {
         if (work.running_max < t.running_max) work.running_max = t.running_max;
         if (counts) {
@@ -196,6 +221,7 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     }
     ground = lowest_ground_pyramid{};
     open_cells = {};
+    followed = source_list{};
     finish_cone_results(setup, work, dem, header, result, progress);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/cone_window.h"
 #include "engine/cone_work_counts.h"
 #include "engine/lowest_ground_pyramid.h"
-#include "engine/row_bands.h"
+#include "engine/source_list.h"
 #include "engine/source_reach.h"
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
@@ -15,32 +15,32 @@
 
 namespace velmora {
 
-// What every worker of the fast propagation reads, and the accumulators they
-// share: each worker writes only the cells of its own row bands.
+// What every piece of the fast propagation reads, and the accumulators they
+// share: at any time each target row is written by one thread only.
 struct fast_cone_inputs {
     const cone_setup& setup;
     const grid_header& header;
     const value_grid& dem;
-    const coded_grid& sources;
+    const coded_grid& codes;  // the sources' codes: their directions with angle option 2
+    const source_list& sources;
     const lowest_ground_pyramid& ground;
-    row_bands bands;
     cone_accumulators& work;
     // Reach mode: per level 0 strip, the cells that may still be reached.
     std::vector<std::int32_t>& open_cells;
 };
 
-// What one worker found besides the accumulators.
+// What one thread found besides the accumulators.
 struct alignas(64) fast_cone_tally {
     float running_max = 0;
     cone_work_counts counts;
 };
 
-// One worker's pass over every source, in the order of the straightforward
-// loop, for the target rows of its bands. Calls row_done(r) after each
-// source row. With counting the tally's counts are kept.
+// Follows the sources of `source_rows`, in the order of the straightforward
+// loop, over the cells of `target_rows`. Calls row_done(r) after each source
+// row. With counting the tally's counts are kept.
 template <bool counting, class row_done_call>
-void run_fast_cone_pass(const fast_cone_inputs& in, std::int32_t worker, fast_cone_tally& tally,
-                        row_done_call&& row_done);
+void follow_sources(const fast_cone_inputs& in, cell_span source_rows, cell_span target_rows,
+                    fast_cone_tally& tally, row_done_call&& row_done);
 
 }  // namespace velmora
 

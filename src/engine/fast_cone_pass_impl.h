@@ -4,7 +4,6 @@
 #include <array>
 
 #include "engine/cone_row_kernel.h"
-#include "engine/source_codes.h"
 
 namespace velmora {
 namespace fast_cone_detail {
@@ -13,10 +12,10 @@ namespace fast_cone_detail {
 template <bool counting>
 class source_walk {
   public:
-    source_walk(const fast_cone_inputs& in, std::int32_t worker, fast_cone_tally& tally,
+    source_walk(const fast_cone_inputs& in, cell_span target_rows, fast_cone_tally& tally,
                 std::int32_t row, std::int32_t col, float z, const direction_sector& working)
         : in_(in),
-          worker_(worker),
+          target_rows_(target_rows),
           tally_(tally),
           row_(row),
           col_(col),
@@ -33,6 +32,7 @@ class source_walk {
         const double all = reach_.squared_reach(in_.ground.lowest_overall());
         window_.rows = overlap(window_.rows,
                                clipped_span(row_, cells_within_reach(all, h.dy, h.nrows), h.nrows));
+        window_.rows = overlap(window_.rows, target_rows_);
         window_.cols = overlap(window_.cols,
                                clipped_span(col_, cells_within_reach(all, h.dx, h.ncols), h.ncols));
         if (window_.empty()) return;
@@ -55,8 +55,7 @@ class source_walk {
     }
 
     // The blocks of level `level` - 1 inside the window that lie within
-    // block (row, col) of `level`, or all of the top level's; of those only
-    // the rows that hold bands of this worker.
+    // block (row, col) of `level`, or all of the top level's.
     void visit_children(std::int32_t level, std::int32_t row, std::int32_t col) {
         const lowest_ground_pyramid::level& below = in_.ground.at(level - 1);
         cell_span rows = window_.rows;
@@ -66,28 +65,11 @@ class source_walk {
             rows = parent.rows;
             cols = parent.cols;
         }
-        const std::int32_t first_row = rows.first >> below.row_shift;
-        const std::int32_t last_row = rows.last >> below.row_shift;
         const std::int32_t first_col = cols.first >> below.col_shift;
         const std::int32_t last_col = cols.last >> below.col_shift;
-        const row_bands& bands = in_.bands;
-        if (level == 1) {
-            // Strips of a level 1 block: one band, this worker's.
-            for (std::int32_t i = first_row; i <= last_row; ++i) {
-                for (std::int32_t j = first_col; j <= last_col; ++j) visit(0, i, j);
-            }
-        } else if (below.row_shift == bands.band_shift) {
-            // Level 1 blocks: each row of them is one band.
-            for (std::int32_t i = bands.first_owned(worker_, first_row); i <= last_row;
-                 i += bands.workers) {
-                for (std::int32_t j = first_col; j <= last_col; ++j) visit(level - 1, i, j);
-            }
-        } else {
-            const std::int32_t shift = below.row_shift - bands.band_shift;
-            for (std::int32_t i = first_row; i <= last_row; ++i) {
-                if (!bands.owns_any(worker_, i << shift, ((i + 1) << shift) - 1)) continue;
-                for (std::int32_t j = first_col; j <= last_col; ++j) visit(level - 1, i, j);
-            }
+        for (std::int32_t i = rows.first >> below.row_shift; i <= rows.last >> below.row_shift;
+             ++i) {
+            for (std::int32_t j = first_col; j <= last_col; ++j) visit(level - 1, i, j);
         }
     }
 
@@ -147,7 +129,7 @@ class source_walk {
     }
 
     const fast_cone_inputs& in_;
-    std::int32_t worker_;
+    cell_span target_rows_;
     fast_cone_tally& tally_;
     std::int32_t row_;
     std::int32_t col_;
@@ -161,19 +143,20 @@ class source_walk {
 }  // namespace fast_cone_detail
 
 template <bool counting, class row_done_call>
-void run_fast_cone_pass(const fast_cone_inputs& in, std::int32_t worker, fast_cone_tally& tally,
-                        row_done_call&& row_done) {
+void follow_sources(const fast_cone_inputs& in, cell_span source_rows, cell_span target_rows,
+                    fast_cone_tally& tally, row_done_call&& row_done) {
     const cone_setup& setup = in.setup;
-    for (std::int32_t r = 0; r < in.header.nrows; ++r) {
-        const std::int32_t* codes = in.sources.codes.row(r);
+    for (std::int32_t r = source_rows.first; r <= source_rows.last; ++r) {
+        const std::int32_t* cols = in.sources.row(r);
+        const std::int32_t* codes = in.codes.codes.row(r);
         const float* ground = in.dem.row(r);
-        for (std::int32_t c = 0; c < in.header.ncols; ++c) {
-            if (!is_source_code(codes[c])) continue;
-            const float z = ground[c];
-            if (is_nodata_cell(z, in.header.nodata)) continue;
+        for (std::size_t i = 0; i < in.sources.count(r); ++i) {
+            const std::int32_t c = cols[i];
             const direction_sector working =
                 setup.per_source ? sector_of_source(setup.reference, codes[c]) : setup.reference;
-            fast_cone_detail::source_walk<counting>(in, worker, tally, r, c, z, working).run();
+            fast_cone_detail::source_walk<counting>(in, target_rows, tally, r, c, ground[c],
+                                                    working)
+                .run();
         }
         row_done(r);
     }
