@@ -26,7 +26,11 @@ QString with_default_extension(const QString& path, const std::string& extension
     if (extension.empty() || path.isEmpty()) return path;
     const QString name = QFileInfo(path).fileName();
     if (name.isEmpty() || name.contains(u'.')) return path;
-    return path + u'.' + QString::fromStdString(extension);
+    // The extension may come with its dot (".ASC") or without ("grd").
+    QString suffix = QString::fromStdString(extension);
+    if (suffix.startsWith(u'.')) suffix.remove(0, 1);
+    if (suffix.isEmpty()) return path;
+    return path + u'.' + suffix;
 }
 
 }  // namespace velmora

@@ -12,7 +12,8 @@ namespace velmora {
 QStringList qt_name_filters(const std::string& filter);
 
 // The path with ".extension" appended when its file name has no extension
-// (no "." after the last folder separator). An empty extension changes nothing.
+// (no "." after the last folder separator). The extension may be given with
+// its dot (".ASC") or without ("grd"). An empty extension changes nothing.
 QString with_default_extension(const QString& path, const std::string& extension);
 
 }  // namespace velmora

@@ -107,6 +107,12 @@ void qt_platform_test::default_extension_only_for_names_without_one_data() {
     QTest::newRow("no extension given") << "/data/dem"
                                         << ""
                                         << "/data/dem";
+    QTest::newRow("extension with its dot") << "/data/dem"
+                                            << ".ASC"
+                                            << "/data/dem.ASC";
+    QTest::newRow("a dot alone") << "/data/dem"
+                                 << "."
+                                 << "/data/dem";
 }
 
 void qt_platform_test::default_extension_only_for_names_without_one() {
