@@ -1,6 +1,5 @@
 #include "grids/esri_reading.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,12 +24,14 @@ constexpr long required_tally = 11111;
 constexpr long full_tally = 111111;
 constexpr int max_header_lines = 7;
 
+// ASCII letters only: the user's locale must not change which keyword a
+// line holds (a Turkish locale lowers 'I' to no 'i' at all).
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+
 #include "grid_file_fixture.h"
 
 namespace velmora {
@@ -54,6 +58,44 @@ TEST(EsriHeader, KeywordsInAnyOrderAndCaseGiveCellCentres) {
         EXPECT_EQ(r.header.last_header_line, c.last_header_line);
         EXPECT_TRUE(r.ui.message_texts().empty());
     }
+}
+
+// The C locale of a Turkish user, where tolower('I') is no 'i'. Built into
+// dir with localedef when the system has none installed; nullopt when
+// neither works.
+std::optional<std::string> turkish_locale(const temp_dir& dir) {
+    for (const char* name : {"tr_TR.UTF-8", "tr_TR.utf8"})
+        if (std::setlocale(LC_ALL, name)) return name;
+    std::string command =
+        "localedef -i tr_TR -f UTF-8 " + dir.file("tr_TR.UTF-8") + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return std::nullopt;
+    setenv("LOCPATH", dir.path().c_str(), 1);
+    if (std::setlocale(LC_ALL, "tr_TR.UTF-8")) return "tr_TR.UTF-8";
+    unsetenv("LOCPATH");
+    return std::nullopt;
+}
+
+TEST(EsriHeader, KeywordsInCapitalsWhateverTheUsersLocale) {
+    temp_dir locales;
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    const char* locpath = std::getenv("LOCPATH");
+    const std::optional<std::string> saved_locpath =
+        locpath ? std::optional<std::string>(locpath) : std::nullopt;
+    if (!turkish_locale(locales)) GTEST_SKIP() << "no Turkish locale here";
+
+    temp_dir dir;
+    auto r = read_text(dir, "g.asc",
+                       "NCOLS 3\r\nNROWS 2\r\nXLLCORNER 100\r\nYLLCORNER 200\r\nCELLSIZE 10\r\n"
+                       "NODATA_VALUE -1\r\n1 2 3\r\n4 5 6\r\n");
+    std::setlocale(LC_ALL, saved.c_str());
+    if (saved_locpath)
+        setenv("LOCPATH", saved_locpath->c_str(), 1);
+    else
+        unsetenv("LOCPATH");
+    ASSERT_TRUE(r.ok) << ::testing::PrintToString(r.ui.message_texts());
+    EXPECT_EQ(r.header.dx, 10);
+    EXPECT_EQ(r.header.nodata, -1);
 }
 
 struct refusal_case {
