@@ -35,16 +35,17 @@ std::int32_t worker_count(int threads, std::int32_t rows) {
     return std::max<std::int32_t>(1, std::min(wanted, parts_of(rows, group_shift)));
 }
 
-// Fills the lowest ground of bands worker, worker + workers, ... and, in the
-// reach mode, the number of cells per strip a cone may reach (all of them
-// still open).
-void prepare_bands(const fast_cone_inputs& in, lowest_ground_pyramid& ground, std::int32_t worker,
-                   std::int32_t workers) {
+// Fills the lowest ground and the source bits of bands worker, worker +
+// workers, ... and, in the reach mode, the number of cells per strip a cone
+// may reach (all of them still open).
+void prepare_bands(const fast_cone_inputs& in, lowest_ground_pyramid& ground, source_mask& mask,
+                   std::int32_t worker, std::int32_t workers) {
     const auto& strips = ground.at(0);
     for (std::int32_t b = worker; b < ground.bands(); b += workers) {
-        ground.fill_band(in.dem, in.header.nodata, b);
-        if (in.setup.mode != cone_mode::reach) continue;
         const std::int32_t last = std::min(in.header.nrows, (b + 1) << band_shift);
+        ground.fill_band(in.dem, in.header.nodata, b);
+        mask.fill_rows(in.codes, in.dem, in.header, b << band_shift, last - 1);
+        if (in.setup.mode != cone_mode::reach) continue;
         for (std::int32_t r = b << band_shift; r < last; ++r) {
             const float* z = in.dem.row(r);
             std::int32_t* open = in.open_cells.data() + static_cast<std::size_t>(r) * strips.cols;
@@ -62,8 +63,8 @@ void show_source_row(progress_sink& progress, std::int32_t r, std::int32_t rows)
 
 template <bool counting>
 void run_on_this_thread(const fast_cone_inputs& in, lowest_ground_pyramid& ground,
-                        fast_cone_tally& tally, progress_sink& progress) {
-    prepare_bands(in, ground, 0, 1);
+                        source_mask& mask, fast_cone_tally& tally, progress_sink& progress) {
+    prepare_bands(in, ground, mask, 0, 1);
     ground.fill_upper_levels();
     const std::int32_t rows = in.header.nrows;
     const cell_span all{0, rows - 1};
@@ -133,7 +134,7 @@ void work_through(const fast_cone_inputs& in, cone_task_board& board, fast_cone_
 // together, then take the tasks; the calling thread alone shows the source
 // rows as they become done, in order.
 template <bool counting>
-void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground,
+void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, source_mask& mask,
                     std::vector<fast_cone_tally>& tallies, progress_sink& progress) {
     const std::int32_t wanted = static_cast<std::int32_t>(tallies.size());
     const std::int32_t rows = in.header.nrows;
@@ -145,7 +146,7 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground,
 
     const auto worker = [&](std::int32_t id) {
         start.wait_for([&] { return start.workers > 0; });
-        prepare_bands(in, ground, id, start.workers);
+        prepare_bands(in, ground, mask, id, start.workers);
         start.make([&] { ++start.prepared; });
         start.wait_for([&] { return start.ready; });
         work_through<counting>(in, board, tallies[static_cast<std::size_t>(id)], [] {});
@@ -161,7 +162,7 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground,
     }
     const std::int32_t workers = static_cast<std::int32_t>(threads.size()) + 1;
     start.make([&] { start.workers = workers; });
-    prepare_bands(in, ground, 0, workers);
+    prepare_bands(in, ground, mask, 0, workers);
     start.wait_for([&] { return start.prepared == workers - 1; });
     ground.fill_upper_levels();
     start.make([&] { start.ready = true; });
@@ -194,18 +195,18 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     ground.allocate(header.nrows, header.ncols, band_shift);
     std::vector<std::int32_t> open_cells;
     if (setup.mode == cone_mode::reach) open_cells.assign(ground.at(0).lowest.size(), 0);
-    source_list followed;
-    followed.build(sources, dem, header);
+    source_mask followed;
+    followed.allocate(header.nrows, header.ncols);
 
     const std::int32_t workers = worker_count(threads, header.nrows);
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
     const fast_cone_inputs in{setup, header, dem, sources, followed, ground, work, open_cells};
     if (workers == 1) {
-        counts ? run_on_this_thread<true>(in, ground, tallies[0], progress)
-               : run_on_this_thread<false>(in, ground, tallies[0], progress);
+        counts ? run_on_this_thread<true>(in, ground, followed, tallies[0], progress)
+               : run_on_this_thread<false>(in, ground, followed, tallies[0], progress);
     } else {
-        counts ? run_on_threads<true>(in, ground, tallies, progress)
-               : run_on_threads<false>(in, ground, tallies, progress);
+        counts ? run_on_threads<true>(in, ground, followed, tallies, progress)
+               : run_on_threads<false>(in, ground, followed, tallies, progress);
     }
 
     // Each accumulator only grows, so the largest value ever recorded is
@@ -221,7 +222,7 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     }
     ground = lowest_ground_pyramid{};
     open_cells = {};
-    followed = source_list{};
+    followed = source_mask{};
     finish_cone_results(setup, work, dem, header, result, progress);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/cone_window.h"
 #include "engine/cone_work_counts.h"
 #include "engine/lowest_ground_pyramid.h"
-#include "engine/source_list.h"
+#include "engine/source_mask.h"
 #include "engine/source_reach.h"
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
@@ -22,7 +22,7 @@ struct fast_cone_inputs {
     const grid_header& header;
     const value_grid& dem;
     const coded_grid& codes;  // the sources' codes: their directions with angle option 2
-    const source_list& sources;
+    const source_mask& sources;
     const lowest_ground_pyramid& ground;
     cone_accumulators& work;
     // Reach mode: per level 0 strip, the cells that may still be reached.

@@ -147,17 +147,15 @@ void follow_sources(const fast_cone_inputs& in, cell_span source_rows, cell_span
                     fast_cone_tally& tally, row_done_call&& row_done) {
     const cone_setup& setup = in.setup;
     for (std::int32_t r = source_rows.first; r <= source_rows.last; ++r) {
-        const std::int32_t* cols = in.sources.row(r);
         const std::int32_t* codes = in.codes.codes.row(r);
         const float* ground = in.dem.row(r);
-        for (std::size_t i = 0; i < in.sources.count(r); ++i) {
-            const std::int32_t c = cols[i];
+        in.sources.for_each_in_row(r, [&](std::int32_t c) {
             const direction_sector working =
                 setup.per_source ? sector_of_source(setup.reference, codes[c]) : setup.reference;
             fast_cone_detail::source_walk<counting>(in, target_rows, tally, r, c, ground[c],
                                                     working)
                 .run();
-        }
+        });
         row_done(r);
     }
 }
