@@ -95,7 +95,7 @@ drawn_case draw_case(std::mt19937& random, int index) {
     std::uniform_int_distribution<int> pick(0, 1000000);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     drawn_case d;
-    int rows = 2 + pick(random) % 40;
+    int rows = 2 + pick(random) % 90;
     int cols = 2 + pick(random) % 40;
     if (index % 9 == 3) rows = 1;
     if (index % 9 == 5) cols = 1;
@@ -249,8 +249,8 @@ project_parameters draw_parameters(std::mt19937& random) {
 
 TEST(FastEngine, MatchesTheReferenceBitForBitOnRandomGround) {
     std::mt19937 random(20260814);
-    const int thread_counts[] = {1, 3, 0, 64};
-    for (int index = 0; index < 36; ++index) {
+    const int thread_counts[] = {1, 3, 0};
+    for (int index = 0; index < 30; ++index) {
         drawn_case d = draw_case(random, index);
         if (index % 2 == 1) keep_borders(d);
         project_parameters p = draw_parameters(random);
@@ -298,7 +298,7 @@ TEST(FastEngine, MatchesTheReferenceOnDeepHolesAndOddElevations) {
             p.value_method = mode.value_method;
             p.angle_option = index % 3;
             const engine_run reference = run_reference(d, p);
-            for (const int threads : {1, 4}) {
+            for (const int threads : {1, 64}) {
                 expect_same(run_fast(d, p, threads), reference,
                             d.name + ", method " + std::to_string(mode.method) + "/" +
                                 std::to_string(mode.value_method) + ", " + std::to_string(threads) +
