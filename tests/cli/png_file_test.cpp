@@ -4,7 +4,9 @@
 #include <png.h>
 
 #include <filesystem>
+#include <sstream>
 
+#include "cli/cli_app.h"
 #include "support/temp_dir.h"
 #include "viewers/grid_rendering.h"
 
@@ -72,6 +74,57 @@ TEST(WritePng, AFolderThatDoesNotExistFailsAndLeavesNothing) {
     temp_dir dir;
     EXPECT_NE(write_png(*picture, dir.file("missing/out.png")), "");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+int run_render(const std::vector<std::string>& args, std::string& err) {
+    std::vector<const char*> argv{"velmora-cli", "render"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, errors;
+    const int code = run_cli(static_cast<int>(argv.size()), argv.data(), out, errors, {});
+    err = errors.str();
+    return code;
+}
+
+TEST(RenderSubcommand, WritesTheViewersPictureOfValuesOrOfCodes) {
+    temp_dir dir;
+    // 2 x 2 cells, rows south first: -1 and 1 with zmin -1, zmax 1; as codes
+    // -1 is no source, 1 degree is almost blue.
+    const std::string grid =
+        dir.write("grid.grd", "DSAA\r\n2 2\r\n0 10\r\n0 10\r\n-1 1\r\n-1 1\r\n1 -1\r\n");
+    std::string err;
+    ASSERT_EQ(run_render({grid, dir.file("values.png"), "--quiet"}, err), 0) << err;
+    ASSERT_EQ(run_render({grid, dir.file("codes.png"), "--codes", "--quiet"}, err), 0) << err;
+
+    const read_back values = read_png(dir.file("values.png"));
+    const read_back codes = read_png(dir.file("codes.png"));
+    for (const read_back* r : {&values, &codes}) {
+        ASSERT_EQ(r->width, 6);
+        ASSERT_EQ(r->height, 6);
+    }
+    auto colour = [](const read_back& r, int x, int y) {
+        const png_color c = r.palette.at(r.rows[y][x]);
+        return std::vector<int>{c.red, c.green, c.blue};
+    };
+    const std::vector<int> white{255, 255, 255};
+    // The north row at the top: 1 then -1; the south row -1 then 1.
+    EXPECT_EQ(colour(values, 1, 1), (std::vector<int>{253, 0, 2}));
+    EXPECT_EQ(colour(values, 4, 1), white);
+    EXPECT_EQ(colour(values, 1, 4), white);
+    EXPECT_EQ(colour(values, 4, 4), (std::vector<int>{253, 0, 2}));
+    EXPECT_EQ(colour(codes, 1, 1), (std::vector<int>{1, 0, 254}));
+    EXPECT_EQ(colour(codes, 4, 1), white);
+    EXPECT_EQ(colour(codes, 1, 4), white);
+    EXPECT_EQ(colour(codes, 4, 4), (std::vector<int>{1, 0, 254}));
+}
+
+TEST(RenderSubcommand, AGridTheViewerRefusesWritesNoPicture) {
+    temp_dir dir;
+    const std::string above =
+        dir.write("above.grd", "DSAA\r\n2 2\r\n0 10\r\n0 10\r\n0 400\r\n1 400\r\n1 1\r\n");
+    std::string err;
+    EXPECT_EQ(run_render({above, dir.file("codes.png"), "--codes", "--quiet"}, err), 1);
+    EXPECT_EQ(err, "Value of the value are > 360\u00b0 in file: \n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("codes.png")));
 }
 
 }  // namespace
