@@ -200,6 +200,9 @@ void frmmain::build_controls(double dpi) {
                "Count of contributing source points [number]", dpi);
     add_option(option_results_, Frame1, "option_results", 3, "Velocity  [m/s]", dpi);
     add_option(option_results_, Frame1, "option_results", 2, "Energies [kJ]", dpi);
+    // The "-1/1" button's box reaches under the check box's square: the check
+    // box lies on top so that a click on its square ticks it.
+    all_value_->raise();
     Label4_ = make_label(Frame1, "Label4", "Velocity multiplication factor", dpi);
     speed_factor_ = make_edit(Frame1, "speed_factor", dpi);
     labeL_fact_ = make_label(Frame1, "labeL_fact", "Mean block mass [kg]", dpi);

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -31,6 +33,7 @@ class main_window_test : public QObject {
   private slots:
     void initTestCase();
     void every_control_sits_where_the_layout_puts_it();
+    void every_control_takes_a_click_where_it_is_drawn();
     void controls_carry_their_captions();
     void menus_hold_their_entries();
     void starts_with_the_first_options_and_a_hidden_bar();
@@ -92,6 +95,36 @@ void main_window_test::every_control_sits_where_the_layout_puts_it() {
         QCOMPARE(control->geometry(), to_pixels(p.place, dpi));
     }
     QCOMPARE(window.centralWidget()->size(), to_pixels(main_client_area, dpi).size());
+}
+
+// A click goes to the topmost control under the mouse: no control may lie
+// over the square of a check box or option button, or over the middle of a
+// button or text box.
+void main_window_test::every_control_takes_a_click_where_it_is_drawn() {
+    scripted_platform ui;
+    frmmain window(&ui);
+    QWidget* client = window.centralWidget();
+    QList<QWidget*> controls;
+    for (QAbstractButton* b : client->findChildren<QAbstractButton*>()) controls << b;
+    for (QLineEdit* e : client->findChildren<QLineEdit*>()) controls << e;
+    for (QWidget* control : controls) {
+        if (!control->isVisibleTo(&window)) continue;
+        QStyleOptionButton square;
+        square.initFrom(control);
+        QPoint spot = control->rect().center();
+        if (qobject_cast<QCheckBox*>(control) != nullptr)
+            spot = control->style()
+                       ->subElementRect(QStyle::SE_CheckBoxIndicator, &square, control)
+                       .center();
+        else if (qobject_cast<QRadioButton*>(control) != nullptr)
+            spot = control->style()
+                       ->subElementRect(QStyle::SE_RadioButtonIndicator, &square, control)
+                       .center();
+        QByteArray name = control->objectName().toLatin1();
+        if (control->property("index").isValid())
+            name += ' ' + control->property("index").toByteArray();
+        QVERIFY2(client->childAt(control->mapTo(client, spot)) == control, name.constData());
+    }
 }
 
 void main_window_test::controls_carry_their_captions() {
