@@ -34,6 +34,7 @@
 #include "engine/cone_setup.h"
 #include "engine/cone_window.h"
 #include "engine/source_codes.h"
+#include "machine_ceiling.h"
 #include "peak_memory.h"
 
 namespace velmora::bench {
@@ -129,6 +130,16 @@ double reference_cell_tests(const alpine_case& a, const project_parameters& p) {
     return cells;
 }
 
+// The first figure of /proc/loadavg: how busy the machine was.
+std::string load_average() {
+    std::FILE* f = std::fopen("/proc/loadavg", "r");
+    if (!f) return "unknown";
+    char text[32] = {};
+    const int got = std::fscanf(f, "%31s", text);
+    std::fclose(f);
+    return got == 1 ? text : "unknown";
+}
+
 std::vector<int> numbers_of(const std::string& list) {
     std::vector<int> out;
     std::size_t from = 0;
@@ -205,7 +216,10 @@ void bench_size(std::int32_t n, std::int64_t sample_target, bool full_reference,
         const double peak_mb = peak_memory_bytes() / 1048576.0;
         timed_run one = run_fast(a, a.sources, p, 1);
         bool same = one.fingerprint == all.fingerprint;
-        for (int again = 1; again < 3 && one.seconds < 2.0; ++again) {
+        // The machine's speed wavers from run to run: the best of five short
+        // runs, of three longer ones.
+        const int runs = one.seconds < 1.5 ? 5 : one.seconds < 4.0 ? 3 : 1;
+        for (int again = 1; again < runs; ++again) {
             const timed_run next_all = run_fast(a, a.sources, p, cores);
             const timed_run next_one = run_fast(a, a.sources, p, 1);
             same = same && next_all.fingerprint == all.fingerprint &&
@@ -247,6 +261,11 @@ int main(int argc, char** argv) {
         if (arg == "--full-reference") full_reference = true;
     }
     const int cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf(
+        "Machine: %d cores; plain arithmetic on all of them at once runs at %.2f of one "
+        "core's speed each (the ceiling of any parallel efficiency here); load average %s\n",
+        cores, velmora::bench::machine_parallel_efficiency(cores),
+        velmora::bench::load_average().c_str());
     for (const int n : sizes)
         velmora::bench::bench_size(n, sample, full_reference, mode_list, cores);
     std::printf("\nprocess peak (ru_maxrss): %.0f MB\n",
