@@ -151,8 +151,9 @@ std::vector<int> numbers_of(const std::string& list) {
     return out;
 }
 
-// The reference's time on all sources, from a run on every k-th of them (or
-// on all with `full`), and whether the fast engine gives its bits there.
+// The reference's time on all sources, from the better of two runs on every
+// k-th of them (or one on all with `full`), and whether the fast engine gives
+// its bits there.
 struct reference_figures {
     double seconds = 0;
     std::int64_t every = 1;
@@ -169,7 +170,8 @@ reference_figures reference_estimate(const alpine_case& a, const project_paramet
     std::fill(none.codes.data(), none.codes.data() + none.codes.size(), no_source_code);
     // What the reference spends apart from the sources: the work grids and the results.
     const timed_run fixed = run_reference(a, none, p);
-    const timed_run on_sample = run_reference(a, sample, p);
+    timed_run on_sample = run_reference(a, sample, p);
+    if (!full) on_sample.seconds = std::min(on_sample.seconds, run_reference(a, sample, p).seconds);
     const double per_source =
         std::max(0.0, on_sample.seconds - fixed.seconds) / std::max<std::int64_t>(1, f.sampled);
     f.seconds = fixed.seconds + per_source * static_cast<double>(a.source_count);
