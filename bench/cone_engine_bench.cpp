@@ -8,8 +8,8 @@
 // (200), or on all of them with --full-reference.
 //
 // For each size and mode: the reference's time, extrapolated from a sample of
-// every k-th source (its cost grows with the number of sources; the pass
-// over the result cells is timed apart and added once), the fast engine's
+// every k-th source (its cost grows with the cells in the sources' search
+// windows; the pass over the result cells is timed apart and added once), the fast engine's
 // time on one thread and on all cores with the speed-ups and the parallel
 // efficiency, the cell tests it made against the pairs actually under a cone,
 // and the peak resident memory of the all-core run against the budget of
@@ -114,13 +114,14 @@ coded_grid every_kth_source(const coded_grid& sources, std::int64_t k, std::int6
     return sample;
 }
 
-// The cells the reference tests: the sum of the sources' search windows.
-double reference_cell_tests(const alpine_case& a, const project_parameters& p) {
+// The cells the reference tests: the sum of the search windows of the sources.
+double reference_cell_tests(const alpine_case& a, const coded_grid& sources,
+                            const project_parameters& p) {
     const cone_setup setup = make_cone_setup(a.header, p);
     double cells = 0;
     for (std::int32_t r = 0; r < a.header.nrows; ++r) {
         for (std::int32_t c = 0; c < a.header.ncols; ++c) {
-            if (!is_source_code(a.sources.codes(r, c))) continue;
+            if (!is_source_code(sources.codes(r, c))) continue;
             const search_window w = floor_window(setup, a.header, r, c, a.dem(r, c));
             if (w.empty()) continue;
             cells += static_cast<double>(w.rows.last - w.rows.first + 1) *
@@ -172,9 +173,9 @@ reference_figures reference_estimate(const alpine_case& a, const project_paramet
     const timed_run fixed = run_reference(a, none, p);
     timed_run on_sample = run_reference(a, sample, p);
     if (!full) on_sample.seconds = std::min(on_sample.seconds, run_reference(a, sample, p).seconds);
-    const double per_source =
-        std::max(0.0, on_sample.seconds - fixed.seconds) / std::max<std::int64_t>(1, f.sampled);
-    f.seconds = fixed.seconds + per_source * static_cast<double>(a.source_count);
+    // The sources' part grows with the cells in their search windows.
+    const double share = reference_cell_tests(a, sample, p) / reference_cell_tests(a, a.sources, p);
+    f.seconds = fixed.seconds + std::max(0.0, on_sample.seconds - fixed.seconds) / share;
     f.same = run_fast(a, sample, p, cores).fingerprint == on_sample.fingerprint;
     return f;
 }
@@ -237,7 +238,8 @@ void bench_size(std::int32_t n, std::int64_t sample_target, bool full_reference,
             "| %s | %.1f%s | %.3f | %.3f | %.0f | %.0f | %.2f | %.3g | %.0f | %.2f | %.0f | %s |\n",
             mode.name, reference.seconds, reference.every > 1 ? " (est.)" : "", one.seconds,
             all.seconds, reference.seconds / one.seconds, reference.seconds / all.seconds,
-            one.seconds / (cores * all.seconds), under, reference_cell_tests(a, p) / under,
+            one.seconds / (cores * all.seconds), under,
+            reference_cell_tests(a, a.sources, p) / under,
             static_cast<double>(counts.cells_tested) / under, peak_mb,
             same && reference.same ? "yes" : "NO");
         std::fflush(stdout);
