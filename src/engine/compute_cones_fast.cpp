@@ -10,7 +10,7 @@
 
 #include "engine/cone_results.h"
 #include "engine/cone_task_board.h"
-#include "engine/fast_cone_pass.h"
+#include "engine/follow_sources.h"
 #include "engine/row_progress.h"
 
 namespace velmora {

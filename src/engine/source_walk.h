@@ -1,14 +1,18 @@
 #pragma once
-// The body of run_fast_cone_pass; included by fast_cone_pass.h only.
-#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "engine/cone_row_kernel.h"
+#include "engine/cone_window.h"
+#include "engine/fast_cone_inputs.h"
+#include "engine/source_reach.h"
 
 namespace velmora {
-namespace fast_cone_detail {
 
-// One source, as one worker follows it.
+// One source followed over some target rows: down the pyramid of lowest
+// ground from its top, passing over every block the cone cannot reach, to
+// the row segments that are put to the cell tests. With counting the tests
+// are counted in the tally.
 template <bool counting>
 class source_walk {
   public:
@@ -139,25 +143,5 @@ class source_walk {
     cone_pair pair_;
     search_window window_;
 };
-
-}  // namespace fast_cone_detail
-
-template <bool counting, class row_done_call>
-void follow_sources(const fast_cone_inputs& in, cell_span source_rows, cell_span target_rows,
-                    fast_cone_tally& tally, row_done_call&& row_done) {
-    const cone_setup& setup = in.setup;
-    for (std::int32_t r = source_rows.first; r <= source_rows.last; ++r) {
-        const std::int32_t* codes = in.codes.codes.row(r);
-        const float* ground = in.dem.row(r);
-        in.sources.for_each_in_row(r, [&](std::int32_t c) {
-            const direction_sector working =
-                setup.per_source ? sector_of_source(setup.reference, codes[c]) : setup.reference;
-            fast_cone_detail::source_walk<counting>(in, target_rows, tally, r, c, ground[c],
-                                                    working)
-                .run();
-        });
-        row_done(r);
-    }
-}
 
 }  // namespace velmora

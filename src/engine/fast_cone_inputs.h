@@ -8,14 +8,13 @@
 #include "engine/cone_work_counts.h"
 #include "engine/lowest_ground_pyramid.h"
 #include "engine/source_mask.h"
-#include "engine/source_reach.h"
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
 
 namespace velmora {
 
-// What every piece of the fast propagation reads, and the accumulators they
+// What every thread of the fast propagation reads, and the accumulators they
 // share: at any time each target row is written by one thread only.
 struct fast_cone_inputs {
     const cone_setup& setup;
@@ -35,13 +34,4 @@ struct alignas(64) fast_cone_tally {
     cone_work_counts counts;
 };
 
-// Follows the sources of `source_rows`, in the order of the straightforward
-// loop, over the cells of `target_rows`. Calls row_done(r) after each source
-// row. With counting the tally's counts are kept.
-template <bool counting, class row_done_call>
-void follow_sources(const fast_cone_inputs& in, cell_span source_rows, cell_span target_rows,
-                    fast_cone_tally& tally, row_done_call&& row_done);
-
 }  // namespace velmora
-
-#include "engine/fast_cone_pass_impl.h"
