@@ -97,14 +97,18 @@ struct start_line {
     }
 };
 
-// Joins the threads however the caller leaves, letting any that still wait
-// at the start line go first (should the progress display throw, say): a
-// thread that is not joined would end the program.
+// Joins the threads however the caller leaves (should the progress display
+// throw, say), giving up the tasks not yet taken and letting any thread that
+// still waits at the start line go: a thread that is not joined would end
+// the program.
 struct joined_on_exit {
     start_line& start;
+    cone_task_board& board;
     std::vector<std::thread>& threads;
 
     ~joined_on_exit() {
+        if (threads.empty()) return;
+        board.close();
         start.make([&] {
             if (start.workers == 0) start.workers = static_cast<std::int32_t>(threads.size()) + 1;
             start.ready = true;
@@ -142,7 +146,7 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
     start_line start;
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(wanted));
-    const joined_on_exit joiner{start, threads};
+    const joined_on_exit joiner{start, board, threads};
 
     const auto worker = [&](std::int32_t id) {
         start.wait_for([&] { return start.workers > 0; });
@@ -173,13 +177,14 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
             show_source_row(progress, shown, rows);
         }
     };
-    // The caller shows what is done before each of its tasks.
+    // The caller shows what is done after each of its tasks.
     work_through<counting>(in, board, tallies[0], show_done);
     while (shown < rows) {
         board.wait_for_more(shown);
         show_done();
     }
     for (std::thread& t : threads) t.join();
+    threads.clear();
 }
 
 }  // namespace

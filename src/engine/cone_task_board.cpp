@@ -53,10 +53,11 @@ bool cone_task_board::take(task& t, std::int32_t own) {
     const lags_less order{done_};
     std::unique_lock<std::mutex> hold(lock_);
     changed_.wait(hold, [&] {
-        return !waiting_.empty() || std::all_of(done_.begin(), done_.end(),
-                                                [&](std::int32_t d) { return d >= chunks_; });
+        return closed_ || !waiting_.empty() ||
+               std::all_of(done_.begin(), done_.end(),
+                           [&](std::int32_t d) { return d >= chunks_; });
     });
-    if (waiting_.empty()) return false;
+    if (closed_ || waiting_.empty()) return false;
     const auto mine = std::find(waiting_.begin(), waiting_.end(), own);
     if (mine != waiting_.end() && done_[own] <= done_[waiting_.front()] + allowed_lead) {
         *mine = waiting_.back();
@@ -80,6 +81,14 @@ void cone_task_board::finish(const task& t) {
             waiting_.push_back(t.group);
             std::push_heap(waiting_.begin(), waiting_.end(), lags_less{done_});
         }
+    }
+    changed_.notify_all();
+}
+
+void cone_task_board::close() {
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        closed_ = true;
     }
     changed_.notify_all();
 }

@@ -38,6 +38,8 @@ class cone_task_board {
     bool take(task& t, std::int32_t own = -1);
     // Marks t done.
     void finish(const task& t);
+    // No task is given out any more: the pass is given up.
+    void close();
 
     // Source rows that every group is past.
     std::int32_t rows_done();
@@ -58,6 +60,7 @@ class cone_task_board {
     std::vector<std::int32_t> done_;  // per group, its chunks done
     // Groups waiting for a thread, as a heap: the one with the fewest chunks done on top.
     std::vector<std::int32_t> waiting_;
+    bool closed_ = false;
 };
 
 }  // namespace velmora
