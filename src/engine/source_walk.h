@@ -15,6 +15,9 @@ namespace velmora {
 // are counted in the tally.
 template <bool counting>
 class source_walk {
+    // A row segment never spans more than one strip.
+    static_assert((1 << lowest_ground_pyramid::strip_shift) <= kernel_cells);
+
   public:
     source_walk(const fast_cone_inputs& in, cell_span target_rows, fast_cone_tally& tally,
                 std::int32_t row, std::int32_t col, float z, const direction_sector& working)
