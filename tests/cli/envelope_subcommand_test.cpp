@@ -2,57 +2,18 @@
 // standard error and standard output, and the bytes of the written file.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/cli_runner.h"
+#include "support/plane_grids.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct cli_result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string shell_quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the tool from the given folder ("/" unless a test needs its own).
-cli_result run_cli(const std::vector<std::string>& args, const std::string& folder = "/") {
-    temp_dir capture;
-    std::string command = "cd " + shell_quoted(folder) + " && " + shell_quoted(VELMORA_CLI_PATH);
-    for (const std::string& a : args) command += " " + shell_quoted(a);
-    command += " >" + shell_quoted(capture.file("out")) + " 2>" + shell_quoted(capture.file("err"));
-    const int status = std::system(command.c_str());
-    cli_result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read_bytes(capture.file("out"));
-    r.err = read_bytes(capture.file("err"));
-    return r;
-}
-
-std::string esri(int cols, const std::string& rows) {
-    return "ncols " + std::to_string(cols) +
-           "\r\nnrows 4\r\nxllcorner 2600000\r\nyllcorner 1200000\r\ncellsize 10\r\n"
-           "NODATA_value -9999\r\n" +
-           rows;
-}
-
-// A plane falling 10 m per 10 m cell towards the south, one source in the
-// middle of its northern row.
-const std::string plane_dem =
-    esri(3, "130 130 130\r\n120 120 120\r\n110 110 110\r\n100 100 100\r\n");
-const std::string one_source =
-    esri(3, "-9999 1 -9999\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n");
-
-// The envelope of that source's cone of 30 degrees over the plane, in the
+// The envelope of one_source's cone of 30 degrees over plane_dem, in the
 // Surfer format: the cone's surface below the source, the DEM beside it.
 constexpr const char* envelope_as_surfer =
     "DSAA\r\n 3  4 \r\n 2600005  2600025 \r\n 1200005  1200035 \r\n-1  130.000106811523 \r\n"
@@ -125,7 +86,7 @@ TEST(EnvelopeSubcommand, AMessageThatEndsTheCommandExitsWithOne) {
         const char* what;
         std::string sources, cone, output;
     };
-    const std::string wider = esri(4, "1 1 1 1\r\n1 1 1 1\r\n1 1 1 1\r\n1 1 1 1\r\n");
+    const std::string wider = esri(4, 4, "1 1 1 1\r\n1 1 1 1\r\n1 1 1 1\r\n1 1 1 1\r\n");
     const row rows[] = {
         {"refused by the fields", one_source, "0", "env.grd"},
         {"not the same area", wider, "30.0", "env.grd"},

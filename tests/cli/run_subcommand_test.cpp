@@ -2,58 +2,19 @@
 // error and standard output, and the bytes of the written file.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/cli_runner.h"
+#include "support/plane_grids.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct cli_result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string shell_quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the tool from the folder "/" so that nothing depends on the tests'
-// working folder (relative project paths follow the project's own folder).
-cli_result run_cli(const std::vector<std::string>& args) {
-    temp_dir capture;
-    std::string command = "cd / && " + shell_quoted(VELMORA_CLI_PATH);
-    for (const std::string& a : args) command += " " + shell_quoted(a);
-    command += " >" + shell_quoted(capture.file("out")) + " 2>" + shell_quoted(capture.file("err"));
-    const int status = std::system(command.c_str());
-    cli_result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read_bytes(capture.file("out"));
-    r.err = read_bytes(capture.file("err"));
-    return r;
-}
-
-std::string esri(int cols, const std::string& rows) {
-    return "ncols " + std::to_string(cols) +
-           "\r\nnrows 4\r\nxllcorner 2600000\r\nyllcorner 1200000\r\ncellsize 10\r\n"
-           "NODATA_value -9999\r\n" +
-           rows;
-}
-
-// A plane falling 10 m per 10 m cell towards the south, one source in the
-// middle of its northern row.
-const std::string plane_dem =
-    esri(3, "130 130 130\r\n120 120 120\r\n110 110 110\r\n100 100 100\r\n");
-const std::string one_source =
-    esri(3, "-9999 1 -9999\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n");
-
-// The reach of that source with a cone slope of 30 degrees.
+// The reach of one_source over plane_dem with a cone slope of 30 degrees.
 constexpr const char* reach_as_esri =
     "ncols\t3\r\nnrows\t4\r\nxllcorner\t2600000.\r\nyllcorner\t1200000.\r\ncellsize\t10.\r\n"
     "NODATA_value \t-9999.\r\n"
@@ -111,7 +72,7 @@ TEST(RunSubcommand, AMessageThatEndsTheCommandExitsWithOne) {
         std::string dem, sources, project;
         std::string err;  // the path of the project follows "{p}"
     };
-    const std::string wider = esri(4, "1 1 1 1\r\n1 1 1 1\r\n1 1 1 1\r\n1 1 1 1\r\n");
+    const std::string wider = esri(4, 4, "1 1 1 1\r\n1 1 1 1\r\n1 1 1 1\r\n1 1 1 1\r\n");
     const row rows[] = {
         {"out of range in the file", plane_dem, one_source,
          "DTM_filename:\tdem.asc\r\nMethod:\t4\r\n",
@@ -214,10 +175,9 @@ TEST(RunSubcommand, AProgressLineOnlyOnATerminal) {
     if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script";
     auto under_terminal = [](const std::vector<std::string>& args) {
         temp_dir capture;
-        std::string inner = shell_quoted(VELMORA_CLI_PATH);
-        for (const std::string& a : args) inner += " " + shell_quoted(a);
-        const std::string command = "script -qec " + shell_quoted(inner) + " /dev/null >" +
-                                    shell_quoted(capture.file("tty")) + " 2>&1 </dev/null";
+        const std::string command = "script -qec " + shell_quoted(cli_command(args)) +
+                                    " /dev/null >" + shell_quoted(capture.file("tty")) +
+                                    " 2>&1 </dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0);
         return read_bytes(capture.file("tty"));
     };

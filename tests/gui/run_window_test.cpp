@@ -13,6 +13,7 @@
 #include "gui/frm_main.h"
 #include "gui_test_support.h"
 #include "platform/scripted_platform.h"
+#include "support/plane_grids.h"
 #include "support/temp_dir.h"
 
 using namespace velmora;
@@ -31,22 +32,12 @@ class run_window_test : public QObject {
 
 namespace {
 
-std::string esri(int cols, const std::string& rows) {
-    return "ncols " + std::to_string(cols) +
-           "\r\nnrows 4\r\nxllcorner 2600000\r\nyllcorner 1200000\r\ncellsize 10\r\n"
-           "NODATA_value -9999\r\n" +
-           rows;
-}
-
-// A plane falling 10 m per 10 m cell towards the south, the northern row at
-// 130 m, and a source at each end of that row: on the grid's edge, so they
-// count only when all values of the source areas are used.
-const std::string plane_dem =
-    esri(3, "130 130 130\r\n120 120 120\r\n110 110 110\r\n100 100 100\r\n");
+// A source at each end of plane_dem's northern row: on the grid's edge, so
+// they count only when all values of the source areas are used.
 const std::string two_sources =
-    esri(3, "1 -9999 1\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n");
+    esri(3, 4, "1 -9999 1\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n");
 const std::string wider_source =
-    esri(4,
+    esri(4, 4,
          "-9999 1 -9999 -9999\r\n-9999 -9999 -9999 -9999\r\n-9999 -9999 -9999 -9999\r\n"
          "-9999 -9999 -9999 -9999\r\n");
 
