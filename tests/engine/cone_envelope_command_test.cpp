@@ -7,29 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "command_fixture.h"
 #include "engine/run_command.h"
 #include "platform/scripted_platform.h"
 #include "project/field_reactions.h"
+#include "released_grid.h"
+#include "support/plane_grids.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
 
 using event = scripted_platform::event;
-
-std::string esri(int cols, int rows, const std::string& cells) {
-    return "ncols " + std::to_string(cols) + "\r\nnrows " + std::to_string(rows) +
-           "\r\nxllcorner 2600000\r\nyllcorner 1200000\r\ncellsize 10\r\n"
-           "NODATA_value -9999\r\n" +
-           cells;
-}
-
-// A plane falling 10 m per 10 m cell towards the south, the northern row at
-// 130 m, and one source in the middle of that row.
-const std::string plane_dem =
-    esri(3, 4, "130 130 130\r\n120 120 120\r\n110 110 110\r\n100 100 100\r\n");
-const std::string one_source =
-    esri(3, 4, "-9999 1 -9999\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n");
+using testing::released;
 
 // With a cone slope of 30 degrees the surface sinks d·tan(30°) from 0.0001 m
 // above the source: 124.2266 one row south, 121.8351 on the diagonal, and so
@@ -48,46 +38,20 @@ constexpr const char* plane_envelope_rows =
 const std::string flat_dem = esri(3, 2, "0 0 0\r\n0 0 -9999\r\n");
 const std::string flat_source = esri(3, 2, "-9999 1 -9999\r\n-9999 -9999 -9999\r\n");
 
-struct envelope_fixture {
-    temp_dir dir;
-    program_state state;
-    scripted_platform ui;
-
-    // The window with the three files picked, a cone slope of 30, output
-    // type count (so that method 4 is seen to come and go), no limit angle
-    // and all source cells used.
+struct envelope_fixture : testing::command_fixture {
+    // Output type count (so that method 4 is seen to come and go), over an
+    // output file left by an earlier run.
     explicit envelope_fixture(const std::string& dem = plane_dem,
                               const std::string& sources = one_source) {
-        window_fields& f = state.fields;
-        f.name_mnt_file = dir.write("dem.asc", dem);
-        f.Name_source_file = dir.write("src.asc", sources);
-        f.Name_output_file = dir.write("out.asc", "previous result");
-        f.Cone_slope = "30";
-        option_results_clicked(f, state.parameters, 1);
-        opt_angle_clicked(f, state.parameters, 0);
-        all_value_clicked(f, state.parameters, 1);
+        pick(dem, sources, dir.write("out.asc", "previous result"), 1);
     }
 
-    std::vector<std::string> progress_texts() const {
-        std::vector<std::string> texts;
-        for (const event& e : ui.events())
-            if (e.what == event::kind::progress) texts.push_back(e.text);
-        return texts;
-    }
-    bool showed(const std::string& text) const {
-        for (const std::string& t : progress_texts())
-            if (t == text) return true;
-        return false;
-    }
     int dialogs() const {
         int n = 0;
         for (const event& e : ui.events()) n += e.what == event::kind::file_dialog;
         return n;
     }
 };
-
-bool released(const value_grid& g) { return g.rows() == 2 && g.cols() == 2; }
-bool released(const code_grid& g) { return g.rows() == 2 && g.cols() == 2; }
 
 // The data lines of a Surfer file: everything after its five header lines.
 std::string surfer_rows(const std::string& bytes) {

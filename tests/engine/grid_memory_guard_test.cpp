@@ -8,15 +8,14 @@
 
 #include "engine/run_steps.h"
 #include "platform/scripted_platform.h"
+#include "released_grid.h"
 #include "tools/tool_memory.h"
 
 namespace velmora {
 namespace {
 
 using event = scripted_platform::event;
-
-bool released(const value_grid& g) { return g.rows() == 2 && g.cols() == 2; }
-bool released(const code_grid& g) { return g.rows() == 2 && g.cols() == 2; }
+using testing::released;
 
 // Every grid a command may hold, at 3 x 3 cells.
 program_state loaded_state() {

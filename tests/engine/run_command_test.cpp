@@ -6,28 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "command_fixture.h"
 #include "platform/scripted_platform.h"
 #include "project/field_reactions.h"
+#include "released_grid.h"
+#include "support/plane_grids.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
 
 using event = scripted_platform::event;
-
-// A plane falling 10 m per 10 m cell towards the south (45 degrees), 3
-// columns by 4 rows at Swiss national coordinates; the northern row lies at
-// 130 m.
-constexpr const char* plane_dem =
-    "ncols 3\r\nnrows 4\r\nxllcorner 2600000\r\nyllcorner 1200000\r\ncellsize 10\r\n"
-    "NODATA_value -9999\r\n"
-    "130 130 130\r\n120 120 120\r\n110 110 110\r\n100 100 100\r\n";
-
-// One source in the middle of the northern row.
-constexpr const char* one_source =
-    "ncols 3\r\nnrows 4\r\nxllcorner 2600000\r\nyllcorner 1200000\r\ncellsize 10\r\n"
-    "NODATA_value -9999\r\n"
-    "-9999 1 -9999\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n-9999 -9999 -9999\r\n";
+using testing::released;
 
 // With a cone slope of 30 degrees the source reaches every cell below it
 // (the cone sinks 5.77 m per 10 m, the ground 10 m) but not its neighbours
@@ -37,40 +27,13 @@ constexpr const char* reach_as_esri =
     "NODATA_value \t-9999.\r\n"
     "-9999 1\t-9999 \r\n1\t1\t1\t\r\n1\t1\t1\t\r\n1\t1\t1\t\r\n";
 
-struct run_fixture {
-    temp_dir dir;
-    program_state state;
-    scripted_platform ui;
-
-    // The window as the user leaves it: the three files picked, a cone slope
-    // of 30, output type "-1/1", no limit angle, all source cells used.
+struct run_fixture : testing::command_fixture {
+    // Output type "-1/1".
     run_fixture(const std::string& dem = plane_dem, const std::string& sources = one_source,
                 const std::string& output = "out.asc") {
-        window_fields& f = state.fields;
-        f.name_mnt_file = dir.write("dem.asc", dem);
-        f.Name_source_file = dir.write("src.asc", sources);
-        f.Name_output_file = dir.file(output);
-        f.Cone_slope = "30";
-        option_results_clicked(f, state.parameters, 0);
-        opt_angle_clicked(f, state.parameters, 0);
-        all_value_clicked(f, state.parameters, 1);
-    }
-
-    std::vector<std::string> progress_texts() const {
-        std::vector<std::string> texts;
-        for (const event& e : ui.events())
-            if (e.what == event::kind::progress) texts.push_back(e.text);
-        return texts;
-    }
-    bool showed(const std::string& text) const {
-        for (const std::string& t : progress_texts())
-            if (t == text) return true;
-        return false;
+        pick(dem, sources, dir.file(output), 0);
     }
 };
-
-bool released(const value_grid& g) { return g.rows() == 2 && g.cols() == 2; }
-bool released(const code_grid& g) { return g.rows() == 2 && g.cols() == 2; }
 
 TEST(RunCommand, WritesTheResultEndsTheProgressAndReleasesTheInputGrids) {
     run_fixture run;
