@@ -1,15 +1,15 @@
 #include "grids/esri_reading.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "grids/field_scanner.h"
+#include "grids/data_reading.h"
 #include "grids/grid_messages.h"
 #include "grids/header_line.h"
 #include "grids/markers.h"
 #include "grids/number_parsing.h"
 #include "grids/row_gauge.h"
+#include "grids/whole_count.h"
 
 namespace velmora {
 namespace {
@@ -39,16 +39,6 @@ int keyword_of(std::string_view field) {
     for (int k = 0; k < no_keyword; ++k)
         if (same_ignoring_case(field, grid_keywords[k])) return k;
     return no_keyword;
-}
-
-// The number rounded down to a whole number that fits a 32-bit count.
-bool whole_count(double number, std::int32_t& count) {
-    double whole = std::floor(number);
-    if (whole < std::numeric_limits<std::int32_t>::min() ||
-        whole > std::numeric_limits<std::int32_t>::max())
-        return false;
-    count = static_cast<std::int32_t>(whole);
-    return true;
 }
 
 int refuse(platform& ui, const std::string& message) {
@@ -140,21 +130,14 @@ int read_esri_data(platform& ui, grid_header& header, value_grid& values,
     ui.show_progress(status, 0, true);
 
     field_scanner file;
-    auto fail = [&](const std::string& message) {
-        ui.show_message(message, message_icon::none);
-        values.release();
-        file.close();
-        ui.show_progress("", 0, true);
-        return 1;
-    };
+    auto fail = [&](const std::string& message) { return refuse_data(ui, values, file, message); };
     if (!file.open(header.file_name)) return fail(file.error_text());
     for (int i = 0; i <= header.last_header_line; ++i)
         if (!skip_line(file)) break;
 
     const int nrows = header.nrows;
     const int ncols = header.ncols;
-    const std::int64_t expected = static_cast<std::int64_t>(
-        std::nearbyint(static_cast<double>(nrows) * static_cast<double>(ncols)));
+    const std::int64_t expected = expected_value_count(header);
     float zmax = -1E9f;
     float zmin = 1E10f;
     std::int64_t count = 0;
@@ -168,17 +151,7 @@ int read_esri_data(platform& ui, grid_header& header, value_grid& values,
         if (t == field_scanner::token::read_error) return fail(file.error_text());
 
         float v = 0;
-        switch (file.field_too_long() ? number_reading::not_numeric
-                                      : read_single(file.field(), v)) {
-            case number_reading::number:
-                break;
-            case number_reading::not_numeric:
-                return fail(text::data_not_numeric);
-            case number_reading::not_finite:
-                return fail(text::value_not_finite);
-            case number_reading::beyond_single:
-                return fail(text::value_beyond_single);
-        }
+        if (const char* refusal = read_data_value(file, v)) return fail(refusal);
         if (++count > expected) return fail(text::too_many_points);
         cells[col] = v;
         if (v > zmax) zmax = v;

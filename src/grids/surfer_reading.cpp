@@ -1,15 +1,16 @@
 #include "grids/surfer_reading.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "grids/data_reading.h"
 #include "grids/grid_messages.h"
 #include "grids/header_line.h"
 #include "grids/markers.h"
 #include "grids/number_parsing.h"
 #include "grids/row_gauge.h"
+#include "grids/whole_count.h"
 
 namespace velmora {
 namespace {
@@ -49,15 +50,6 @@ number_reading read_pair(const header_line& line, float& a, float& b) {
     a = first;
     b = second;
     return number_reading::number;
-}
-
-bool whole_count(float number, std::int32_t& count) {
-    double whole = std::floor(static_cast<double>(number));
-    if (whole < std::numeric_limits<std::int32_t>::min() ||
-        whole > std::numeric_limits<std::int32_t>::max())
-        return false;
-    count = static_cast<std::int32_t>(whole);
-    return true;
 }
 
 }  // namespace
@@ -148,18 +140,11 @@ int read_surfer_data(platform& ui, grid_header& header, value_grid& values, fiel
     const std::string status = "Read: " + display_name;
     ui.show_progress(status, 0, true);
 
-    auto fail = [&](const std::string& message) {
-        ui.show_message(message, message_icon::none);
-        values.release();
-        file.close();
-        ui.show_progress("", 0, true);
-        return 1;
-    };
+    auto fail = [&](const std::string& message) { return refuse_data(ui, values, file, message); };
 
     const int nrows = header.nrows;
     const int ncols = header.ncols;
-    const std::int64_t expected = static_cast<std::int64_t>(
-        std::nearbyint(static_cast<double>(nrows) * static_cast<double>(ncols)));
+    const std::int64_t expected = expected_value_count(header);
     std::int64_t count = 0;
     int fields_on_line = 0;
     int row = 0;
@@ -178,17 +163,7 @@ int read_surfer_data(platform& ui, grid_header& header, value_grid& values, fiel
 
         ++fields_on_line;
         float v = 0;
-        switch (file.field_too_long() ? number_reading::not_numeric
-                                      : read_single(file.field(), v)) {
-            case number_reading::number:
-                break;
-            case number_reading::not_numeric:
-                return fail(text::data_not_numeric);
-            case number_reading::not_finite:
-                return fail(text::value_not_finite);
-            case number_reading::beyond_single:
-                return fail(text::value_beyond_single);
-        }
+        if (const char* refusal = read_data_value(file, v)) return fail(refusal);
         if (++count > expected) return fail(text::too_many_points);
         cells[col] = v;
         // Rows run from the bottom (south) up; the last value of the top row moves nowhere.

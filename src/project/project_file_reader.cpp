@@ -1,12 +1,12 @@
 #include "project/project_file_reader.h"
 
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "grids/file_dialogs.h"
 #include "grids/number_text.h"
+#include "grids/whole_count.h"
 #include "project/number_field.h"
 #include "project/project_paths.h"
 #include "project/text_case.h"
@@ -40,12 +40,8 @@ problem read_whole(const std::string& text, std::int32_t& target, std::int32_t l
                    std::int32_t high, const char* not_numeric, const char* outside) {
     std::optional<double> value = numeric_value(text);
     if (!value) return not_numeric;
-    double whole = std::floor(*value);
     // Beyond a 32-bit integer the value cannot be stored and is out of range anyway.
-    if (whole < std::numeric_limits<std::int32_t>::min() ||
-        whole > std::numeric_limits<std::int32_t>::max())
-        return outside;
-    target = static_cast<std::int32_t>(whole);
+    if (!whole_count(*value, target)) return outside;
     if (target >= low && target <= high) return std::nullopt;
     return outside;
 }

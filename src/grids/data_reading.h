@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "grids/field_scanner.h"
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// The steps both grid readers take through the data part of a file.
+
+// How many values the data part must hold: nrows x ncols.
+std::int64_t expected_value_count(const grid_header& header);
+
+// Reads the scanner's current field as a grid value into v. nullptr when it
+// holds one; else the message that refuses it.
+const char* read_data_value(const field_scanner& file, float& v);
+
+// Ends a refused reading of the data: shows the message, releases values,
+// closes the file and clears the progress display. Gives 1.
+int refuse_data(platform& ui, value_grid& values, field_scanner& file, const std::string& message);
+
+}  // namespace velmora
