@@ -2,8 +2,6 @@
 
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
-#include "grids/file_dialogs.h"
-#include "grids/grid_reading.h"
 #include "tools/source_marks.h"
 #include "tools/tool_files.h"
 #include "tools/tool_memory.h"
@@ -15,12 +13,8 @@ namespace {
 using namespace source_marks;
 
 command_status border_steps(program_state& state, platform& ui) {
-    std::string source_path;
-    if (!ask_existing_grid(ui, source_path, tool_grid_filter, "Open source point grid file"))
-        return command_status::stopped;
-
     grid_header header;
-    if (!read_grid(ui, state.source_grid.values, header, "", source_path))
+    if (!open_source_point_grid(ui, state.source_grid.values, header))
         return command_status::stopped;
     if (!prepare_sources(state.source_grid, header, "", unused_fill_value, direction_mode, ui))
         return command_status::stopped;
@@ -31,14 +25,10 @@ command_status border_steps(program_state& state, platform& ui) {
     // The cells that are no border now hold -1.
     header.zmin = outside_mark;
 
-    std::string output_path;
-    std::string output_title;
-    if (!ask_file_name(ui, output_path, output_title, save_mode, tool_grid_filter,
-                       tool_grid_extension, "Save border cliff source point grid file"))
-        return command_status::stopped;
     const command_status written =
-        write_tool_grid(ui, header, state.source_grid, output_path, output_title);
-    ui.end_progress();
+        save_tool_grid(ui, header, state.source_grid, "Save border cliff source point grid file");
+    // Without a chosen name the progress display stays as it is.
+    if (written != command_status::stopped) ui.end_progress();
     return written;
 }
 

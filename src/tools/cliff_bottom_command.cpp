@@ -72,12 +72,7 @@ command_status keep_cliff_bottom(program_state& state, platform& ui, grid_header
                       source_header, outside_mark, border_mark, outside_mark, ui);
     bottom.ready = true;
 
-    std::string output_path;
-    std::string output_title;
-    if (!ask_file_name(ui, output_path, output_title, save_mode, tool_grid_filter,
-                       tool_grid_extension, "Save bottom cliff source point grid file"))
-        return command_status::stopped;
-    return write_tool_grid(ui, source_header, bottom, output_path, output_title);
+    return save_tool_grid(ui, source_header, bottom, "Save bottom cliff source point grid file");
 }
 
 command_status cliff_bottom_steps(program_state& state, platform& ui) {

@@ -2,6 +2,7 @@
 
 #include "grids/file_dialogs.h"
 #include "grids/grid_format.h"
+#include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
 
 namespace velmora {
@@ -20,6 +21,12 @@ bool ask_existing_grid(platform& ui, std::string& path, const std::string& filte
     return true;
 }
 
+bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header) {
+    std::string path;
+    if (!ask_existing_grid(ui, path, tool_grid_filter, "Open source point grid file")) return false;
+    return read_grid(ui, values, header, "", path);
+}
+
 command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
                                const std::string& path, const std::string& file_title) {
     int format = grid_format_of(path);
@@ -29,6 +36,16 @@ command_status write_tool_grid(platform& ui, const grid_header& header, const co
     if (write_grid(ui, header, std::move(output), grid, file_title, format) != 0)
         return command_status::not_written;
     return command_status::done;
+}
+
+command_status save_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
+                              const std::string& title) {
+    std::string path;
+    std::string file_title;
+    if (!ask_file_name(ui, path, file_title, save_mode, tool_grid_filter, tool_grid_extension,
+                       title))
+        return command_status::stopped;
+    return write_tool_grid(ui, header, grid, path, file_title);
 }
 
 }  // namespace velmora

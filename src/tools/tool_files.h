@@ -23,11 +23,21 @@ inline constexpr const char* tool_grid_extension = "grd";
 bool ask_existing_grid(platform& ui, std::string& path, const std::string& filter,
                        const std::string& title);
 
+// Puts up the open dialog for a source point grid and reads the chosen file
+// into values, no file name on the progress display. False when nothing was
+// read (message shown where there is one).
+bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header);
+
 // Writes grid under header to path in the format its ending names (.asc
 // ESRI, any other ending Surfer), showing "Save file: " and file_title. done
 // when written; not_written when the file could not be opened or written
 // (message shown). The progress display is left to the caller.
 command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
                                const std::string& path, const std::string& file_title);
+
+// Puts up the Tools menu's save dialog under title and writes grid to the
+// chosen file as write_tool_grid does. stopped when no name was chosen.
+command_status save_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
+                              const std::string& title);
 
 }  // namespace velmora
