@@ -9,6 +9,7 @@
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
 #include "platform/scripted_platform.h"
+#include "support/folder_listing.h"
 #include "support/temp_dir.h"
 
 namespace velmora::testing {
@@ -60,15 +61,6 @@ inline int write_to(scripted_platform& ui, const std::string& path, const grid_h
     grid_output out;
     if (open_for_output(ui, path, out) != 0) return 1;
     return write_grid(ui, header, std::move(out), grid, path, format);
-}
-
-// Files in a folder, to check that no temporary is left behind.
-inline std::vector<std::string> files_in(const temp_dir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace velmora::testing

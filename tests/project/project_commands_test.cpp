@@ -10,6 +10,7 @@
 #include "grids/file_dialogs.h"
 #include "platform/scripted_platform.h"
 #include "project/project_file_writer.h"
+#include "support/folder_listing.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -33,13 +34,7 @@ class ProjectCommands : public ::testing::Test {
         f.Tolerance = "22.5";
     }
 
-    std::vector<std::string> files_in_folder() const {
-        std::vector<std::string> names;
-        for (auto& entry : std::filesystem::directory_iterator(folder.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> files_in_folder() const { return testing::files_in(folder); }
 
     temp_dir folder;
     std::string dem, source, project;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scripted_platform.h"
+#include "support/folder_listing.h"
 #include "support/temp_dir.h"
 
 namespace velmora::testing {
@@ -58,15 +59,6 @@ auto rows_of(const Grid& g) {
     std::vector<std::vector<std::decay_t<decltype(g(0, 0))>>> out;
     for (int r = 0; r < g.rows(); ++r) out.emplace_back(g.row(r), g.row(r) + g.cols());
     return out;
-}
-
-// The names of the files in a folder, sorted.
-inline std::vector<std::string> files_in(const temp_dir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace velmora::testing
