@@ -5,26 +5,13 @@
 #include <functional>
 
 #include "grids/markers.h"
+#include "ground_fixture.h"
 
 namespace velmora {
 namespace {
 
-grid_header lattice(int rows, int cols, double nodata = -9999) {
-    grid_header h;
-    h.nrows = rows;
-    h.ncols = cols;
-    h.dx = 10;
-    h.dy = 10;
-    h.nodata = nodata;
-    return h;
-}
-
-value_grid surface(int rows, int cols, const std::function<float(int r, int c)>& z) {
-    value_grid g(rows, cols);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) g(r, c) = z(r, c);
-    return g;
-}
+using testing::lattice;
+using testing::surface;
 
 TEST(DownslopeStep, StepsDiagonallyTowardsTheFallOfTheGround) {
     struct slope_case {

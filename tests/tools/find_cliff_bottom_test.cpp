@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/find_source_border.h"
+#include "ground_fixture.h"
 #include "platform/scripted_platform.h"
 #include "tools/tool_fixture.h"
 
@@ -12,23 +13,6 @@ namespace velmora::testing {
 namespace {
 
 using code_rows = std::vector<std::vector<std::int32_t>>;
-
-grid_header lattice(int rows, int cols) {
-    grid_header h;
-    h.nrows = rows;
-    h.ncols = cols;
-    h.dx = 10;
-    h.dy = 10;
-    h.nodata = -9999;
-    return h;
-}
-
-value_grid surface(int rows, int cols, const std::function<float(int r, int c)>& z) {
-    value_grid g(rows, cols);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) g(r, c) = z(r, c);
-    return g;
-}
 
 code_grid codes_of(const code_rows& rows) {
     code_grid g(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
