@@ -73,14 +73,7 @@ void eraser_window::save_grd() {
 void eraser_window::open_another() { open_eraser_window(parentWidget(), ui_); }
 
 eraser_window* open_eraser_window(QWidget* owner, platform& ui) {
-    auto* window = new eraser_window(owner, ui);
-    window->load();
-    if (window->unload_from() != 0) {
-        delete window;
-        return nullptr;
-    }
-    window->show();
-    return window;
+    return open_grid_scroll_window<eraser_window>(owner, ui);
 }
 
 }  // namespace velmora

@@ -70,6 +70,20 @@ class grid_scroll_window : public QMainWindow {
     scroll_state scroll_;
 };
 
+// Opens a new window of the given kind owned by owner: loads it, shows it
+// modeless when it loaded, and discards it otherwise (nullptr).
+template <class Window>
+Window* open_grid_scroll_window(QWidget* owner, platform& ui) {
+    auto* window = new Window(owner, ui);
+    window->load();
+    if (window->unload_from() != 0) {
+        delete window;
+        return nullptr;
+    }
+    window->show();
+    return window;
+}
+
 // Closes every viewer window the owner holds (before the owner closes).
 // Answers how many were open.
 int close_viewer_windows(QWidget* owner);

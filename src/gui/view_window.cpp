@@ -31,14 +31,7 @@ void view_window::pointer_moved(QPointF position, int /*buttons*/) {
 }
 
 view_window* open_view_window(QWidget* owner, platform& ui) {
-    auto* window = new view_window(owner, ui);
-    window->load();
-    if (window->unload_from() != 0) {
-        delete window;
-        return nullptr;
-    }
-    window->show();
-    return window;
+    return open_grid_scroll_window<view_window>(owner, ui);
 }
 
 }  // namespace velmora
