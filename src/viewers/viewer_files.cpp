@@ -1,6 +1,7 @@
 #include "viewers/viewer_files.h"
 
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "engine/prepare_sources.h"
@@ -29,6 +30,14 @@ bool read_chosen_grid(platform& ui, value_grid& values, grid_header& header, std
     return read_grid(ui, values, header, "", name);
 }
 
+// A grid too large for the memory: the message shown, the progress display
+// ended, nothing opened.
+std::nullopt_t nothing_for_lack_of_memory(platform& ui) {
+    ui.show_message(viewer_memory_message, message_icon::critical);
+    ui.end_progress();
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<viewed_grid> open_viewed_grid(platform& ui) {
@@ -38,9 +47,7 @@ std::optional<viewed_grid> open_viewed_grid(platform& ui) {
         ui.end_progress();
         return opened;
     } catch (const std::bad_alloc&) {
-        ui.show_message(viewer_memory_message, message_icon::critical);
-        ui.end_progress();
-        return std::nullopt;
+        return nothing_for_lack_of_memory(ui);
     }
 }
 
@@ -54,9 +61,7 @@ std::optional<source_points> open_source_points(platform& ui) {
         ui.end_progress();
         return opened;
     } catch (const std::bad_alloc&) {
-        ui.show_message(viewer_memory_message, message_icon::critical);
-        ui.end_progress();
-        return std::nullopt;
+        return nothing_for_lack_of_memory(ui);
     }
 }
 
