@@ -2,22 +2,9 @@
 
 #include "engine/row_progress.h"
 #include "engine/source_codes.h"
+#include "grids/grid_frame.h"
 
 namespace velmora {
-namespace {
-
-void mark_frame(code_grid& map, std::int32_t rows, std::int32_t cols, std::int32_t outside) {
-    for (std::int32_t r = 0; r < rows; ++r) {
-        map(r, 0) = outside;
-        map(r, cols - 1) = outside;
-    }
-    for (std::int32_t c = 0; c < cols; ++c) {
-        map(0, c) = outside;
-        map(rows - 1, c) = outside;
-    }
-}
-
-}  // namespace
 
 void find_source_border(code_grid& codes, code_grid& border_map, const grid_header& header,
                         std::int32_t interior_mark, std::int32_t border_mark,
@@ -26,7 +13,7 @@ void find_source_border(code_grid& codes, code_grid& border_map, const grid_head
     const std::int32_t cols = header.ncols;
     border_map.resize(rows, cols, 0);
     if (rows <= 0 || cols <= 0) return;
-    mark_frame(border_map, rows, cols, outside_mark);
+    fill_frame(border_map, rows, cols, outside_mark);
 
     for (std::int32_t r = 1; r < rows - 1; ++r) {
         for (std::int32_t c = 1; c < cols - 1; ++c) {

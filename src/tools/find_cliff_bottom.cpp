@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "grids/grid_frame.h"
 #include "tools/downslope_step.h"
 
 namespace velmora {
@@ -15,17 +16,6 @@ std::string with_sign_place(std::int32_t n) {
     std::string text = std::to_string(n);
     if (n >= 0) text.insert(text.begin(), ' ');
     return text;
-}
-
-void fill_frame(code_grid& result, std::int32_t rows, std::int32_t cols, std::int32_t fill) {
-    for (std::int32_t r = 0; r < rows; ++r) {
-        result(r, 0) = fill;
-        result(r, cols - 1) = fill;
-    }
-    for (std::int32_t c = 0; c < cols; ++c) {
-        result(0, c) = fill;
-        result(rows - 1, c) = fill;
-    }
 }
 
 }  // namespace
