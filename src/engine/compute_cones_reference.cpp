@@ -1,6 +1,6 @@
-#include <algorithm>
 #include <cstdint>
 
+#include "engine/cell_span.h"
 #include "engine/compute_cones.h"
 #include "engine/cone_accumulators.h"
 #include "engine/cone_results.h"
@@ -11,27 +11,14 @@
 namespace velmora {
 namespace {
 
-// Rows or columns [first, last] of a source's search window, clipped to the grid.
-struct window_span {
-    std::int32_t first = 0;
-    std::int32_t last = -1;
-};
-
-window_span clipped_span(std::int32_t centre, std::int32_t half, std::int32_t cells) {
-    const std::int64_t first = static_cast<std::int64_t>(centre) - half;
-    const std::int64_t last = static_cast<std::int64_t>(centre) + half;
-    return {static_cast<std::int32_t>(std::max<std::int64_t>(first, 0)),
-            static_cast<std::int32_t>(std::min<std::int64_t>(last, cells - 1))};
-}
-
 // Follows the cone of the source at (r, c), elevation z, over its window.
 void propagate_source(const cone_setup& setup, const direction_sector& working,
                       const value_grid& dem, const grid_header& header, std::int32_t r,
                       std::int32_t c, float z, cone_accumulators& work) {
     const double radius = (z - setup.floor) * setup.k;
-    const window_span rows =
+    const cell_span rows =
         clipped_span(r, window_half_width(radius, header.dy, header.nrows), header.nrows);
-    const window_span cols =
+    const cell_span cols =
         clipped_span(c, window_half_width(radius, header.dx, header.ncols), header.ncols);
 
     cone_pair pair;
