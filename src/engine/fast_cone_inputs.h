@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cone_accumulators.h"
 #include "engine/cone_setup.h"
 #include "engine/cone_window.h"
 #include "engine/cone_work_counts.h"
+#include "engine/fast_accumulators.h"
 #include "engine/lowest_ground_pyramid.h"
 #include "engine/source_mask.h"
 #include "grids/coded_grid.h"
@@ -23,7 +23,7 @@ struct fast_cone_inputs {
     const coded_grid& codes;  // the sources' codes: their directions with angle option 2
     const source_mask& sources;
     const lowest_ground_pyramid& ground;
-    cone_accumulators& work;
+    fast_accumulators& work;
     // Reach mode: per level 0 strip, the cells that may still be reached.
     std::vector<std::int32_t>& open_cells;
 };

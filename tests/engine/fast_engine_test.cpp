@@ -408,29 +408,57 @@ TEST(FastEngine, BlockMinimaAreThoseOfTheirCells) {
     }
 }
 
+// A display that fails when it is shown for the fail_at-th time.
+class failing_display final : public progress_sink {
+  public:
+    explicit failing_display(int fail_at) : fail_at_(fail_at) {}
+    void show_progress(const std::string&, int, bool) override {
+        if (++shown == fail_at_) throw std::runtime_error("display gone");
+    }
+    void end_progress() override {}
+    int shown = 0;
+
+  private:
+    int fail_at_;
+};
+
 // A display that fails part way: the failure reaches the caller and no
 // worker thread is left behind.
 TEST(FastEngine, APassLeftByAThrowingDisplayLeavesNoThreadBehind) {
-    class failing_display final : public progress_sink {
-      public:
-        void show_progress(const std::string&, int, bool) override {
-            if (++shown == 5) throw std::runtime_error("display gone");
-        }
-        void end_progress() override {}
-        int shown = 0;
-    };
     std::mt19937 random(11);
     const drawn_case d = draw_case(random, 7);
     project_parameters p = draw_parameters(random);
     p.method = 1;
     for (const int threads : {1, 4}) {
-        failing_display display;
+        failing_display display(5);
         grid_header header = d.header;
         coded_grid result;
         EXPECT_THROW(
             compute_cones_fast(d.dem, header, d.sources, result, p, display, threads, nullptr),
             std::runtime_error);
         EXPECT_EQ(display.shown, 5);
+    }
+}
+
+// The same while the result rows are being finished, a few rows after the
+// pass over the sources: the header is left as it was.
+TEST(FastEngine, AResultPassLeftByAThrowingDisplayLeavesNoThreadBehind) {
+    std::mt19937 random(11);
+    const drawn_case d = draw_case(random, 7);
+    project_parameters p = draw_parameters(random);
+    for (const int method : {1, 4}) {
+        p.method = method;
+        for (const int threads : {1, 4, 64}) {
+            const int fail_at = d.header.nrows + 1 + 20;
+            failing_display display(fail_at);
+            grid_header header = d.header;
+            coded_grid result;
+            EXPECT_THROW(
+                compute_cones_fast(d.dem, header, d.sources, result, p, display, threads, nullptr),
+                std::runtime_error);
+            EXPECT_EQ(display.shown, fail_at);
+            EXPECT_EQ(header, d.header);
+        }
     }
 }
 
