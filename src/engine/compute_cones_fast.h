@@ -16,7 +16,8 @@ namespace velmora {
 // threads (0: one per core) share the work as tasks of a few source rows over
 // a group of target rows, each group's tasks done one after the other in the
 // reference's order of sources, so every cell gets its contributions in the
-// same order. Progress is shown from the calling thread only, row by row as
+// same order; the threads also clear the work grids and turn them into the
+// result rows. Progress is shown from the calling thread only, row by row as
 // the rows become done. With `counts`, the cell tests made and passed are
 // added to it (a little slower). Throws std::bad_alloc when the work grids
 // cannot be allocated.
