@@ -1,8 +1,6 @@
 #include "engine/compute_cones_fast.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -14,6 +12,7 @@
 #include "engine/follow_sources.h"
 #include "engine/row_block_board.h"
 #include "engine/row_progress.h"
+#include "engine/start_line.h"
 
 namespace velmora {
 namespace {
@@ -97,31 +96,6 @@ void run_on_this_thread(const fast_cone_inputs& in, lowest_ground_pyramid& groun
         show_result_row(progress, r, rows);
     }
 }
-
-// The steps the threads take together before the tasks, each waiting for
-// the one before: every thread that could be started is; each has filled
-// the lowest ground of its bands; the levels above are filled.
-struct start_line {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::int32_t workers = 0;   // set once every thread that could be started is
-    std::int32_t prepared = 0;  // threads other than the caller whose bands are filled
-    bool ready = false;         // the whole pyramid is filled
-
-    template <class condition>
-    void wait_for(condition&& met) {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, met);
-    }
-    template <class change>
-    void make(change&& step) {
-        {
-            const std::lock_guard<std::mutex> hold(lock);
-            step();
-        }
-        changed.notify_all();
-    }
-};
 
 // Joins the threads however the caller leaves (should the progress display
 // throw, say), giving up the result rows and the tasks not yet taken and
