@@ -30,9 +30,9 @@
 
 #include "alpine_dem.h"
 #include "engine/compute_cones.h"
-#include "engine/compute_cones_fast.h"
 #include "engine/cone_setup.h"
-#include "engine/cone_window.h"
+#include "engine/fast/compute_cones_fast.h"
+#include "engine/fast/cone_window.h"
 #include "engine/source_codes.h"
 #include "machine_ceiling.h"
 #include "peak_memory.h"
@@ -77,8 +77,7 @@ struct timed_run {
     std::uint64_t fingerprint = 0;
 };
 
-timed_run run_reference(const alpine_case& a, const coded_grid& sources,
-                        const project_parameters& p) {
+timed_run run_reference(const alpine_case& a, const coded_grid& sources, const cone_parameters& p) {
     grid_header header = a.header;
     coded_grid result;
     silent_progress quiet;
@@ -87,7 +86,7 @@ timed_run run_reference(const alpine_case& a, const coded_grid& sources,
     return {seconds_since(start), fingerprint(result, header)};
 }
 
-timed_run run_fast(const alpine_case& a, const coded_grid& sources, const project_parameters& p,
+timed_run run_fast(const alpine_case& a, const coded_grid& sources, const cone_parameters& p,
                    int threads, cone_work_counts* counts = nullptr) {
     grid_header header = a.header;
     coded_grid result;
@@ -116,7 +115,7 @@ coded_grid every_kth_source(const coded_grid& sources, std::int64_t k, std::int6
 
 // The cells the reference tests: the sum of the search windows of the sources.
 double reference_cell_tests(const alpine_case& a, const coded_grid& sources,
-                            const project_parameters& p) {
+                            const cone_parameters& p) {
     const cone_setup setup = make_cone_setup(a.header, p);
     double cells = 0;
     for (std::int32_t r = 0; r < a.header.nrows; ++r) {
@@ -162,7 +161,7 @@ struct reference_figures {
     bool same = false;
 };
 
-reference_figures reference_estimate(const alpine_case& a, const project_parameters& p,
+reference_figures reference_estimate(const alpine_case& a, const cone_parameters& p,
                                      std::int64_t sample_target, bool full, int cores) {
     reference_figures f;
     f.every = full ? 1 : std::max<std::int64_t>(1, a.source_count / sample_target);
@@ -202,7 +201,7 @@ void bench_size(std::int32_t n, std::int64_t sample_target, bool full_reference,
     for (const int m : mode_list) {
         if (m < 0 || m >= static_cast<int>(std::size(modes))) continue;
         const mode_choice& mode = modes[m];
-        project_parameters p;
+        cone_parameters p;
         p.method = mode.method;
         p.value_method = mode.value_method;
         p.cone_angle = 33;

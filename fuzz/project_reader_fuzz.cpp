@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "commands/program_state.h"
+#include "commands/project_commands.h"
 #include "platform/scripted_platform.h"
-#include "project/program_state.h"
-#include "project/project_commands.h"
 #include "scratch_file.h"
 
 namespace {

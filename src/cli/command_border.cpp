@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/subcommand.h"
-#include "tools/border_file_command.h"
+#include "commands/border_file_command.h"
 
 namespace velmora::cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/subcommand.h"
-#include "tools/cliff_bottom_command.h"
+#include "commands/cliff_bottom_command.h"
 
 namespace velmora::cli {
 

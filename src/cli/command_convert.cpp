@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/subcommand.h"
-#include "tools/change_format_command.h"
+#include "commands/change_format_command.h"
 
 namespace velmora::cli {
 

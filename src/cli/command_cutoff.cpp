@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/subcommand.h"
-#include "tools/cutoff_command.h"
+#include "commands/cutoff_command.h"
 
 namespace velmora::cli {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cli/subcommand.h"
-#include "engine/cone_envelope_command.h"
-#include "project/project_commands.h"
+#include "commands/cone_envelope_command.h"
+#include "commands/project_commands.h"
 
 namespace velmora::cli {
 

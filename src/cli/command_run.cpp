@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/subcommand.h"
-#include "engine/run_command.h"
-#include "project/project_commands.h"
+#include "commands/project_commands.h"
+#include "commands/run_command.h"
 
 namespace velmora::cli {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "cli/terminal_platform.h"
+#include "commands/program_state.h"
 #include "engine/engine_options.h"
 #include "platform/command_status.h"
-#include "project/program_state.h"
 
 namespace velmora::cli {
 

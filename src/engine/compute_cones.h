@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/cone_parameters.h"
 #include "engine/engine_options.h"
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
 #include "platform/progress_sink.h"
-#include "project/project_parameters.h"
 
 namespace velmora {
 
@@ -24,14 +24,14 @@ namespace velmora {
 // line: r / nrows" after each result row. The display is not ended.
 // Throws std::bad_alloc when the work grids cannot be allocated.
 void compute_cones(const value_grid& dem, grid_header& header, const coded_grid& sources,
-                   coded_grid& result, const project_parameters& parameters,
-                   progress_sink& progress, const engine_options& options);
+                   coded_grid& result, const cone_parameters& parameters, progress_sink& progress,
+                   const engine_options& options);
 
 // The straightforward propagation, one source after another over its search
 // window; the yardstick every other engine must match bit for bit. Same
 // contract as compute_cones.
 void compute_cones_reference(const value_grid& dem, grid_header& header, const coded_grid& sources,
-                             coded_grid& result, const project_parameters& parameters,
+                             coded_grid& result, const cone_parameters& parameters,
                              progress_sink& progress);
 
 }  // namespace velmora

@@ -46,7 +46,7 @@ void propagate_source(const cone_setup& setup, const direction_sector& working,
 }  // namespace
 
 void compute_cones_reference(const value_grid& dem, grid_header& header, const coded_grid& sources,
-                             coded_grid& result, const project_parameters& parameters,
+                             coded_grid& result, const cone_parameters& parameters,
                              progress_sink& progress) {
     const cone_setup setup = make_cone_setup(header, parameters);
     const std::int32_t rows = header.nrows;

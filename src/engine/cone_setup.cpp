@@ -2,7 +2,7 @@
 
 namespace velmora {
 
-cone_setup make_cone_setup(const grid_header& header, const project_parameters& parameters) {
+cone_setup make_cone_setup(const grid_header& header, const cone_parameters& parameters) {
     cone_setup setup;
     setup.mode = cone_mode_of(parameters.method, parameters.value_method);
     setup.k = cone_cotangent(parameters.cone_angle);

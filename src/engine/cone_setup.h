@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/cone_arithmetic.h"
 #include "engine/cone_mode.h"
+#include "engine/cone_parameters.h"
 #include "grids/grid_header.h"
-#include "project/project_parameters.h"
 
 namespace velmora {
 
@@ -21,7 +21,7 @@ struct cone_setup {
     double mean_block_mass = 0;
 };
 
-cone_setup make_cone_setup(const grid_header& header, const project_parameters& parameters);
+cone_setup make_cone_setup(const grid_header& header, const cone_parameters& parameters);
 
 // The working sector of a source with angle option 2: the reference turned to
 // the source's code, an azimuth in whole degrees.

@@ -1,6 +1,6 @@
 #pragma once
+#include "commands/program_state.h"
 #include "platform/platform.h"
-#include "project/program_state.h"
 
 namespace velmora {
 

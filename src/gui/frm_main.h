@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "commands/program_state.h"
 #include "input_blocker.h"
 #include "platform/platform.h"
-#include "project/program_state.h"
 
 class QAction;
 class QButtonGroup;

@@ -4,12 +4,12 @@
 #include <QToolBar>
 #include <exception>
 
+#include "commands/project_commands.h"
 #include "file_pickers.h"
 #include "frm_about.h"
 #include "frm_main.h"
 #include "project/close_project.h"
 #include "project/field_reactions.h"
-#include "project/project_commands.h"
 #include "project_printing.h"
 
 namespace velmora {

@@ -2,15 +2,15 @@
 // inside its click with the fields already copied into state_ and shows the
 // fields again afterwards; a command works on state_ and talks to the user
 // through *ui_ alone.
-#include "engine/cone_envelope_command.h"
-#include "engine/run_command.h"
+#include "commands/border_file_command.h"
+#include "commands/change_format_command.h"
+#include "commands/cliff_bottom_command.h"
+#include "commands/cone_envelope_command.h"
+#include "commands/cutoff_command.h"
+#include "commands/run_command.h"
 #include "frm_main.h"
 #include "gui/eraser_window.h"
 #include "gui/view_window.h"
-#include "tools/border_file_command.h"
-#include "tools/change_format_command.h"
-#include "tools/cliff_bottom_command.h"
-#include "tools/cutoff_command.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "commands/project_commands.h"
 #include "project/print_layout.h"
-#include "project/validate_data.h"
 
 namespace velmora {
 
@@ -51,7 +51,7 @@ bool print_key_value(QPainter& painter, const QString& key, const QString& value
 
 void print_project(program_state& state, platform& ui, QPrinter& printer,
                    const std::function<bool(QPrinter&)>& choose_printer) {
-    if (!validate_data(state, ui)) return;
+    if (!validate_state(state, ui)) return;
     if (!choose_printer(printer)) return;
 
     auto fail = [&ui](const printer_error& error) {

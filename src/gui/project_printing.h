@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "commands/program_state.h"
 #include "platform/platform.h"
-#include "project/program_state.h"
 
 class QPainter;
 class QPrinter;

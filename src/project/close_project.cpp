@@ -35,8 +35,4 @@ void close_project(window_fields& fields, project_parameters& parameters) {
     parameters.cone_angle = -1;
 }
 
-void command_close(program_state& state) { close_project(state.fields, state.parameters); }
-
-void command_new(program_state& state) { close_project(state.fields, state.parameters); }
-
 }  // namespace velmora

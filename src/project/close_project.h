@@ -1,5 +1,4 @@
 #pragma once
-#include "project/program_state.h"
 #include "project/project_parameters.h"
 #include "project/window_fields.h"
 
@@ -10,9 +9,5 @@ namespace velmora {
 // that only validate_data can set them again. The project file's name stays,
 // so a Save after Close writes to the file last opened or saved.
 void close_project(window_fields& fields, project_parameters& parameters);
-
-// The File menu's Close and New, and the toolbar's "New" button.
-void command_close(program_state& state);
-void command_new(program_state& state);
 
 }  // namespace velmora

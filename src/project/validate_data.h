@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/platform.h"
-#include "project/program_state.h"
 #include "project/project_parameters.h"
 #include "project/window_fields.h"
 
@@ -11,10 +10,7 @@ namespace velmora {
 // failed one leaves its parameter as it was (a missing input file empties its
 // name and its label). All problems are shown together in one "Error" box
 // with the critical icon, and the answer is false.
-bool validate_data(window_fields& fields, project_parameters& parameters, platform& ui);
-
-inline bool validate_data(program_state& state, platform& ui) {
-    return validate_data(state.fields, state.parameters, ui);
-}
+[[nodiscard]] bool validate_data(window_fields& fields, project_parameters& parameters,
+                                 platform& ui);
 
 }  // namespace velmora

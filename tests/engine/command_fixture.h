@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/program_state.h"
 #include "platform/scripted_platform.h"
 #include "project/field_reactions.h"
-#include "project/program_state.h"
 #include "support/temp_dir.h"
 
 namespace velmora::testing {

@@ -1,4 +1,4 @@
-#include "engine/cone_envelope_command.h"
+#include "commands/cone_envelope_command.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command_fixture.h"
-#include "engine/run_command.h"
+#include "commands/run_command.h"
 #include "platform/scripted_platform.h"
 #include "project/field_reactions.h"
 #include "released_grid.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/compute_cones.h"
+#include "engine/cone_parameters.h"
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
 #include "platform/progress_sink.h"
-#include "project/project_parameters.h"
 
 namespace velmora {
 
@@ -51,7 +51,7 @@ struct cone_case {
     grid_header header;
     value_grid dem;
     coded_grid sources;
-    project_parameters parameters;
+    cone_parameters parameters;
 
     cone_case(std::int32_t rows, std::int32_t cols, float ground = 0.0f, double cell = 1.0)
         : header(square_header(rows, cols, cell)), dem(rows, cols, ground) {

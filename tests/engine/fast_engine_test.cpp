@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "engine/compute_cones.h"
-#include "engine/compute_cones_fast.h"
 #include "engine/cone_arithmetic.h"
+#include "engine/cone_parameters.h"
+#include "engine/fast/compute_cones_fast.h"
+#include "engine/fast/lowest_ground_pyramid.h"
+#include "engine/fast/source_reach.h"
 #include "engine/find_source_border.h"
-#include "engine/lowest_ground_pyramid.h"
-#include "engine/source_reach.h"
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
 #include "platform/progress_sink.h"
-#include "project/project_parameters.h"
 
 // The fast propagation against the reference, bit for bit: random ground and
 // sources of many kinds, every mode, every angle option, border or all
@@ -204,7 +204,7 @@ struct engine_run {
     std::vector<progress_event> progress;
 };
 
-engine_run run_reference(const drawn_case& d, const project_parameters& p) {
+engine_run run_reference(const drawn_case& d, const cone_parameters& p) {
     engine_run run{previous_result(d), d.header, {}};
     recorded_progress progress;
     compute_cones_reference(d.dem, run.header, d.sources, run.result, p, progress);
@@ -212,7 +212,7 @@ engine_run run_reference(const drawn_case& d, const project_parameters& p) {
     return run;
 }
 
-engine_run run_fast(const drawn_case& d, const project_parameters& p, int threads,
+engine_run run_fast(const drawn_case& d, const cone_parameters& p, int threads,
                     cone_work_counts* counts = nullptr) {
     engine_run run{previous_result(d), d.header, {}};
     recorded_progress progress;
@@ -235,9 +235,9 @@ struct mode_choice {
 };
 constexpr mode_choice every_mode[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 1}, {3, 1}, {4, 0}};
 
-project_parameters draw_parameters(std::mt19937& random) {
+cone_parameters draw_parameters(std::mt19937& random) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    project_parameters p;
+    cone_parameters p;
     const double slopes[] = {33.0, 20.0, 45.0, 1.0, 89.0, 60.0};
     p.cone_angle = unit(random) < 0.5 ? slopes[random() % 6] : 10.0 + 60.0 * unit(random);
     p.direction_angle = std::floor(360.0 * unit(random));
@@ -253,7 +253,7 @@ TEST(FastEngine, MatchesTheReferenceBitForBitOnRandomGround) {
     for (int index = 0; index < 30; ++index) {
         drawn_case d = draw_case(random, index);
         if (index % 2 == 1) keep_borders(d);
-        project_parameters p = draw_parameters(random);
+        cone_parameters p = draw_parameters(random);
         for (const mode_choice mode : every_mode) {
             for (int angle_option = 0; angle_option <= 2; ++angle_option) {
                 p.method = mode.method;
@@ -292,7 +292,7 @@ TEST(FastEngine, MatchesTheReferenceOnDeepHolesAndOddElevations) {
             d.dem(row(random), col(random)) = -std::numeric_limits<float>::infinity();
             d.dem(row(random), col(random)) = 1e30f;
         }
-        project_parameters p = draw_parameters(random);
+        cone_parameters p = draw_parameters(random);
         for (const mode_choice mode : every_mode) {
             p.method = mode.method;
             p.value_method = mode.value_method;
@@ -314,7 +314,7 @@ TEST(FastEngine, CountsItsCellTestsWithoutChangingTheResult) {
     std::mt19937 random(99);
     for (int index = 0; index < 6; ++index) {
         const drawn_case d = draw_case(random, index);
-        project_parameters p = draw_parameters(random);
+        cone_parameters p = draw_parameters(random);
         p.method = 1;
         p.angle_option = 0;
         const engine_run reference = run_reference(d, p);
@@ -427,7 +427,7 @@ class failing_display final : public progress_sink {
 TEST(FastEngine, APassLeftByAThrowingDisplayLeavesNoThreadBehind) {
     std::mt19937 random(11);
     const drawn_case d = draw_case(random, 7);
-    project_parameters p = draw_parameters(random);
+    cone_parameters p = draw_parameters(random);
     p.method = 1;
     for (const int threads : {1, 4}) {
         failing_display display(5);
@@ -445,7 +445,7 @@ TEST(FastEngine, APassLeftByAThrowingDisplayLeavesNoThreadBehind) {
 TEST(FastEngine, AResultPassLeftByAThrowingDisplayLeavesNoThreadBehind) {
     std::mt19937 random(11);
     const drawn_case d = draw_case(random, 7);
-    project_parameters p = draw_parameters(random);
+    cone_parameters p = draw_parameters(random);
     for (const int method : {1, 4}) {
         p.method = method;
         for (const int threads : {1, 4, 64}) {
@@ -465,7 +465,7 @@ TEST(FastEngine, AResultPassLeftByAThrowingDisplayLeavesNoThreadBehind) {
 TEST(FastEngine, IsWhatComputeConesRunsByDefault) {
     std::mt19937 random(3);
     const drawn_case d = draw_case(random, 2);
-    project_parameters p = draw_parameters(random);
+    cone_parameters p = draw_parameters(random);
     p.method = 3;
     const engine_run reference = run_reference(d, p);
     engine_run run{previous_result(d), d.header, {}};

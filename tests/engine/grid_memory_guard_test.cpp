@@ -6,10 +6,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "engine/run_steps.h"
+#include "commands/run_steps.h"
+#include "commands/tool_memory.h"
 #include "platform/scripted_platform.h"
 #include "released_grid.h"
-#include "tools/tool_memory.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/row_block_board.h"
+#include "engine/fast/row_block_board.h"
 
 #include <gtest/gtest.h>
 

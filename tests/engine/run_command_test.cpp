@@ -1,4 +1,4 @@
-#include "engine/run_command.h"
+#include "commands/run_command.h"
 
 #include <gtest/gtest.h>
 

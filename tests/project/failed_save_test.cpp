@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "commands/project_commands.h"
 #include "platform/scripted_platform.h"
-#include "project/project_commands.h"
 #include "support/permission_guard.h"
 #include "support/temp_dir.h"
 

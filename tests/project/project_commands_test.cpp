@@ -1,4 +1,4 @@
-#include "project/project_commands.h"
+#include "commands/project_commands.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "tools/border_file_command.h"
+#include "commands/border_file_command.h"
 
 #include <gtest/gtest.h>
 

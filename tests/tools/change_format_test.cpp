@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tools/change_format_command.h"
+#include "commands/change_format_command.h"
 #include "tools/format_change_names.h"
 #include "tools/tool_fixture.h"
 

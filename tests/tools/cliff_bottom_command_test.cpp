@@ -1,4 +1,4 @@
-#include "tools/cliff_bottom_command.h"
+#include "commands/cliff_bottom_command.h"
 
 #include <gtest/gtest.h>
 

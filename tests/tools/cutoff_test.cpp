@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "commands/cutoff_command.h"
 #include "tools/cut_off_values.h"
-#include "tools/cutoff_command.h"
 #include "tools/number_prompt.h"
 #include "tools/tool_fixture.h"
 

@@ -1,0 +1,95 @@
+#include "commands/cliff_bottom_command.h"
+
+#include "commands/tool_memory.h"
+#include "engine/find_source_border.h"
+#include "engine/prepare_sources.h"
+#include "engine/same_area.h"
+#include "grids/file_dialogs.h"
+#include "grids/grid_reading.h"
+#include "tools/find_cliff_bottom.h"
+#include "tools/source_marks.h"
+#include "tools/tool_files.h"
+
+namespace velmora {
+
+namespace {
+
+using namespace source_marks;
+
+constexpr const char* not_same_area_text = " Incopatible DTM and source files: not same areas!";
+
+// From the DEM's dialog to the area check. False when a step ended the
+// command; its message has been shown.
+bool read_dem_and_sources(program_state& state, platform& ui, grid_header& dem_header,
+                          grid_header& source_header, std::string& source_name) {
+    std::string dem_path;
+    std::string file_title;
+    if (!ask_file_name(ui, dem_path, file_title, open_mode, tool_grid_filter_societe,
+                       tool_grid_extension, "Open DEM grid file")) {
+        ui.end_progress();
+        return false;
+    }
+    if (!ui.file_exists(dem_path)) {
+        ui.show_message(dem_path + " Does not exists!", message_icon::critical);
+        return false;
+    }
+
+    state.dem_values.release();
+    state.source_grid.values.release();
+    state.source_grid.codes.release();
+    if (!read_grid(ui, state.dem_values, dem_header, file_name_of(dem_path), dem_path))
+        return false;
+
+    std::string source_path;
+    if (!ask_existing_grid(ui, source_path, tool_grid_filter, "Open source point grid file"))
+        return false;
+    source_name = file_name_of(source_path);
+    if (!read_grid(ui, state.source_grid.values, source_header, source_name, source_path))
+        return false;
+
+    if (!same_area(dem_header, source_header)) {
+        ui.show_message(not_same_area_text, message_icon::critical);
+        return false;
+    }
+    return true;
+}
+
+// From the preparation of the sources to the written file; the caller ends
+// the progress display.
+command_status keep_cliff_bottom(program_state& state, platform& ui, grid_header& source_header,
+                                 const std::string& source_name) {
+    if (!prepare_sources(state.source_grid, source_header, source_name, unused_fill_value,
+                         direction_mode, ui))
+        return command_status::stopped;
+    // The result holds -1 wherever no foot of an area lies.
+    source_header.zmin = outside_mark;
+
+    code_grid border_map;
+    find_source_border(state.source_grid.codes, border_map, source_header, interior_mark,
+                       border_mark, outside_mark, false, ui);
+    coded_grid bottom;
+    find_cliff_bottom(state.dem_values, border_map, state.source_grid.codes, bottom.codes,
+                      source_header, outside_mark, border_mark, outside_mark, ui);
+    bottom.ready = true;
+
+    return save_tool_grid(ui, source_header, bottom, "Save bottom cliff source point grid file");
+}
+
+command_status cliff_bottom_steps(program_state& state, platform& ui) {
+    grid_header dem_header;
+    grid_header source_header;
+    std::string source_name;
+    if (!read_dem_and_sources(state, ui, dem_header, source_header, source_name))
+        return command_status::stopped;
+    const command_status status = keep_cliff_bottom(state, ui, source_header, source_name);
+    ui.end_progress();
+    return status;
+}
+
+}  // namespace
+
+command_status command_cliff_bottom(program_state& state, platform& ui) {
+    return run_tool_steps(state, ui, [&] { return cliff_bottom_steps(state, ui); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,72 @@
+#include "commands/project_commands.h"
+
+#include <string>
+
+#include "grids/file_dialogs.h"
+#include "project/close_project.h"
+#include "project/project_file_reader.h"
+#include "project/project_file_writer.h"
+#include "project/put_values.h"
+#include "project/text_file.h"
+#include "project/validate_data.h"
+
+namespace velmora {
+
+void command_close(program_state& state) { close_project(state.fields, state.parameters); }
+
+void command_new(program_state& state) { close_project(state.fields, state.parameters); }
+
+bool validate_state(program_state& state, platform& ui) {
+    return validate_data(state.fields, state.parameters, ui);
+}
+
+command_status command_save(program_state& state, platform& ui) {
+    if (!validate_state(state, ui)) return command_status::stopped;
+
+    project_parameters& parameters = state.parameters;
+    if (parameters.project_file_name.empty()) {
+        std::string name, title;
+        if (!ask_file_name(ui, name, title, save_mode,
+                           "File société (*.prc)|*.PRC|All files (*.*)|*.*", "prc",
+                           "Save project file"))
+            return command_status::stopped;
+        parameters.project_file_name = name;
+    }
+
+    if (auto error =
+            replace_text_file(parameters.project_file_name, project_file_text(parameters))) {
+        ui.show_message(*error, message_icon::none);
+        return command_status::not_written;
+    }
+    return command_status::done;
+}
+
+command_status command_save_as(program_state& state, platform& ui) {
+    state.parameters.project_file_name.clear();
+    return command_save(state, ui);
+}
+
+command_status command_open(program_state& state, platform& ui) {
+    command_close(state);
+
+    std::string name, title;
+    if (!ask_file_name(ui, name, title, open_mode, "File project (*.prc)|*.PRC|All files (*.*)|*.*",
+                       "", "Open"))
+        return command_status::stopped;
+    state.parameters.project_file_name = name;
+
+    std::string content;
+    if (auto error = read_text_file(name, content)) {
+        ui.show_message(*error, message_icon::none);
+        return command_status::stopped;
+    }
+    project_reading reading = read_project_text(content, name, state.parameters);
+    if (!reading.complete) {
+        ui.show_message(reading.message + name + "\n", message_icon::critical, "Erreur de lecture");
+        return command_status::stopped;
+    }
+    put_values(state.fields, state.parameters);
+    return command_status::done;
+}
+
+}  // namespace velmora

@@ -1,0 +1,28 @@
+#pragma once
+#include "commands/program_state.h"
+#include "platform/command_status.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// The File menu's Close and New, and the toolbar's "New" button.
+void command_close(program_state& state);
+void command_new(program_state& state);
+
+// Validates the window's fields of the shared state (see validate_data).
+[[nodiscard]] bool validate_state(program_state& state, platform& ui);
+
+// Save: validates the window's fields, asks for a project file name when the
+// project has none yet, and writes the project file. A file that cannot be
+// written keeps its old content; the system's description is shown.
+command_status command_save(program_state& state, platform& ui);
+
+// Save As: forgets the project file's name, then saves (and so asks for one).
+command_status command_save_as(program_state& state, platform& ui);
+
+// Open: closes the project, asks for a project file and reads it. A complete
+// file is shown in the window; a faulty one is reported in an "Erreur de
+// lecture" box and the window stays empty.
+command_status command_open(program_state& state, platform& ui);
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+#include "commands/run_steps.h"
+
+#include "engine/find_source_border.h"
+#include "engine/prepare_sources.h"
+#include "engine/same_area.h"
+#include "grids/file_dialogs.h"
+#include "grids/grid_format.h"
+#include "grids/grid_reading.h"
+#include "grids/grid_writing.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::int32_t source_fill_value = 1;
+// The marks of the border map: only the border cells keep their source code.
+constexpr std::int32_t interior_mark = 0;
+constexpr std::int32_t border_mark = 1;
+constexpr std::int32_t outside_mark = -1;
+
+constexpr const char* not_same_area_text = " Incopatible DTM and source files: not same areas!";
+
+}  // namespace
+
+void release_run_grids(program_state& state) {
+    state.dem_values.release();
+    state.source_grid.values.release();
+    state.source_grid.codes.release();
+}
+
+void release_command_grids(program_state& state) {
+    release_run_grids(state);
+    state.result_grid.release();
+}
+
+bool load_sources_over_dem(program_state& state, platform& ui) {
+    const project_parameters& p = state.parameters;
+
+    state.dem_header = grid_header{};
+    if (!read_grid(ui, state.dem_values, state.dem_header, file_name_of(p.dem_file_name),
+                   p.dem_file_name))
+        return false;
+
+    const std::string source_name = file_name_of(p.source_file_name);
+    state.source_header = grid_header{};
+    if (!read_grid(ui, state.source_grid.values, state.source_header, source_name,
+                   p.source_file_name))
+        return false;
+
+    if (!same_area(state.dem_header, state.source_header)) {
+        ui.show_message(not_same_area_text, message_icon::critical, application_title);
+        return false;
+    }
+    if (!prepare_sources(state.source_grid, state.source_header, source_name, source_fill_value,
+                         p.angle_option, ui))
+        return false;
+
+    state.result_header = state.source_header;
+
+    if (p.use_all_values == 0) {
+        code_grid border_map;  // needed only while the inner cells are removed
+        find_source_border(state.source_grid.codes, border_map, state.source_header, interior_mark,
+                           border_mark, outside_mark, true, ui);
+    }
+    return true;
+}
+
+command_status write_result(program_state& state, platform& ui, const std::string& path) {
+    int format = grid_format_of(path);
+    grid_output output;
+    if (open_for_output(ui, path, output) != 0) return command_status::not_written;
+    if (format == unknown_format) format = surfer_format;
+    if (write_grid(ui, state.result_header, std::move(output), state.result_grid, path, format) !=
+        0)
+        return command_status::not_written;
+    return command_status::done;
+}
+
+}  // namespace velmora

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "commands/program_state.h"
+#include "platform/command_status.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// The steps the run and the cone envelope command share, over the program's
+// shared grids and the validated project parameters.
+
+// Reduces the DEM, the source values and the source codes to stubs.
+void release_run_grids(program_state& state);
+
+// Reduces the result grid to a stub as well: what a command that ran out of
+// memory gives back.
+void release_command_grids(program_state& state);
+
+// Reads the DEM and the source grid (fresh headers), checks that they cover
+// the same area, prepares the source codes (fill value 1), copies the source
+// header into the result header and, when use_all_values is 0, keeps only the
+// border cells of every source area. False when a step refused: its message
+// has been shown and the grids read so far stay in memory.
+// Throws std::bad_alloc when a grid cannot be allocated.
+bool load_sources_over_dem(program_state& state, platform& ui);
+
+// Writes the result grid under its header to path, in the format its ending
+// names (.asc ESRI, .grd or any other ending Surfer). done when written,
+// not_written when the file could not be opened or written (message shown).
+// The progress display is not ended.
+command_status write_result(program_state& state, platform& ui, const std::string& path);
+
+}  // namespace velmora

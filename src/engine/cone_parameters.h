@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+#include "project/project_parameters.h"
+
+namespace velmora {
+
+// What the cone propagation reads of a project: the output type, the cone and
+// the direction limits. The engines take this record, never the project or
+// the program's shared state.
+struct cone_parameters {
+    std::int32_t method = 0;        // 0 reach (-1/1), 1 count, 2 energies [kJ], 3 velocity [m/s]
+    std::int32_t value_method = 0;  // 0 maximum, 1 mean
+    double cone_angle = 0;          // slope of the cone [degrees]
+    std::int32_t angle_option = 0;  // 0 no limit, 1 one direction, 2 direction per source cell
+    double direction_angle = 0;     // azimuth for angle option 1 [degrees]
+    double range_direction = 0;     // half-width of the allowed sector [degrees]
+    double speed_factor = 0;        // velocity multiplication factor
+    double mean_block_mass = 0;     // [kg]
+};
+
+inline cone_parameters cone_parameters_of(const project_parameters& p) {
+    return {p.method,          p.value_method,    p.cone_angle,   p.angle_option,
+            p.direction_angle, p.range_direction, p.speed_factor, p.mean_block_mass};
+}
+
+}  // namespace velmora

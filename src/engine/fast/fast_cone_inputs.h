@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/cone_setup.h"
+#include "engine/fast/cone_window.h"
+#include "engine/fast/cone_work_counts.h"
+#include "engine/fast/fast_accumulators.h"
+#include "engine/fast/lowest_ground_pyramid.h"
+#include "engine/fast/source_mask.h"
+#include "grids/coded_grid.h"
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+
+namespace velmora {
+
+// What every thread of the fast propagation reads, and the accumulators they
+// share: at any time each target row is written by one thread only.
+struct fast_cone_inputs {
+    const cone_setup& setup;
+    const grid_header& header;
+    const value_grid& dem;
+    const coded_grid& codes;  // the sources' codes: their directions with angle option 2
+    const source_mask& sources;
+    const lowest_ground_pyramid& ground;
+    fast_accumulators& work;
+    // Reach mode: per level 0 strip, the cells that may still be reached.
+    std::vector<std::int32_t>& open_cells;
+};
+
+// What one thread found besides the accumulators.
+struct alignas(64) fast_cone_tally {
+    float running_max = 0;
+    cone_work_counts counts;
+};
+
+}  // namespace velmora

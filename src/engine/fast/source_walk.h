@@ -1,0 +1,150 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "engine/fast/cone_row_kernel.h"
+#include "engine/fast/cone_window.h"
+#include "engine/fast/fast_cone_inputs.h"
+#include "engine/fast/source_reach.h"
+
+namespace velmora {
+
+// One source followed over some target rows: down the pyramid of lowest
+// ground from its top, passing over every block the cone cannot reach, to
+// the row segments that are put to the cell tests. With counting the tests
+// are counted in the tally.
+template <bool counting>
+class source_walk {
+    // A row segment never spans more than one strip.
+    static_assert((1 << lowest_ground_pyramid::strip_shift) <= kernel_cells);
+
+  public:
+    source_walk(const fast_cone_inputs& in, cell_span target_rows, fast_cone_tally& tally,
+                std::int32_t row, std::int32_t col, float z, const direction_sector& working)
+        : in_(in),
+          target_rows_(target_rows),
+          tally_(tally),
+          row_(row),
+          col_(col),
+          z_(z),
+          reach_(z, in.setup.k),
+          working_(in.setup.directed ? &working : nullptr) {
+        pair_.k = in.setup.k;
+        pair_.zs = z + source_lift;
+    }
+
+    void run() {
+        const grid_header& h = in_.header;
+        window_ = floor_window(in_.setup, h, row_, col_, z_);
+        const double all = reach_.squared_reach(in_.ground.lowest_overall());
+        window_.rows = overlap(window_.rows,
+                               clipped_span(row_, cells_within_reach(all, h.dy, h.nrows), h.nrows));
+        window_.rows = overlap(window_.rows, target_rows_);
+        window_.cols = overlap(window_.cols,
+                               clipped_span(col_, cells_within_reach(all, h.dx, h.ncols), h.ncols));
+        if (window_.empty()) return;
+        visit_children(in_.ground.levels(), 0, 0);
+    }
+
+  private:
+    // The cells of block (row, col) of a level inside the window.
+    search_window block_cells(const lowest_ground_pyramid::level& level, std::int32_t row,
+                              std::int32_t col) const {
+        const cell_span rows{row << level.row_shift, ((row + 1) << level.row_shift) - 1};
+        const cell_span cols{col << level.col_shift, ((col + 1) << level.col_shift) - 1};
+        return {overlap(rows, window_.rows), overlap(cols, window_.cols)};
+    }
+
+    double nearest(const search_window& cells) const {
+        return nearest_squared_distance(row_, col_, cells.rows.first, cells.rows.last,
+                                        cells.cols.first, cells.cols.last, in_.header.dx,
+                                        in_.header.dy);
+    }
+
+    // The blocks of level `level` - 1 inside the window that lie within
+    // block (row, col) of `level`, or all of the top level's.
+    void visit_children(std::int32_t level, std::int32_t row, std::int32_t col) {
+        const lowest_ground_pyramid::level& below = in_.ground.at(level - 1);
+        cell_span rows = window_.rows;
+        cell_span cols = window_.cols;
+        if (level < in_.ground.levels()) {
+            const search_window parent = block_cells(in_.ground.at(level), row, col);
+            rows = parent.rows;
+            cols = parent.cols;
+        }
+        const std::int32_t first_col = cols.first >> below.col_shift;
+        const std::int32_t last_col = cols.last >> below.col_shift;
+        for (std::int32_t i = rows.first >> below.row_shift; i <= rows.last >> below.row_shift;
+             ++i) {
+            for (std::int32_t j = first_col; j <= last_col; ++j) visit(level - 1, i, j);
+        }
+    }
+
+    void visit(std::int32_t level, std::int32_t row, std::int32_t col) {
+        const lowest_ground_pyramid::level& blocks = in_.ground.at(level);
+        if (level == 0 && in_.setup.mode == cone_mode::reach &&
+            in_.open_cells[static_cast<std::size_t>(row) * blocks.cols + col] == 0) {
+            return;
+        }
+        const search_window cells = block_cells(blocks, row, col);
+        const double reach = reach_.squared_reach(blocks.at(row, col));
+        if constexpr (counting) ++tally_.counts.blocks_tested;
+        if (!within_reach(nearest(cells), reach)) return;
+        if (level == 0) {
+            test_strip(row, col, cells.cols, reach);
+        } else {
+            visit_children(level, row, col);
+        }
+    }
+
+    // Cells `cols` of target row m, whose strip `strip` holds no cell lower
+    // than allows `reach`.
+    void test_strip(std::int32_t m, std::int32_t strip, cell_span cols, double reach) {
+        const grid_header& h = in_.header;
+        pair_.delta_y = cell_offset(m, row_, h.dy);
+        // Only the chord of the row within reach can hold cells that pass.
+        const double across = squared_reach_along_row(reach, pair_.delta_y);
+        cols =
+            overlap(cols, clipped_span(col_, cells_within_reach(across, h.dx, h.ncols), h.ncols));
+        if (cols.empty()) return;
+
+        const std::int32_t count = cols.last - cols.first + 1;
+        const float* ground = in_.dem.row(m);
+        float* sums = in_.work.sums.row(m);
+        std::array<std::uint8_t, kernel_cells> marks;
+        const bool reach_mode = in_.setup.mode == cone_mode::reach;
+        const std::int32_t marked =
+            reach_mode ? mark_cells_under_cone<true>(ground, sums, cols.first, count, col_, h.dx,
+                                                     z_, h.nodata, pair_, marks.data())
+                       : mark_cells_under_cone<false>(ground, sums, cols.first, count, col_, h.dx,
+                                                      z_, h.nodata, pair_, marks.data());
+        if constexpr (counting) {
+            tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
+            ++tally_.counts.segments_tested;
+            tally_.counts.cells_under_cone += static_cast<std::uint64_t>(marked);
+        }
+        if (marked == 0) return;
+        std::int32_t* contributions =
+            is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
+        const std::int32_t recorded = record_marked_cells(
+            in_.setup.mode, marks.data(), cols.first, count, col_, h.dx, ground, sums,
+            contributions, pair_, working_, in_.setup.reference.limit, tally_.running_max);
+        if (reach_mode) {
+            const std::size_t index = static_cast<std::size_t>(m) * in_.ground.at(0).cols + strip;
+            in_.open_cells[index] -= recorded;
+        }
+    }
+
+    const fast_cone_inputs& in_;
+    cell_span target_rows_;
+    fast_cone_tally& tally_;
+    std::int32_t row_;
+    std::int32_t col_;
+    float z_;
+    source_reach reach_;
+    const direction_sector* working_;
+    cone_pair pair_;
+    search_window window_;
+};
+
+}  // namespace velmora
