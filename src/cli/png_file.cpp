@@ -24,7 +24,7 @@ struct png_writer {
 };
 
 // Runs the libpng calls; false when libpng raised an error.
-bool encode(png_writer& w, const grid_picture& picture) {
+[[nodiscard]] bool encode(png_writer& w, const grid_picture& picture) {
     if (setjmp(png_jmpbuf(w.png))) return false;
     png_init_io(w.png, w.file);
     const int width = picture.pixels.width();

@@ -41,7 +41,7 @@ class terminal_platform final : public platform {
     file_choice ask_file(const file_request& request) override;
     std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
                                          const std::string& default_text) override;
-    bool file_exists(const std::string& path) override;
+    [[nodiscard]] bool file_exists(const std::string& path) override;
     void show_progress(const std::string& text, int position, bool visible) override;
     void end_progress() override;
 

@@ -20,8 +20,8 @@ constexpr const char* not_same_area_text = " Incopatible DTM and source files: n
 
 // From the DEM's dialog to the area check. False when a step ended the
 // command; its message has been shown.
-bool read_dem_and_sources(program_state& state, platform& ui, grid_header& dem_header,
-                          grid_header& source_header, std::string& source_name) {
+[[nodiscard]] bool read_dem_and_sources(program_state& state, platform& ui, grid_header& dem_header,
+                                        grid_header& source_header, std::string& source_name) {
     std::string dem_path;
     std::string file_title;
     if (!ask_file_name(ui, dem_path, file_title, open_mode, tool_grid_filter_societe,

@@ -16,7 +16,7 @@ void command_close(program_state& state) { close_project(state.fields, state.par
 
 void command_new(program_state& state) { close_project(state.fields, state.parameters); }
 
-bool validate_state(program_state& state, platform& ui) {
+[[nodiscard]] bool validate_state(program_state& state, platform& ui) {
     return validate_data(state.fields, state.parameters, ui);
 }
 

@@ -33,7 +33,7 @@ void release_command_grids(program_state& state) {
     state.result_grid.release();
 }
 
-bool load_sources_over_dem(program_state& state, platform& ui) {
+[[nodiscard]] bool load_sources_over_dem(program_state& state, platform& ui) {
     const project_parameters& p = state.parameters;
 
     state.dem_header = grid_header{};

@@ -23,7 +23,7 @@ void release_command_grids(program_state& state);
 // border cells of every source area. False when a step refused: its message
 // has been shown and the grids read so far stay in memory.
 // Throws std::bad_alloc when a grid cannot be allocated.
-bool load_sources_over_dem(program_state& state, platform& ui);
+[[nodiscard]] bool load_sources_over_dem(program_state& state, platform& ui);
 
 // Writes the result grid under its header to path, in the format its ending
 // names (.asc ESRI, .grd or any other ending Surfer). done when written,

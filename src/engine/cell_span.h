@@ -9,7 +9,7 @@ struct cell_span {
     std::int32_t first = 0;
     std::int32_t last = -1;
 
-    bool empty() const { return last < first; }
+    [[nodiscard]] bool empty() const { return last < first; }
 };
 
 // The cells centre - half .. centre + half, clipped to 0 .. cells - 1.

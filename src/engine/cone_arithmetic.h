@@ -60,13 +60,13 @@ inline double drop_below_cone(const cone_pair& p) {
 }
 
 // A DEM cell holding the header's nodata value is neither source nor target.
-inline bool is_nodata_cell(float z, double nodata) {
+[[nodiscard]] inline bool is_nodata_cell(float z, double nodata) {
     return static_cast<float>(std::fabs(z - nodata)) <= area_tolerance;
 }
 
 // The cheap test before the cone test: the target lies lower than the source
 // plus the headroom, compared in single precision.
-inline bool below_source_headroom(float source_z, float target_z) {
+[[nodiscard]] inline bool below_source_headroom(float source_z, float target_z) {
     return static_cast<float>(source_z + target_headroom) > target_z;
 }
 
@@ -132,7 +132,7 @@ inline void set_sector_limit(direction_sector& s) {
 }
 
 // √(a² + b² + c²) into length; false when the sum overflows or is undefined.
-inline bool try_vector_length(double a, double b, double c, double& length) {
+[[nodiscard]] inline bool try_vector_length(double a, double b, double c, double& length) {
     length = std::sqrt(a * a + b * b + c * c);
     return std::isfinite(length);
 }
@@ -155,7 +155,8 @@ inline double sector_cosine(double& dx, double& dy, const direction_sector& s) {
 // The direction test of a pair inside the cone: the target's bearing lies
 // within the limit of the direction. The source cell always passes, even
 // when the limit rounds above 1 for a sector of zero width.
-inline bool within_sector(const cone_pair& p, const direction_sector& working, double limit) {
+[[nodiscard]] inline bool within_sector(const cone_pair& p, const direction_sector& working,
+                                        double limit) {
     if (p.delta_x == 0 && p.delta_y == 0) return true;
     double dx = p.delta_x;
     double dy = p.delta_y;

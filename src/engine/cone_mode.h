@@ -35,11 +35,11 @@ constexpr cone_mode cone_mode_of(std::int32_t method, std::int32_t value_method)
 }
 
 // Reach and count results are held in the result grid's codes, the others in its values.
-constexpr bool result_in_codes(cone_mode mode) {
+[[nodiscard]] constexpr bool result_in_codes(cone_mode mode) {
     return mode == cone_mode::reach || mode == cone_mode::count;
 }
 
-constexpr bool is_mean_mode(cone_mode mode) {
+[[nodiscard]] constexpr bool is_mean_mode(cone_mode mode) {
     return mode == cone_mode::mean_energy || mode == cone_mode::mean_velocity;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::int32_t unreached_code = -1;
 
-bool reached(float a) { return !(a < area_tolerance); }
+[[nodiscard]] bool reached(float a) { return !(a < area_tolerance); }
 
 void code_row(const float* sums, std::int32_t cols, std::int32_t* out) {
     for (std::int32_t c = 0; c < cols; ++c) {

@@ -12,8 +12,9 @@ constexpr std::int32_t direction_mode = 2;
 
 }  // namespace
 
-bool prepare_sources(coded_grid& grid, grid_header& header, const std::string& display_name,
-                     std::int32_t fill_value, std::int32_t angle_mode, platform& ui) {
+[[nodiscard]] bool prepare_sources(coded_grid& grid, grid_header& header,
+                                   const std::string& display_name, std::int32_t fill_value,
+                                   std::int32_t angle_mode, platform& ui) {
     const std::int32_t rows = header.nrows;
     const std::int32_t cols = header.ncols;
     grid.codes.resize(rows, cols, 0);

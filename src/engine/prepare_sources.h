@@ -21,7 +21,8 @@ namespace velmora {
 // text) is shown, the progress display is ended and the answer is false;
 // ready and the header are untouched.
 // Throws std::bad_alloc when the codes cannot be allocated.
-bool prepare_sources(coded_grid& grid, grid_header& header, const std::string& display_name,
-                     std::int32_t fill_value, std::int32_t angle_mode, platform& ui);
+[[nodiscard]] bool prepare_sources(coded_grid& grid, grid_header& header,
+                                   const std::string& display_name, std::int32_t fill_value,
+                                   std::int32_t angle_mode, platform& ui);
 
 }  // namespace velmora

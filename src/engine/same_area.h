@@ -7,6 +7,6 @@ namespace velmora {
 // nrows, and xmin, xmax, ymin, ymax each within area_tolerance (the
 // difference rounded to single precision). Cell sizes, value ranges and
 // nodata are not compared. Shows nothing; callers report a difference.
-bool same_area(const grid_header& first, const grid_header& second);
+[[nodiscard]] bool same_area(const grid_header& first, const grid_header& second);
 
 }  // namespace velmora

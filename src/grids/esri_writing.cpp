@@ -29,8 +29,8 @@ void write_real_line(grid_output& out, const char* keyword, double value) {
 
 }  // namespace
 
-bool write_esri_layout(platform& ui, const grid_header& header, grid_output& out,
-                       const coded_grid& grid, const std::string& status) {
+[[nodiscard]] bool write_esri_layout(platform& ui, const grid_header& header, grid_output& out,
+                                     const coded_grid& grid, const std::string& status) {
     // The file gives the outer lower-left corner and one square cell size.
     write_count_line(out, "ncols", header.ncols);
     write_count_line(out, "nrows", header.nrows);

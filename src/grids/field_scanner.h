@@ -53,9 +53,9 @@ class field_scanner {
     field_scanner& operator=(const field_scanner&) = delete;
 
     // False when the file cannot be opened; error_text() tells why.
-    bool open(const std::string& path);
+    [[nodiscard]] bool open(const std::string& path);
     void close() noexcept;
-    bool is_open() const { return file_ != nullptr; }
+    [[nodiscard]] bool is_open() const { return file_ != nullptr; }
     // The file's size in bytes, 0 when it is no regular file.
     std::uintmax_t file_size() const { return size_; }
     const std::string& error_text() const { return error_; }
@@ -96,9 +96,9 @@ class field_scanner {
 
     // The field just handed out; valid until the next call of next().
     std::string_view field() const { return field_; }
-    bool field_too_long() const { return too_long_; }
+    [[nodiscard]] bool field_too_long() const { return too_long_; }
     // After a line end: whether that line held anything but blanks.
-    bool line_had_text() const { return line_had_text_; }
+    [[nodiscard]] bool line_had_text() const { return line_had_text_; }
 
   private:
     token end_line() {
@@ -111,8 +111,8 @@ class field_scanner {
     token scan_field();
     // Reads the next block after what is kept from keep_from on, which moves
     // to the front of the buffer. False at the end of the file or on a fault.
-    bool refill(std::size_t keep_from);
-    bool refill() { return refill(pos_); }
+    [[nodiscard]] bool refill(std::size_t keep_from);
+    [[nodiscard]] bool refill() { return refill(pos_); }
 
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;

@@ -3,7 +3,7 @@
 namespace velmora {
 namespace {
 
-bool is_separator(char c, std::span<const std::string_view> separators) {
+[[nodiscard]] bool is_separator(char c, std::span<const std::string_view> separators) {
     for (std::string_view s : separators)
         if (s.size() == 1 && s[0] == c) return true;
     return false;

@@ -4,9 +4,9 @@
 
 namespace velmora {
 
-bool ask_file_name(platform& ui, std::string& name, std::string& file_title, int mode,
-                   const std::string& filter, const std::string& default_extension,
-                   const std::string& title) {
+[[nodiscard]] bool ask_file_name(platform& ui, std::string& name, std::string& file_title, int mode,
+                                 const std::string& filter, const std::string& default_extension,
+                                 const std::string& title) {
     file_request request;
     request.mode = mode;
     request.filter = filter;
@@ -37,7 +37,7 @@ std::string file_name_of(std::string_view path) {
 }
 
 namespace {
-bool same_ignoring_case(std::string_view a, std::string_view b) {
+[[nodiscard]] bool same_ignoring_case(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
             std::tolower(static_cast<unsigned char>(b[i])))

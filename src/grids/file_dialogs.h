@@ -14,9 +14,9 @@ inline constexpr int save_mode = 2;
 // the full path and file_title the file's name without its folder, and the
 // answer is true. On cancel both are left as they were. A dialog fault shows
 // the platform's description and answers false.
-bool ask_file_name(platform& ui, std::string& name, std::string& file_title, int mode,
-                   const std::string& filter, const std::string& default_extension,
-                   const std::string& title);
+[[nodiscard]] bool ask_file_name(platform& ui, std::string& name, std::string& file_title, int mode,
+                                 const std::string& filter, const std::string& default_extension,
+                                 const std::string& title);
 
 // The part of a path after its last folder separator ("/" or "\"); the whole
 // path when it has none; empty when the path ends with a separator.

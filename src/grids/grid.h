@@ -19,7 +19,7 @@ class grid {
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     std::size_t size() const { return cells_.size(); }
-    bool empty() const { return cells_.empty(); }
+    [[nodiscard]] bool empty() const { return cells_.empty(); }
 
     T& operator()(int row, int col) { return cells_[index(row, col)]; }
     const T& operator()(int row, int col) const { return cells_[index(row, col)]; }
@@ -37,7 +37,7 @@ class grid {
     }
 
     // As resize, but answers false (and leaves a stub) when the memory is not there.
-    bool try_resize(int rows, int cols, T fill = T{}) noexcept {
+    [[nodiscard]] bool try_resize(int rows, int cols, T fill = T{}) noexcept {
         try {
             resize(rows, cols, fill);
             return true;

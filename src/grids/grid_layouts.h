@@ -12,14 +12,14 @@ namespace velmora {
 // open and the status shows "Save file: ". Each answers false when the range
 // check refused a coded grid (message shown, nothing more written); faults
 // of the output itself are left in output.failed().
-bool write_esri_layout(platform& ui, const grid_header& header, grid_output& output,
-                       const coded_grid& grid, const std::string& status);
-bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& output,
-                         const coded_grid& grid, const std::string& status);
+[[nodiscard]] bool write_esri_layout(platform& ui, const grid_header& header, grid_output& output,
+                                     const coded_grid& grid, const std::string& status);
+[[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& output,
+                                       const coded_grid& grid, const std::string& status);
 
 // Coded grids are written only when both limits lie strictly inside
 // (-32700, 32000).
-bool codes_in_range(const grid_header& header);
+[[nodiscard]] bool codes_in_range(const grid_header& header);
 
 // nodata as the single-precision number the writers compare and write;
 // beyond the float range it saturates to infinity.

@@ -25,9 +25,9 @@ class grid_output {
 
     // Creates the temporary beside target. False with the platform's error
     // description when the folder is missing or the target cannot be written.
-    bool open(const std::string& target, std::string& error);
+    [[nodiscard]] bool open(const std::string& target, std::string& error);
 
-    bool is_open() const { return file_ != nullptr; }
+    [[nodiscard]] bool is_open() const { return file_ != nullptr; }
     const std::string& target_path() const { return target_; }
     const std::string& temporary_path() const { return temporary_; }
 
@@ -47,12 +47,12 @@ class grid_output {
     void done(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
     // True once a write has failed; error_text() then holds the description.
-    bool failed() const { return error_ != 0; }
+    [[nodiscard]] bool failed() const { return error_ != 0; }
     std::string error_text() const;
 
     // Flushes, closes and moves the file over the target. False (with
     // error_text) when any of that failed; the temporary is then removed.
-    bool finish();
+    [[nodiscard]] bool finish();
     // Closes and removes the temporary; the target is left as it was.
     void discard() noexcept;
 

@@ -25,7 +25,7 @@ std::uintmax_t size_of(const std::string& path) {
 // Every value takes at least one character and one separator, so a file
 // smaller than that cannot hold the grid its header declares. Checked before
 // the grid is allocated, so a hostile header cannot ask for gigabytes.
-bool could_hold(std::uintmax_t file_size, const grid_header& header) {
+[[nodiscard]] bool could_hold(std::uintmax_t file_size, const grid_header& header) {
     std::uintmax_t cells =
         static_cast<std::uintmax_t>(header.ncols) * static_cast<std::uintmax_t>(header.nrows);
     return file_size >= 2 * cells - 1;
@@ -33,8 +33,8 @@ bool could_hold(std::uintmax_t file_size, const grid_header& header) {
 
 }  // namespace
 
-bool read_grid(platform& ui, value_grid& values, grid_header& header,
-               const std::string& display_name, const std::string& path) {
+[[nodiscard]] bool read_grid(platform& ui, value_grid& values, grid_header& header,
+                             const std::string& display_name, const std::string& path) {
     const int format = grid_format_of(path);
     field_scanner surfer_file;
     int accepted = format == esri_format ? esri_format : surfer_format;

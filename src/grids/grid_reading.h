@@ -13,7 +13,7 @@ namespace velmora {
 // should be fresh (all fields zero). display_name follows "Read: " in the
 // status text. Failures are shown in message boxes and answer false; the
 // progress display is left with empty text, gauge 0 and the bar visible.
-bool read_grid(platform& ui, value_grid& values, grid_header& header,
-               const std::string& display_name, const std::string& path);
+[[nodiscard]] bool read_grid(platform& ui, value_grid& values, grid_header& header,
+                             const std::string& display_name, const std::string& path);
 
 }  // namespace velmora

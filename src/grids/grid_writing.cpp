@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-bool codes_in_range(const grid_header& header) {
+[[nodiscard]] bool codes_in_range(const grid_header& header) {
     auto inside = [](double z) { return z > -32700 && z < 32000; };
     return inside(header.zmin) && inside(header.zmax);
 }
@@ -34,7 +34,7 @@ namespace {
 
 // The writers walk rows 0..nrows-1 and columns 0..ncols-1 of the array in use.
 template <class T>
-bool covers(const grid<T>& cells, const grid_header& header) {
+[[nodiscard]] bool covers(const grid<T>& cells, const grid_header& header) {
     return header.nrows <= 0 || header.ncols <= 0 ||
            (cells.rows() >= header.nrows && cells.cols() >= header.ncols);
 }

@@ -26,7 +26,7 @@ field_scanner::token read_header_line(field_scanner& file, header_line& line) {
     }
 }
 
-bool skip_line(field_scanner& file) {
+[[nodiscard]] bool skip_line(field_scanner& file) {
     for (;;) {
         switch (file.next()) {
             case field_scanner::token::field:

@@ -18,6 +18,6 @@ struct header_line {
 field_scanner::token read_header_line(field_scanner& file, header_line& line);
 
 // Passes over the next line; false when the file holds no more lines.
-bool skip_line(field_scanner& file);
+[[nodiscard]] bool skip_line(field_scanner& file);
 
 }  // namespace velmora

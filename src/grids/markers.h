@@ -12,7 +12,7 @@ inline constexpr float area_tolerance = 1E-8f;
 
 // A cell is empty when its distance to -1, rounded to single precision, is
 // within the tolerance; for floats and integer codes that is exactly -1.
-inline bool is_empty_value(double v) {
+[[nodiscard]] inline bool is_empty_value(double v) {
     return static_cast<float>(std::fabs(v - static_cast<double>(empty_marker))) <= area_tolerance;
 }
 

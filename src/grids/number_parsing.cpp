@@ -37,7 +37,7 @@ number_reading read_single(std::string_view text, float& value) {
     return number_reading::number;
 }
 
-bool read_double(std::string_view text, double& value) {
+[[nodiscard]] bool read_double(std::string_view text, double& value) {
     text = without_plus(text);
     if (text.empty()) return false;
     const char* last = text.data() + text.size();

@@ -13,6 +13,6 @@ enum class number_reading { number, not_numeric, not_finite, beyond_single };
 number_reading read_single(std::string_view text, float& value);
 
 // The field as a finite double; false for anything else.
-bool read_double(std::string_view text, double& value);
+[[nodiscard]] bool read_double(std::string_view text, double& value);
 
 }  // namespace velmora

@@ -24,7 +24,7 @@ int refuse(platform& ui, const std::string& message) {
 
 // One header line with its fields; false (message shown) when the file ends
 // or cannot be read.
-bool next_line(platform& ui, field_scanner& file, header_line& line) {
+[[nodiscard]] bool next_line(platform& ui, field_scanner& file, header_line& line) {
     switch (read_header_line(file, line)) {
         case field_scanner::token::read_error:
             refuse(ui, file.error_text());

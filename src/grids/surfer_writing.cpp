@@ -18,8 +18,8 @@ void write_pair_line(grid_output& out, double first, double second) {
 
 }  // namespace
 
-bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& out,
-                         const coded_grid& grid, const std::string& status) {
+[[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& out,
+                                       const coded_grid& grid, const std::string& status) {
     // The file gives the centres of the outer columns and rows, as the header does.
     out.write(header.tag);
     out.write("\r\n");

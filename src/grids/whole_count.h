@@ -7,7 +7,7 @@ namespace velmora {
 
 // The number rounded down to a whole number, into count. False, count left
 // as it was, when that whole number does not fit a 32-bit integer.
-inline bool whole_count(double number, std::int32_t& count) {
+[[nodiscard]] inline bool whole_count(double number, std::int32_t& count) {
     double whole = std::floor(number);
     if (whole < std::numeric_limits<std::int32_t>::min() ||
         whole > std::numeric_limits<std::int32_t>::max())

@@ -15,7 +15,7 @@ class eraser_window final : public grid_scroll_window {
 
     // Asks for the file, reads it as angle codes and draws it. False
     // (unload_from -1) when that did not succeed.
-    bool load();
+    [[nodiscard]] bool load();
     const coded_grid& grid() const { return grid_; }
 
     // The File menu: "Save GRD", "Open" (a further eraser window) and "Close".

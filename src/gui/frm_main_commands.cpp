@@ -8,6 +8,7 @@
 #include "file_pickers.h"
 #include "frm_about.h"
 #include "frm_main.h"
+#include "gui/already_shown.h"
 #include "project/close_project.h"
 #include "project/field_reactions.h"
 #include "project_printing.h"
@@ -32,7 +33,7 @@ void frmmain::mnuFileNew_Click() {
 }
 
 void frmmain::mnuFileOpen_Click() {
-    run_command([this] { command_open(state_, *ui_); });
+    run_command([this] { already_shown(command_open(state_, *ui_)); });
 }
 
 void frmmain::mnuFileClose_Click() {
@@ -40,11 +41,11 @@ void frmmain::mnuFileClose_Click() {
 }
 
 void frmmain::mnuFileSave_Click() {
-    run_command([this] { command_save(state_, *ui_); });
+    run_command([this] { already_shown(command_save(state_, *ui_)); });
 }
 
 void frmmain::mnuFileSaveAs_Click() {
-    run_command([this] { command_save_as(state_, *ui_); });
+    run_command([this] { already_shown(command_save_as(state_, *ui_)); });
 }
 
 void frmmain::mnuFilePrint_Click() {

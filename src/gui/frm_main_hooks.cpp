@@ -9,24 +9,25 @@
 #include "commands/cutoff_command.h"
 #include "commands/run_command.h"
 #include "frm_main.h"
+#include "gui/already_shown.h"
 #include "gui/eraser_window.h"
 #include "gui/view_window.h"
 
 namespace velmora {
 
-void frmmain::run_cone_command() { velmora::run_cone_command(state_, *ui_); }
+void frmmain::run_cone_command() { already_shown(velmora::run_cone_command(state_, *ui_)); }
 
-void frmmain::mnu_border_command() { command_border(state_, *ui_); }
+void frmmain::mnu_border_command() { already_shown(command_border(state_, *ui_)); }
 
-void frmmain::mnu_bot_cliff_command() { command_cliff_bottom(state_, *ui_); }
+void frmmain::mnu_bot_cliff_command() { already_shown(command_cliff_bottom(state_, *ui_)); }
 
 void frmmain::menu_erase_command() { adopt_window(open_eraser_window(this, *ui_)); }
 
-void frmmain::mnu_change_fromat_command() { command_change_format(state_, *ui_); }
+void frmmain::mnu_change_fromat_command() { already_shown(command_change_format(state_, *ui_)); }
 
-void frmmain::menu_cone_enveloppe_command() { cone_envelope_command(state_, *ui_); }
+void frmmain::menu_cone_enveloppe_command() { already_shown(cone_envelope_command(state_, *ui_)); }
 
-void frmmain::mnu_cutoff_command() { command_cutoff(state_, *ui_); }
+void frmmain::mnu_cutoff_command() { already_shown(command_cutoff(state_, *ui_)); }
 
 void frmmain::Mnu_view_command() { adopt_window(open_view_window(this, *ui_)); }
 

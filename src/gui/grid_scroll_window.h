@@ -46,7 +46,7 @@ class grid_scroll_window : public QMainWindow {
     // Sizes the picture control, draws the picture into it and takes its
     // size in twips. False (message shown) when there is no picture or it
     // cannot be drawn.
-    bool show_picture(std::optional<grid_picture> picture);
+    [[nodiscard]] bool show_picture(std::optional<grid_picture> picture);
     void set_status_text(const std::string& text);
     virtual void pointer_moved(QPointF position, int buttons) = 0;
 
@@ -75,7 +75,8 @@ class grid_scroll_window : public QMainWindow {
 template <class Window>
 Window* open_grid_scroll_window(QWidget* owner, platform& ui) {
     auto* window = new Window(owner, ui);
-    window->load();
+    // unload_from tells whether the window is to be discarded.
+    static_cast<void>(window->load());
     if (window->unload_from() != 0) {
         delete window;
         return nullptr;

@@ -8,7 +8,7 @@ namespace velmora {
 
 namespace {
 
-bool is_user_input(QEvent::Type type) {
+[[nodiscard]] bool is_user_input(QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -44,7 +44,7 @@ QWidget* window_of(QObject* object) {
 
 // Popups of a dialog (a combo box's list, a context menu) are windows of
 // their own whose parents lead back to the dialog.
-bool inside(const QWidget* window, const QWidget* dialog) {
+[[nodiscard]] bool inside(const QWidget* window, const QWidget* dialog) {
     for (const QWidget* w = window; w != nullptr; w = w->parentWidget())
         if (w == dialog) return true;
     return false;

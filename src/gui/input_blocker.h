@@ -13,7 +13,7 @@ class input_blocker final : public QObject {
     explicit input_blocker(QObject* parent = nullptr);
     ~input_blocker() override;
 
-    bool active() const { return depth_ > 0; }
+    [[nodiscard]] bool active() const { return depth_ > 0; }
 
     // Marks one running command for its lifetime.
     class command_scope {

@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-bool show_printer_dialog(QPrinter& printer, QWidget* owner) {
+[[nodiscard]] bool show_printer_dialog(QPrinter& printer, QWidget* owner) {
     QPrintDialog dialog(&printer, owner);
     dialog.setObjectName(QStringLiteral("imprimantes"));
     return dialog.exec() == QDialog::Accepted;

@@ -7,6 +7,6 @@ namespace velmora {
 
 // The printer dialog: the user chooses the printer, its orientation and its
 // settings for the printer given. False when the user cancels.
-bool show_printer_dialog(QPrinter& printer, QWidget* owner);
+[[nodiscard]] bool show_printer_dialog(QPrinter& printer, QWidget* owner);
 
 }  // namespace velmora

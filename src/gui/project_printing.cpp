@@ -35,7 +35,7 @@ std::string printer_error_text(const printer_error& error) {
            error.description;
 }
 
-bool print_key_value(QPainter& painter, const QString& key, const QString& value, double top,
+void print_key_value(QPainter& painter, const QString& key, const QString& value, double top,
                      double key_left, double value_left) {
     const double scale = pixels_per_mm(*painter.device());
     // Texts are placed by the top of their line; the painter wants a baseline.
@@ -46,7 +46,6 @@ bool print_key_value(QPainter& painter, const QString& key, const QString& value
     };
     put(key, key_left, true);
     put(value, value_left, false);
-    return true;
 }
 
 void print_project(program_state& state, platform& ui, QPrinter& printer,

@@ -29,7 +29,7 @@ std::string printer_error_text(const printer_error& error);
 // Prints one line of the list: the key in bold at (key_left, top), the value
 // in regular type at (value_left, top); positions in millimetres from the
 // printable area's top left corner, top being the top of the text.
-bool print_key_value(QPainter& painter, const QString& key, const QString& value, double top,
+void print_key_value(QPainter& painter, const QString& key, const QString& value, double top,
                      double key_left, double value_left);
 
 // The print command: validates the fields, lets the user choose the printer

@@ -14,7 +14,7 @@ class view_window final : public grid_scroll_window {
 
     // Asks for the file, reads it and draws it. False (unload_from -1) when
     // no file was chosen, it is missing, or it could not be read or drawn.
-    bool load();
+    [[nodiscard]] bool load();
 
   protected:
     void pointer_moved(QPointF position, int buttons) override;

@@ -41,7 +41,7 @@ class platform : public progress_sink {
     virtual std::optional<std::string> input_box(const std::string& prompt,
                                                  const std::string& title,
                                                  const std::string& default_text) = 0;
-    virtual bool file_exists(const std::string& path) = 0;
+    [[nodiscard]] virtual bool file_exists(const std::string& path) = 0;
 };
 
 }  // namespace velmora

@@ -34,7 +34,7 @@ class scripted_platform final : public platform {
     file_choice ask_file(const file_request& request) override;
     std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
                                          const std::string& default_text) override;
-    bool file_exists(const std::string& path) override;
+    [[nodiscard]] bool file_exists(const std::string& path) override;
     void show_progress(const std::string& text, int position, bool visible) override;
     void end_progress() override;
 
@@ -45,9 +45,9 @@ class scripted_platform final : public platform {
     // The display as it stands after the last call.
     const std::string& status_text() const { return status_; }
     int gauge() const { return gauge_; }
-    bool bar_visible() const { return visible_; }
+    [[nodiscard]] bool bar_visible() const { return visible_; }
     void clear() { events_.clear(); }
-    bool script_used_up() const { return files_.empty() && inputs_.empty(); }
+    [[nodiscard]] bool script_used_up() const { return files_.empty() && inputs_.empty(); }
 
   private:
     std::vector<event> events_;

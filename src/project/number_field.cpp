@@ -8,10 +8,10 @@
 namespace velmora {
 namespace {
 
-bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+[[nodiscard]] bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // True when text is exactly [sign] (digits [. [digits]] | . digits) [e|E [sign] digits].
-bool is_decimal_form(std::string_view text) {
+[[nodiscard]] bool is_decimal_form(std::string_view text) {
     std::size_t i = 0;
     auto digits = [&] {
         std::size_t start = i;

@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-bool is_absolute_path(const std::string& path) {
+[[nodiscard]] bool is_absolute_path(const std::string& path) {
     if (path.empty()) return false;
     if (path[0] == '/' || path[0] == '\\') return true;
     bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');

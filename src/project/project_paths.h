@@ -6,7 +6,7 @@ namespace velmora {
 // True for a path that names its place without a starting folder: a leading
 // "/" or "\", a drive letter and colon ("C:" ...), or what the system itself
 // counts as absolute. Project files written on Windows keep such paths.
-bool is_absolute_path(const std::string& path);
+[[nodiscard]] bool is_absolute_path(const std::string& path);
 
 // A path read from a project file: a relative one is taken from the project
 // file's own folder, so a folder of project and grids can be moved as a whole.

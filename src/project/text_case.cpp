@@ -9,7 +9,7 @@ std::string lower_case(std::string_view text) {
     return out;
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
+[[nodiscard]] bool same_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && lower_case(a) == lower_case(b);
 }
 

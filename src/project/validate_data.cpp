@@ -28,7 +28,7 @@ class message_list {
     std::string text_;
 };
 
-bool input_file_present(platform& ui, const std::string& path) {
+[[nodiscard]] bool input_file_present(platform& ui, const std::string& path) {
     return !path.empty() && ui.file_exists(path);
 }
 
@@ -57,7 +57,7 @@ void check_factor(const std::string& text, double& parameter, const char* negati
     }
 }
 
-bool range_valid(double value) { return value >= 0 && value <= range_limit; }
+[[nodiscard]] bool range_valid(double value) { return value >= 0 && value <= range_limit; }
 
 void check_unique_angle(const window_fields& fields, project_parameters& parameters,
                         message_list& messages) {
@@ -90,7 +90,8 @@ void check_grid_angle(const window_fields& fields, project_parameters& parameter
 
 }  // namespace
 
-bool validate_data(window_fields& fields, project_parameters& parameters, platform& ui) {
+[[nodiscard]] bool validate_data(window_fields& fields, project_parameters& parameters,
+                                 platform& ui) {
     message_list messages;
 
     parameters.angle_option = 0;

@@ -11,7 +11,7 @@ namespace {
 // A ratio standing for an infinite slope when the normal has no column part.
 constexpr double steep_ratio = 10000000.0;
 
-bool is_nodata(float z, double nodata) {
+[[nodiscard]] bool is_nodata(float z, double nodata) {
     return static_cast<float>(std::fabs(static_cast<double>(z) - nodata)) <= area_tolerance;
 }
 

@@ -7,8 +7,8 @@
 
 namespace velmora {
 
-bool ask_existing_grid(platform& ui, std::string& path, const std::string& filter,
-                       const std::string& title) {
+[[nodiscard]] bool ask_existing_grid(platform& ui, std::string& path, const std::string& filter,
+                                     const std::string& title) {
     std::string name;
     std::string file_title;
     if (!ask_file_name(ui, name, file_title, open_mode, filter, tool_grid_extension, title))
@@ -21,7 +21,7 @@ bool ask_existing_grid(platform& ui, std::string& path, const std::string& filte
     return true;
 }
 
-bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header) {
+[[nodiscard]] bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header) {
     std::string path;
     if (!ask_existing_grid(ui, path, tool_grid_filter, "Open source point grid file")) return false;
     return read_grid(ui, values, header, "", path);

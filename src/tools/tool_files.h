@@ -20,13 +20,13 @@ inline constexpr const char* tool_grid_extension = "grd";
 // Puts up the open dialog for a grid file. False when nothing was chosen, or
 // when the chosen file does not exist (a critical box: the path followed by
 // " Does not exists!"). On true, path holds the chosen full path.
-bool ask_existing_grid(platform& ui, std::string& path, const std::string& filter,
-                       const std::string& title);
+[[nodiscard]] bool ask_existing_grid(platform& ui, std::string& path, const std::string& filter,
+                                     const std::string& title);
 
 // Puts up the open dialog for a source point grid and reads the chosen file
 // into values, no file name on the progress display. False when nothing was
 // read (message shown where there is one).
-bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header);
+[[nodiscard]] bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header);
 
 // Writes grid under header to path in the format its ending names (.asc
 // ESRI, any other ending Surfer), showing "Save file: " and file_title. done

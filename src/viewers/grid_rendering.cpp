@@ -9,7 +9,7 @@ namespace velmora {
 
 namespace {
 
-bool fits(const grid_header& header, int rows, int cols) {
+[[nodiscard]] bool fits(const grid_header& header, int rows, int cols) {
     return header.ncols >= 0 && header.nrows >= 0 && rows >= header.nrows && cols >= header.ncols &&
            header.ncols <= INT_MAX / pixels_per_cell && header.nrows <= INT_MAX / pixels_per_cell;
 }

@@ -14,11 +14,11 @@ class pixel_array {
     // Sizes the array to width x height, every pixel set to fill. Answers
     // false, leaving an empty array, when the sizes are negative or the
     // memory is not there.
-    bool try_allocate(int width, int height, std::uint8_t fill = 0) noexcept;
+    [[nodiscard]] bool try_allocate(int width, int height, std::uint8_t fill = 0) noexcept;
 
     int width() const { return width_; }
     int height() const { return height_; }
-    bool empty() const { return pixels_.empty(); }
+    [[nodiscard]] bool empty() const { return pixels_.empty(); }
 
     std::uint8_t& operator()(int x, int y) { return pixels_[index(x, y)]; }
     std::uint8_t operator()(int x, int y) const { return pixels_[index(x, y)]; }

@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-bool is_transfer_depth(int bits_per_pixel) {
+[[nodiscard]] bool is_transfer_depth(int bits_per_pixel) {
     return bits_per_pixel == 1 || bits_per_pixel == 4 || bits_per_pixel == 8;
 }
 

@@ -31,6 +31,6 @@ std::vector<std::uint8_t> pack_pixels(const pixel_array& pixels, int width, int 
 dib_status unpack_pixels(std::span<const std::uint8_t> packed, int width, int height,
                          int bits_per_pixel, pixel_array& pixels);
 
-bool is_transfer_depth(int bits_per_pixel);
+[[nodiscard]] bool is_transfer_depth(int bits_per_pixel);
 
 }  // namespace velmora

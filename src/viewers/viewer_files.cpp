@@ -19,7 +19,8 @@ constexpr std::int32_t unused_fill_value = 1;  // the angle mode keeps the value
 constexpr std::int32_t angle_mode = 2;
 
 // Asks for an existing grid file and reads it into values and header.
-bool read_chosen_grid(platform& ui, value_grid& values, grid_header& header, std::string& title) {
+[[nodiscard]] bool read_chosen_grid(platform& ui, value_grid& values, grid_header& header,
+                                    std::string& title) {
     std::string name;
     if (!ask_file_name(ui, name, title, open_mode, viewer_file_filter, "grd", viewer_open_title))
         return false;

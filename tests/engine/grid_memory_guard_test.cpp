@@ -66,8 +66,8 @@ TEST(GridMemoryGuard, StepsThatEndOnTheirOwnKeepTheirStatusAndTheirGrids) {
 
 TEST(GridMemoryGuard, OtherFailuresAreNotTakenForMemory) {
     scripted_platform ui;
-    EXPECT_THROW(run_within_memory(
-                     ui, []() -> command_status { throw std::runtime_error("other"); }, [] {}),
+    EXPECT_THROW(static_cast<void>(run_within_memory(
+                     ui, []() -> command_status { throw std::runtime_error("other"); }, [] {})),
                  std::runtime_error);
     EXPECT_TRUE(ui.events().empty());
 }
@@ -77,7 +77,8 @@ TEST(GridMemoryGuard, OtherFailuresAreNotTakenForMemory) {
 TEST(GridMemoryGuard, ToolsKeepTheLastResultTheRunGivesItBack) {
     scripted_platform ui;
     program_state tool = loaded_state();
-    run_tool_steps(tool, ui, []() -> command_status { throw std::bad_alloc(); });
+    EXPECT_EQ(run_tool_steps(tool, ui, []() -> command_status { throw std::bad_alloc(); }),
+              command_status::stopped);
     EXPECT_TRUE(released(tool.dem_values));
     EXPECT_TRUE(released(tool.source_grid.values));
     EXPECT_TRUE(released(tool.source_grid.codes));

@@ -12,7 +12,7 @@ namespace {
 
 pixel_array pattern(int width, int height, int values) {
     pixel_array pixels;
-    pixels.try_allocate(width, height);
+    if (!pixels.try_allocate(width, height)) qFatal("no memory for a test picture");
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             pixels(x, y) = static_cast<std::uint8_t>((3 * x + 5 * y) % values);

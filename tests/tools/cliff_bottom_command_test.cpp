@@ -190,7 +190,8 @@ TEST(CliffBottomCommand, ReleasesTheSharedGridsBeforeReadingTheDem) {
     c.state.source_grid.codes.resize(50, 50, 3);
     c.state.source_grid.values.resize(50, 50, 3.0f);
     c.ui.answer_file(c.dir.write("dem.grd", level_dem));
-    command_cliff_bottom(c.state, c.ui);  // the source dialog is cancelled
+    EXPECT_EQ(command_cliff_bottom(c.state, c.ui),
+              command_status::stopped);  // source dialog cancelled
     EXPECT_EQ(c.state.source_grid.codes.size(), 4u);
     EXPECT_EQ(c.state.source_grid.values.size(), 4u);
 }

@@ -35,7 +35,7 @@ class cone_task_board {
     // being worked on; false when every task is done or taken. A thread that
     // just finished a chunk of group `own` goes on with that group unless it
     // is well ahead of the others.
-    bool take(task& t, std::int32_t own = -1);
+    [[nodiscard]] bool take(task& t, std::int32_t own = -1);
     // Marks t done.
     void finish(const task& t);
     // No task is given out any more: the pass is given up.

@@ -15,7 +15,7 @@ struct search_window {
     cell_span rows;
     cell_span cols;
 
-    bool empty() const { return rows.empty() || cols.empty(); }
+    [[nodiscard]] bool empty() const { return rows.empty() || cols.empty(); }
 };
 
 inline search_window floor_window(const cone_setup& setup, const grid_header& header,

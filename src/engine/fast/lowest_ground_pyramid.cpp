@@ -54,7 +54,7 @@ void join_block(const lowest_ground_pyramid::level& below, lowest_ground_pyramid
 
 }  // namespace
 
-bool may_lie_under_a_cone(float z, double nodata) {
+[[nodiscard]] bool may_lie_under_a_cone(float z, double nodata) {
     return !is_nodata_cell(z, nodata) && z < no_ground;
 }
 

@@ -55,6 +55,6 @@ class lowest_ground_pyramid {
 
 // A cell that a cone may reach: not nodata and below +infinity (which also
 // rules out not-a-number).
-bool may_lie_under_a_cone(float z, double nodata);
+[[nodiscard]] bool may_lie_under_a_cone(float z, double nodata);
 
 }  // namespace velmora

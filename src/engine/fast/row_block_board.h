@@ -23,7 +23,7 @@ class row_block_board {
 
     // Puts the next block's rows into rows, waiting until the board is
     // opened; false once every block is taken or the board is closed.
-    bool take(cell_span& rows);
+    [[nodiscard]] bool take(cell_span& rows);
     // Marks the block of rows done.
     void finish(cell_span rows);
 

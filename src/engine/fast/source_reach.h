@@ -46,7 +46,7 @@ struct source_reach {
 
 // False when no cell at squared distance `nearest` or more lies within reach.
 // A not-a-number reach keeps the cells.
-inline bool within_reach(double nearest, double squared_reach) {
+[[nodiscard]] inline bool within_reach(double nearest, double squared_reach) {
     return !(nearest >= squared_reach);
 }
 
