@@ -15,10 +15,12 @@ namespace velmora {
 // block whose lowest cell is `lowest` the computed d² is no smaller than
 // that of the block's nearest cell, and the computed drop k·|zs − zt| no
 // larger than k·(zs − lowest) or, for a target above the apex (which the
-// headroom test limits to below zs + 0.1), k·(headroom − zs). Comparing the
-// block's nearest distance with that drop, computed the same way, therefore
-// never discards a cell that passes; the bound is inflated a little besides
-// as a margin for rounding.
+// headroom test limits to below zs + 0.1), k·(headroom − zs). The bound is
+// computed with the very operations of the test, so comparing the block's
+// nearest distance with it never discards a cell that passes: it needs no
+// margin. Only the conversion of a reach into a count of cells (a square
+// root, a quotient and the chord's difference) rounds differently from the
+// test, and cells_within_reach answers that with one cell more.
 struct source_reach {
     double zs = 0;        // source elevation plus source_lift [m]
     double headroom = 0;  // targets must lie below this [m]
@@ -38,10 +40,8 @@ struct source_reach {
         const double below = zs - lowest;
         const double above = headroom - zs;
         const double drop = k * (below > above ? below : above);
-        return drop * drop * rounding_margin;
+        return drop * drop;
     }
-
-    static constexpr double rounding_margin = 1.0 + 0x1p-30;
 };
 
 // False when no cell at squared distance `nearest` or more lies within reach.
@@ -67,9 +67,11 @@ inline double nearest_squared_distance(std::int32_t source_row, std::int32_t sou
 }
 
 // What is left of `squared_reach` along a row at `delta_y` from the source
-// [m²], with a margin for the cancellation in the difference.
+// [m²]. Near the end of the reach the difference cancels; a row's chord may
+// then come out short of a cell that passes, by less than a cell, which the
+// extra cell of cells_within_reach takes in.
 inline double squared_reach_along_row(double squared_reach, double delta_y) {
-    return (squared_reach - delta_y * delta_y) + squared_reach * 0x1p-30;
+    return squared_reach - delta_y * delta_y;
 }
 
 // Cells along one axis on either side of the source that may lie within

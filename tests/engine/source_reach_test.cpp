@@ -1,0 +1,123 @@
+// The bounds the fast engine passes over cells with must never cut off a
+// cell that passes the cone test. The pairs that try them hardest lie on the
+// cone's edge: a cell size is chosen so that the target's distance equals the
+// cone's drop, then moved by a few units in the last place either way.
+
+#include "engine/fast/source_reach.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+
+#include "engine/compute_cones.h"
+#include "engine/cone_arithmetic.h"
+#include "engine/cone_parameters.h"
+#include "engine/fast/compute_cones_fast.h"
+#include "grids/coded_grid.h"
+#include "grids/grid_header.h"
+#include "platform/progress_sink.h"
+
+namespace velmora {
+namespace {
+
+struct edge_pair {
+    double cone_angle;
+    float source_z;
+    float target_z;
+    std::int32_t rows;  // row offset of the target from the source
+    std::int32_t cols;  // column offset
+    double cell;        // cell size along both axes [m]
+};
+
+edge_pair draw_edge_pair(std::mt19937_64& random) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    edge_pair e;
+    e.cone_angle = 20 + 60 * unit(random);
+    e.source_z = static_cast<float>(50 + 3000 * unit(random));
+    e.target_z = static_cast<float>(e.source_z - 500 * unit(random) * unit(random) * unit(random));
+    e.rows = static_cast<std::int32_t>(unit(random) * 50);
+    e.cols = static_cast<std::int32_t>(unit(random) * 50);
+    const double drop = cone_cotangent(e.cone_angle) * ((e.source_z + source_lift) - e.target_z);
+    e.cell = drop / std::hypot(e.rows, e.cols);
+    const int nudge = static_cast<int>(unit(random) * 9) - 4;
+    for (int i = 0; i < std::abs(nudge); ++i)
+        e.cell = std::nextafter(e.cell, nudge > 0 ? 1e300 : 0.0);
+    return e;
+}
+
+cone_pair pair_of(const edge_pair& e) {
+    return {cell_offset(e.cols, 0, e.cell), cell_offset(e.rows, 0, e.cell),
+            static_cast<double>(e.target_z), cone_cotangent(e.cone_angle),
+            e.source_z + source_lift};
+}
+
+TEST(SourceReach, NoCellOnTheConesEdgeFallsOutsideTheBounds) {
+    std::mt19937_64 random(20261231);
+    int passing = 0;
+    for (int i = 0; i < 400000; ++i) {
+        const edge_pair e = draw_edge_pair(random);
+        if (e.rows == 0 && e.cols == 0) continue;
+        const cone_pair p = pair_of(e);
+        if (!below_source_headroom(e.source_z, e.target_z) || !(reach_margin(p) < 0)) continue;
+        ++passing;
+        // The cell is the lowest and the nearest of its block.
+        const source_reach reach(e.source_z, p.k);
+        const double squared = reach.squared_reach(e.target_z);
+        const double nearest =
+            nearest_squared_distance(0, 0, e.rows, e.rows, e.cols, e.cols, e.cell, e.cell);
+        ASSERT_TRUE(within_reach(nearest, squared)) << i;
+        ASSERT_LE(e.rows, cells_within_reach(squared, e.cell, 1 << 30)) << i;
+        const double across = squared_reach_along_row(squared, p.delta_y);
+        ASSERT_LE(e.cols, cells_within_reach(across, e.cell, 1 << 30)) << i;
+    }
+    EXPECT_GT(passing, 100000);  // the drawing does land on the edge
+}
+
+// A plain at the target's elevation below one source in its corner: the
+// farthest reached cell along the diagonal sits on the cone's edge, where the
+// chord of its row, computed in doubles, ends just short of it. Only the extra
+// cell that cells_within_reach adds to the quotient keeps it.
+TEST(SourceReach, TheFarthestCellOnTheConesEdgeIsReachedByBothEngines) {
+    const edge_pair e{59.248906575284302, 2793.71216f, 2476.32764f, 15, 20, 7.5532883301721263};
+    grid_header header;
+    header.tag = "DSAA";
+    header.nrows = e.rows + 1;
+    header.ncols = e.cols + 1;
+    header.dx = e.cell;
+    header.dy = e.cell;
+    header.xmin = 2600000.0;
+    header.ymin = 1200000.0;
+    header.xmax = header.xmin + e.cols * e.cell;
+    header.ymax = header.ymin + e.rows * e.cell;
+    header.zmin = e.target_z;
+    header.zmax = e.source_z;
+    header.nodata = -9999;
+    value_grid dem;
+    dem.resize(header.nrows, header.ncols, e.target_z);
+    dem(0, 0) = e.source_z;
+    coded_grid sources;
+    sources.ready = true;
+    sources.codes.resize(header.nrows, header.ncols, -1);
+    sources.codes(0, 0) = 0;
+    cone_parameters count;
+    count.method = 1;
+    count.cone_angle = e.cone_angle;
+
+    silent_progress quiet;
+    grid_header reference_header = header;
+    coded_grid reference;
+    compute_cones_reference(dem, reference_header, sources, reference, count, quiet);
+    ASSERT_EQ(reference.codes(e.rows, e.cols), 1);
+    for (const int threads : {1, 2}) {
+        grid_header fast_header = header;
+        coded_grid fast;
+        compute_cones_fast(dem, fast_header, sources, fast, count, quiet, threads, nullptr);
+        EXPECT_EQ(fast.codes(e.rows, e.cols), 1) << threads;
+    }
+}
+
+}  // namespace
+}  // namespace velmora
