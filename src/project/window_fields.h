@@ -26,25 +26,25 @@ struct field_enabled {
 // The window copies its widgets to and from this record; the project commands
 // work on it alone.
 struct window_fields {
-    // Text boxes.
-    std::string comment_txt;
-    std::string Cone_slope;
-    std::string angle;
-    std::string Tolerance;
-    std::string speed_factor;
-    std::string Factor_ernergies;
+    // Text boxes, as typed.
+    std::string comment_txt;       // the project's comment
+    std::string Cone_slope;        // cone slope [degrees]
+    std::string angle;             // direction of the one allowed sector [degrees azimuth]
+    std::string Tolerance;         // half-width of the allowed sector [degrees]
+    std::string speed_factor;      // velocity multiplication factor
+    std::string Factor_ernergies;  // mean block mass [kg] for the energies
 
     // Labels showing a path.
-    std::string name_mnt_file;
-    std::string Name_source_file;
-    std::string Name_output_file;
+    std::string name_mnt_file;     // the DEM (a digital terrain model, "MNT")
+    std::string Name_source_file;  // the source point grid
+    std::string Name_output_file;  // the result grid
 
     // Selected button of each option group; -1 when none is selected.
     int option_results = 0;  // 0 "-1/1", 1 count, 2 energies, 3 velocity
     int opt_angle = 0;       // 0 no limit, 1 unique angle, 2 angle from the source grid
     int mean_max = 0;        // 0 maximum, 1 mean value
 
-    int all_value = 0;  // check box: 1 checked, 0 cleared
+    int all_value = 0;  // check box "all values": 1 every cell of a source area, 0 its border
 
     field_enabled enabled;
 
