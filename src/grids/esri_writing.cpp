@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "grids/cell_text.h"
+#include "grids/exact_text.h"
 #include "grids/grid_layouts.h"
 #include "grids/grid_messages.h"
 #include "grids/markers.h"
@@ -23,7 +24,7 @@ void write_count_line(grid_output& out, const char* keyword, std::int32_t count)
 void write_real_line(grid_output& out, const char* keyword, double value) {
     out.write(keyword);
     out.write("\t");
-    out.write(format_pattern(value, "#0.#"));
+    out.write(exact_pattern(value, "#0.#"));
     out.write("\r\n");
 }
 
@@ -40,7 +41,7 @@ void write_real_line(grid_output& out, const char* keyword, double value) {
     const float nd = single_nodata(header.nodata);
     if (nd != default_nodata) {
         out.write("NODATA_value ");
-        out.write(format_pattern(header.nodata, "#0.#"));
+        out.write(exact_pattern(header.nodata, "#0.#"));
     } else {
         out.write("NODATA_value \t");
         out.write(format_pattern(static_cast<double>(default_nodata), "#0.#"));

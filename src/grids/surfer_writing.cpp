@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "grids/cell_text.h"
+#include "grids/exact_text.h"
 #include "grids/grid_layouts.h"
 #include "grids/grid_messages.h"
 #include "grids/number_text.h"
@@ -16,6 +17,13 @@ void write_pair_line(grid_output& out, double first, double second) {
     out.write("\r\n");
 }
 
+// The x and y limits place the grid: written so that they read back exactly.
+void write_limits_line(grid_output& out, double first, double second) {
+    out.write(exact_print_form(first));
+    out.write(exact_print_form(second));
+    out.write("\r\n");
+}
+
 }  // namespace
 
 [[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& out,
@@ -24,8 +32,8 @@ void write_pair_line(grid_output& out, double first, double second) {
     out.write(header.tag);
     out.write("\r\n");
     write_pair_line(out, header.ncols, header.nrows);
-    write_pair_line(out, header.xmin, header.xmax);
-    write_pair_line(out, header.ymin, header.ymax);
+    write_limits_line(out, header.xmin, header.xmax);
+    write_limits_line(out, header.ymin, header.ymax);
 
     const int nrows = header.nrows;
     const int ncols = header.ncols;

@@ -92,9 +92,9 @@ TEST(WriteEsri, HeaderRealsInPatternWithAlwaysAPoint) {
              {600012.5, 200012.5, 25, -1,
               "xllcorner\t600000.\r\nyllcorner\t200000.\r\ncellsize\t25.\r\nNODATA_value -1.\r\n"},
              {0.125, 0.125, 0.25, -9999,
-              "xllcorner\t0.\r\nyllcorner\t0.\r\ncellsize\t0.3\r\nNODATA_value \t-9999.\r\n"},
+              "xllcorner\t0.\r\nyllcorner\t0.\r\ncellsize\t0.25\r\nNODATA_value \t-9999.\r\n"},
              {600000.375, -99.5, 0.25, 1.5,
-              "xllcorner\t600000.3\r\nyllcorner\t-99.6\r\ncellsize\t0.3\r\n"
+              "xllcorner\t600000.25\r\nyllcorner\t-99.625\r\ncellsize\t0.25\r\n"
               "NODATA_value 1.5\r\n"},
              {5, 5, 10, -9999.00001,
               "xllcorner\t0.\r\nyllcorner\t0.\r\ncellsize\t10.\r\nNODATA_value \t-9999.\r\n"},
