@@ -10,6 +10,7 @@
 #include "grids/number_parsing.h"
 #include "grids/row_gauge.h"
 #include "grids/whole_count.h"
+#include "platform/ascii_case.h"
 
 namespace velmora {
 namespace {
@@ -23,17 +24,6 @@ constexpr std::array<long, 7> keyword_weight = {1, 10, 100, 1000, 10000, 100000,
 constexpr long required_tally = 11111;
 constexpr long full_tally = 111111;
 constexpr int max_header_lines = 7;
-
-// ASCII letters only: the user's locale must not change which keyword a
-// line holds (a Turkish locale lowers 'I' to no 'i' at all).
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-[[nodiscard]] bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    return true;
-}
 
 int keyword_of(std::string_view field) {
     for (int k = 0; k < no_keyword; ++k)

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/ascii_case.h"
+
 namespace velmora {
 
 [[nodiscard]] bool ask_file_name(platform& ui, std::string& name, std::string& file_title, int mode,
@@ -35,16 +37,6 @@ std::string file_name_of(std::string_view path) {
     if (cut == std::string_view::npos) return std::string(path);
     return std::string(path.substr(cut + 1));
 }
-
-namespace {
-[[nodiscard]] bool same_ignoring_case(std::string_view a, std::string_view b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-}  // namespace
 
 int split_text(std::string_view text, std::string_view delimiter, std::vector<std::string>& parts) {
     parts.clear();

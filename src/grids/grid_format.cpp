@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/ascii_case.h"
+
 namespace velmora {
 
 int grid_format_of(std::string_view name) {
@@ -10,8 +12,8 @@ int grid_format_of(std::string_view name) {
     if (first == std::string_view::npos) return unknown_format;
     auto last = name.find_last_not_of(' ');
     std::string_view trimmed = name.substr(first, last - first + 1);
-    std::string ending(trimmed.substr(trimmed.size() < 4 ? 0 : trimmed.size() - 4));
-    for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string ending =
+        upper_case(trimmed.substr(trimmed.size() < 4 ? 0 : trimmed.size() - 4));
     if (ending == ".ASC") return esri_format;
     if (ending == ".GRD") return surfer_format;
     return unknown_format;

@@ -11,6 +11,7 @@
 #include "grids/number_parsing.h"
 #include "grids/row_gauge.h"
 #include "grids/whole_count.h"
+#include "platform/ascii_case.h"
 
 namespace velmora {
 namespace {
@@ -62,8 +63,7 @@ int read_surfer_header(platform& ui, const std::string& path, grid_header& heade
 
     if (!next_line(ui, file, line)) return 1;
     if (line.count != 1) return refuse(ui, text::surfer_first_line);
-    std::string tag = line.first;
-    for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string tag = upper_case(line.first);
     if (tag != "DSAA") return refuse(ui, text::surfer_tag);
     header.tag = tag;
 

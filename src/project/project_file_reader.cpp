@@ -7,9 +7,9 @@
 #include "grids/file_dialogs.h"
 #include "grids/number_text.h"
 #include "grids/whole_count.h"
+#include "platform/ascii_case.h"
 #include "project/number_field.h"
 #include "project/project_paths.h"
-#include "project/text_case.h"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "project/number_field.h"
-#include "project/text_case.h"
 
 namespace velmora {
 namespace {

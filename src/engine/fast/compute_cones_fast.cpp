@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/cone_results.h"
+#include "engine/fast/blocks_over.h"
 #include "engine/fast/cone_task_board.h"
 #include "engine/fast/fast_result_rows.h"
 #include "engine/fast/follow_sources.h"
@@ -26,16 +27,12 @@ constexpr std::int32_t group_shift = 5;
 // The result rows are finished in blocks of 2^result_shift rows.
 constexpr std::int32_t result_shift = 4;
 
-std::int32_t parts_of(std::int32_t rows, std::int32_t shift) {
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(rows) + (1 << shift) - 1) >> shift);
-}
-
 // One thread per core unless told otherwise, no more than there are groups
 // of target rows to work on at the same time.
 std::int32_t worker_count(int threads, std::int32_t rows) {
     std::int32_t wanted = threads;
     if (wanted <= 0) wanted = static_cast<std::int32_t>(std::thread::hardware_concurrency());
-    return std::max<std::int32_t>(1, std::min(wanted, parts_of(rows, group_shift)));
+    return std::max<std::int32_t>(1, std::min(wanted, blocks_over(rows, group_shift)));
 }
 
 // Clears the work grids' rows of bands worker, worker + workers, ... and

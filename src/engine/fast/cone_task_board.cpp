@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/fast/blocks_over.h"
+
 namespace velmora {
 namespace {
-
-std::int32_t parts_of(std::int32_t rows, std::int32_t shift) {
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(rows) + (1 << shift) - 1) >> shift);
-}
 
 // A thread keeps its group while the group is no more than this many chunks
 // ahead of the group that lags most among those waiting: its rows are still
@@ -22,8 +20,8 @@ cone_task_board::cone_task_board(std::int32_t rows, std::int32_t chunk_shift,
     : rows_(rows),
       chunk_shift_(chunk_shift),
       group_shift_(group_shift),
-      chunks_(parts_of(rows, chunk_shift)),
-      groups_(parts_of(rows, group_shift)),
+      chunks_(blocks_over(rows, chunk_shift)),
+      groups_(blocks_over(rows, group_shift)),
       done_(static_cast<std::size_t>(groups_), 0),
       waiting_(static_cast<std::size_t>(groups_)) {
     // Fewest chunks done first; among equals the lowest group. All start at

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/cone_arithmetic.h"
+#include "engine/fast/blocks_over.h"
 
 namespace velmora {
 namespace {
@@ -11,11 +12,6 @@ namespace {
 constexpr float no_ground = std::numeric_limits<float>::infinity();
 // Blocks of a level above 1 join 2^upper_shift blocks of the level below along each axis.
 constexpr std::int32_t upper_shift = 2;
-
-std::int32_t blocks_over(std::int32_t cells, std::int32_t shift) {
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(cells) + (1 << shift) - 1) >>
-                                     shift);
-}
 
 lowest_ground_pyramid::level level_over(std::int32_t rows, std::int32_t cols,
                                         std::int32_t row_shift, std::int32_t col_shift) {

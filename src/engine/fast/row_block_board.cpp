@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/fast/blocks_over.h"
+
 namespace velmora {
 
 row_block_board::row_block_board(std::int32_t rows, std::int32_t block_shift)
     : rows_(rows),
       block_shift_(block_shift),
-      done_(static_cast<std::size_t>((static_cast<std::int64_t>(rows) + (1 << block_shift) - 1) >>
-                                     block_shift),
-            0) {}
+      done_(static_cast<std::size_t>(blocks_over(rows, block_shift)), 0) {}
 
 void row_block_board::open() {
     {

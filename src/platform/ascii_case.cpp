@@ -1,4 +1,4 @@
-#include "project/text_case.h"
+#include "platform/ascii_case.h"
 
 namespace velmora {
 
@@ -9,7 +9,14 @@ std::string lower_case(std::string_view text) {
     return out;
 }
 
-[[nodiscard]] bool same_ignoring_case(std::string_view a, std::string_view b) {
+std::string upper_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && lower_case(a) == lower_case(b);
 }
 
