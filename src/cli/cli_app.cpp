@@ -50,6 +50,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     terminal_platform::settings how;
     how.progress = where.is_terminal && !call.options.quiet;
+    how.progress_lines = call.options.progress == "lines";
     how.width = where.width;
     terminal_platform ui(err, how);
     program_state state;

@@ -3,7 +3,12 @@
 namespace velmora::cli {
 
 void add_quiet_option(CLI::App& sub, common_options& options) {
-    sub.add_flag("-q,--quiet", options.quiet, "Show no progress line");
+    CLI::Option* quiet = sub.add_flag("-q,--quiet", options.quiet, "Show no progress line");
+    sub.add_option("--progress", options.progress,
+                   "lines: each progress step as a line of its own on the error stream "
+                   "(percentage, tab, status text), for a program that drives this one")
+        ->check(CLI::IsMember({"lines"}))
+        ->excludes(quiet);
 }
 
 void add_engine_options(CLI::App& sub, common_options& options) {

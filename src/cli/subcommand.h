@@ -14,7 +14,8 @@ namespace velmora::cli {
 // honours, so its --help lists exactly those.
 struct common_options {
     bool quiet = false;
-    int threads = 0;  // 0: all cores
+    std::string progress;  // "lines": one line per progress step, for a driving program
+    int threads = 0;       // 0: all cores
     std::string engine = "fast";
 };
 
@@ -34,6 +35,7 @@ struct invocation {
 // listed in subcommand_table.cpp.
 using subcommand_adder = void (*)(CLI::App& app, invocation& call);
 
+// --quiet and --progress=lines, which every subcommand takes.
 void add_quiet_option(CLI::App& sub, common_options& options);
 // --threads N and --engine fast|reference, for the subcommands that propagate cones.
 void add_engine_options(CLI::App& sub, common_options& options);

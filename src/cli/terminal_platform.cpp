@@ -70,6 +70,14 @@ bool terminal_platform::file_exists(const std::string& path) {
 }
 
 void terminal_platform::show_progress(const std::string& text, int position, bool visible) {
+    if (how_.progress_lines) {
+        if (!visible || text.empty()) return;
+        std::string step = progress_step_line(text, position);
+        if (step == last_step_) return;
+        err_ << step << std::flush;
+        last_step_ = std::move(step);
+        return;
+    }
     if (!how_.progress) return;
     if (!visible || text.empty()) {
         clear_line();

@@ -15,14 +15,17 @@ namespace velmora::cli {
 // that the subcommand fills from its arguments and options (an empty queue
 // cancels, as a user closing the dialog would). When progress is wanted (the
 // error stream is a terminal and --quiet was not given) the status text and
-// gauge are one line that rewrites itself; otherwise progress shows nothing.
+// gauge are one line that rewrites itself; with --progress=lines every step
+// is a line of its own (see progress_step_line); otherwise progress shows
+// nothing.
 class terminal_platform final : public platform {
   public:
     using clock_function = std::function<double()>;  // seconds, any fixed origin
 
     struct settings {
         bool progress = false;
-        int width = 0;  // terminal columns for the progress line; 0: no cut
+        bool progress_lines = false;  // one line per step instead of the self-updating line
+        int width = 0;                // terminal columns for the progress line; 0: no cut
         // Seconds between two redraws of the progress line; the first call and
         // a change of bar visibility always draw.
         double redraw_interval = 0.1;
@@ -56,6 +59,7 @@ class terminal_platform final : public platform {
     double started_;
     std::optional<double> last_draw_;
     bool line_shown_ = false;
+    std::string last_step_;  // the last step line written, not repeated
     std::deque<std::string> files_;
     std::deque<std::string> inputs_;
 };

@@ -27,6 +27,12 @@ std::string with_line_feeds(const std::string& text) {
     return out;
 }
 
+// The gauge (0 to progress_full) as a whole percentage.
+long progress_percent(int position) {
+    const int clamped = std::clamp(position, 0, progress_full);
+    return std::lround(clamped * 100.0 / progress_full);
+}
+
 }  // namespace
 
 std::string terminal_message(const std::string& text, const std::string& title) {
@@ -45,8 +51,7 @@ std::string terminal_message(const std::string& text, const std::string& title) 
 
 std::string progress_line(const std::string& text, int position, double elapsed_seconds,
                           int width) {
-    const int clamped = std::clamp(position, 0, progress_full);
-    const long percent = std::lround(clamped * 100.0 / progress_full);
+    const long percent = progress_percent(position);
     const long seconds = std::max(0L, static_cast<long>(elapsed_seconds));
     std::string clock = std::to_string(seconds / 60) + ":";
     if (seconds % 60 < 10) clock += '0';
@@ -59,6 +64,13 @@ std::string progress_line(const std::string& text, int position, double elapsed_
         while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
         line.resize(cut);
     }
+    return line;
+}
+
+std::string progress_step_line(const std::string& text, int position) {
+    std::string line = std::to_string(progress_percent(position)) + "\t";
+    for (char c : text) line += (c == '\r' || c == '\n') ? ' ' : c;
+    line += '\n';
     return line;
 }
 

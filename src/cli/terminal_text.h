@@ -14,4 +14,10 @@ std::string terminal_message(const std::string& text, const std::string& title);
 // width characters (no cut when width is 0 or less).
 std::string progress_line(const std::string& text, int position, double elapsed_seconds, int width);
 
+// One progress step for a program that drives the batch tool (--progress=lines):
+// the whole percentage, a tab, the status text with any line end as a space,
+// and a line feed, so that a reader splits the error stream into steps and
+// messages by line alone.
+std::string progress_step_line(const std::string& text, int position);
+
 }  // namespace velmora::cli

@@ -150,6 +150,8 @@ TEST(RunSubcommand, WrongUsageExitsWithTwoAndTheUsageText) {
         {"run", project, "--threads", "many"},
         {"run", project, "--frobnicate"},
         {"run", project, project},
+        {"run", project, "--progress=bar"},
+        {"run", project, "--progress=lines", "--quiet"},
     };
     for (const auto& args : wrong) {
         cli_result r = run_cli(args);
@@ -187,6 +189,25 @@ TEST(RunSubcommand, AProgressLineOnlyOnATerminal) {
     EXPECT_NE(shown.find("\r\033[KRead: dem.asc  0%  0:0"), std::string::npos) << shown;
     EXPECT_EQ(under_terminal({"run", project, "--quiet"}).find("\033[K"), std::string::npos);
     EXPECT_EQ(read_bytes(folder.dir.file("out.asc")), reach_as_esri);
+}
+
+// A program that drives the batch tool reads one line per step, whether or
+// not the error stream is a terminal, with the messages between them.
+TEST(RunSubcommand, ProgressLinesGiveEveryStepOnALineOfItsOwn) {
+    project_folder folder;
+    cli_result r = run_cli({"run", folder.project(reach_project()), "--progress=lines"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(read_bytes(folder.dir.file("out.asc")), reach_as_esri);
+    EXPECT_NE(r.err.find("0\tRead: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\tNb line: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.back(), '\n');
+    EXPECT_EQ(r.err.find('\r'), std::string::npos);
+
+    cli_result refused =
+        run_cli({"run", folder.project(reach_project("0")), "--progress", "lines"});
+    EXPECT_EQ(refused.code, 1);
+    const std::size_t last_line = refused.err.rfind('\n', refused.err.size() - 2) + 1;
+    EXPECT_EQ(refused.err.substr(last_line).find('\t'), std::string::npos) << refused.err;
 }
 
 TEST(RunSubcommand, TheBundledExampleRuns) {

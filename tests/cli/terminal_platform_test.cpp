@@ -39,6 +39,14 @@ TEST(ProgressLine, ShowsTextPercentageAndElapsedTime) {
     EXPECT_EQ(progress_line("ab°", 0, 0, 3), "ab");
 }
 
+TEST(ProgressStepLine, IsPercentageTabAndTextOnALineOfItsOwn) {
+    EXPECT_EQ(progress_step_line("Nb line: 5 / 10", 16000), "50\tNb line: 5 / 10\n");
+    EXPECT_EQ(progress_step_line("Read: dem.asc", -3), "0\tRead: dem.asc\n");
+    EXPECT_EQ(progress_step_line("Save file: x", 40000), "100\tSave file: x\n");
+    // A line end inside the text would start a false message line.
+    EXPECT_EQ(progress_step_line("Read: a\r\nb.asc", 320), "1\tRead: a  b.asc\n");
+}
+
 struct fake_clock {
     double now = 100;
     terminal_platform::clock_function function() {
@@ -92,6 +100,25 @@ TEST(TerminalPlatform, ProgressLineRewritesItselfAndMakesRoomForMessages) {
     err.str("");
     ui.end_progress();
     EXPECT_EQ(err.str(), erase);
+}
+
+TEST(TerminalPlatform, ProgressLinesWriteEveryChangedStepWithoutWaiting) {
+    std::ostringstream err;
+    fake_clock clock;
+    terminal_platform::settings how;
+    how.progress_lines = true;
+    {
+        terminal_platform ui(err, how, clock.function());
+        ui.show_progress("Nb line: 0 / 3", 0, true);
+        ui.show_progress("Nb line: 0 / 3", 0, true);  // the same step: not repeated
+        ui.show_progress("Nb line: 1 / 3", 10667, true);
+        ui.show_progress("", 0, true);         // the readers' clearing call
+        ui.show_progress("hidden", 0, false);  // nor a hidden gauge
+        ui.show_message("boom", message_icon::critical);
+        ui.show_progress("Nb line: 2 / 3", 21333, true);
+        ui.end_progress();
+    }
+    EXPECT_EQ(err.str(), "0\tNb line: 0 / 3\n33\tNb line: 1 / 3\nboom\n67\tNb line: 2 / 3\n");
 }
 
 TEST(TerminalPlatform, AnswersDialogsFromItsQueuesInOrder) {

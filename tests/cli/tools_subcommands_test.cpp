@@ -56,6 +56,17 @@ TEST(ToolsSubcommands, BorderAndCliffWriteTheirGrids) {
     EXPECT_EQ(cliff.code, 0);
     EXPECT_EQ(cliff.err, "");
     EXPECT_EQ(read_bytes(dir.file("cliff.grd")), single_kept);
+
+    // Every subcommand takes --progress=lines; its steps go to standard error only.
+    for (const char* tool : {"border", "cliff"}) {
+        std::vector<std::string> args = {tool, src, dir.file("lines.grd"), "--progress=lines"};
+        if (args[0] == "cliff") args.insert(args.begin() + 1, dem);
+        outcome lines = run_tool(args);
+        EXPECT_EQ(lines.code, 0) << tool;
+        EXPECT_EQ(lines.out, "");
+        EXPECT_NE(lines.err.find("\t"), std::string::npos) << tool;
+        EXPECT_EQ(read_bytes(dir.file("lines.grd")), single_kept) << tool;
+    }
 }
 
 TEST(ToolsSubcommands, ConvertWritesTheFormatOfTheOutputsEnding) {
