@@ -20,16 +20,26 @@ struct render_arguments {
     bool codes = false;
 };
 
+// The picture is 3 x 3 pixels a cell; one PNG cannot hold it is refused
+// before it is drawn.
+bool picture_fits_png(const grid_header& header, terminal_platform& ui) {
+    const long long width = 3LL * header.ncols, height = 3LL * header.nrows;
+    if (png_size_allowed(width, height)) return true;
+    ui.end_progress();
+    ui.show_message(png_size_refusal(width, height), message_icon::critical);
+    return false;
+}
+
 command_status render(const render_arguments& args, terminal_platform& ui) {
     std::optional<grid_picture> picture;
     ui.queue_file_answer(args.grid);  // the viewer's Open dialog
     if (args.codes) {
         auto sources = open_source_points(ui);
-        if (!sources) return command_status::stopped;
+        if (!sources || !picture_fits_png(sources->header, ui)) return command_status::stopped;
         picture = render_codes(sources->header, sources->grid.codes);
     } else {
         auto viewed = open_viewed_grid(ui);
-        if (!viewed) return command_status::stopped;
+        if (!viewed || !picture_fits_png(viewed->header, ui)) return command_status::stopped;
         picture = render_values(viewed->header, viewed->values);
     }
     ui.end_progress();

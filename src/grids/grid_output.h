@@ -6,14 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_replacement.h"
+
 namespace velmora {
 
-// An output grid file being written. open_for_output creates a temporary
-// file beside the target; write_grid fills it and moves it over the target
-// only when the whole grid is written, so a failed write leaves the previous
-// file untouched. Destroying an output that was not finished removes the
-// temporary. A target that is a device or a pipe, not a file, is written in
-// place. Move-only.
+// An output grid file being written, buffered, through a file_replacement:
+// open_for_output creates the temporary beside the target; write_grid fills
+// it and moves it over the target only when the whole grid is written, so a
+// failed write leaves the previous file untouched. Destroying an output that
+// was not finished removes the temporary. Move-only.
 class grid_output {
   public:
     grid_output() = default;
@@ -27,9 +28,9 @@ class grid_output {
     // description when the folder is missing or the target cannot be written.
     [[nodiscard]] bool open(const std::string& target, std::string& error);
 
-    [[nodiscard]] bool is_open() const { return file_ != nullptr; }
-    const std::string& target_path() const { return target_; }
-    const std::string& temporary_path() const { return temporary_; }
+    [[nodiscard]] bool is_open() const { return file_.is_open(); }
+    const std::string& target_path() const { return file_.target_path(); }
+    const std::string& temporary_path() const { return file_.temporary_path(); }
 
     // Test hook: every write that would take the file past this many bytes
     // fails as a full disk does.
@@ -59,9 +60,7 @@ class grid_output {
   private:
     void flush();
 
-    std::FILE* file_ = nullptr;
-    std::string target_;
-    std::string temporary_;
+    file_replacement file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;

@@ -1,116 +1,76 @@
 #include "project/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/file_replacement.h"
 
 namespace velmora {
-namespace {
-
-std::string system_text(int error) { return std::generic_category().message(error); }
-
-// Beside the target, so that the rename stays within one file system: the
-// first of path.~save, path.~save1, path.~save2, ... that is free.
-constexpr int name_attempts = 100;
-
-std::string temporary_name(const std::string& path, int attempt) {
-    return path + ".~save" + (attempt ? std::to_string(attempt) : std::string());
-}
-
-std::optional<std::string> write_and_close(std::FILE* file, std::string_view bytes) {
-    errno = 0;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int error = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) return system_text(error ? error : EIO);
-    return std::nullopt;
-}
-
-std::optional<std::string> write_all(const std::string& path, std::string_view bytes) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return system_text(errno ? errno : EIO);
-    return write_and_close(file, bytes);
-}
-
-// Writes bytes to a new temporary beside path, created exclusively so that a
-// file or a link already under that name is never written through. Answers
-// the temporary's name in temporary; on failure it is removed.
-std::optional<std::string> write_temporary(const std::string& path, std::string_view bytes,
-                                           std::string& temporary) {
-    for (int attempt = 0; attempt < name_attempts; ++attempt) {
-        temporary = temporary_name(path, attempt);
-        errno = 0;
-        std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-        if (!file && errno == EEXIST) continue;
-        if (!file) return system_text(errno ? errno : EIO);
-        if (auto failed = write_and_close(file, bytes)) {
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            return failed;
-        }
-        return std::nullopt;
-    }
-    return system_text(EEXIST);
-}
-
-// A file the user has made read-only stays unchanged, as it would if it were
-// written in place (renaming over it would replace it regardless).
-std::optional<std::string> check_writable(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec))
-        return std::nullopt;
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (!file) return system_text(errno ? errno : EACCES);
-    std::fclose(file);
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::optional<std::string> read_text_file(const std::string& path, std::string& bytes) {
     bytes.clear();
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return system_text(errno ? errno : ENOENT);
+    // Opened without waiting, so that a pipe is refused rather than waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return system_error_text(errno ? errno : ENOENT);
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        int error = errno;
+        close(fd);
+        return system_error_text(error ? error : EIO);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        close(fd);
+        return system_error_text(EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(fd);
+        return path + ": not a regular file";
+    }
+    const std::string too_large = path + ": larger than a project file can be (1 MB)";
+    if (static_cast<std::uintmax_t>(status.st_size) > largest_project_file) {
+        close(fd);
+        return too_large;
+    }
+    // The size may change while the file is read: the limit holds for what
+    // is read, not only for what fstat said.
     char buffer[8192];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-    int error = errno;
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return system_text(error ? error : EIO);
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            int error = errno;
+            close(fd);
+            bytes.clear();
+            return system_error_text(error ? error : EIO);
+        }
+        if (count == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        if (bytes.size() > largest_project_file) {
+            close(fd);
+            bytes.clear();
+            return too_large;
+        }
+    }
+    close(fd);
     return std::nullopt;
 }
 
 std::optional<std::string> replace_text_file(const std::string& path, std::string_view bytes) {
-    if (auto refused = check_writable(path)) return refused;
-
-    std::error_code ec;
-    auto old_status = std::filesystem::status(path, ec);
-    // A device or a pipe is written in place: renaming a file over it would
-    // replace the device itself and hide its write errors.
-    if (std::filesystem::exists(old_status) && !std::filesystem::is_regular_file(old_status) &&
-        !std::filesystem::is_directory(old_status))
-        return write_all(path, bytes);
-
-    std::string temporary;
-    if (auto failed = write_temporary(path, bytes, temporary)) return failed;
-    // The new file takes the old one's permissions.
-    if (std::filesystem::exists(old_status))
-        std::filesystem::permissions(temporary, old_status.permissions(), ec);
-
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return ec.message();
+    file_replacement file;
+    std::string error;
+    if (!file.open(path, error)) return error;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size()) {
+        int failure = errno ? errno : EIO;
+        file.discard();
+        return system_error_text(failure);
     }
+    if (int failure = file.commit()) return system_error_text(failure);
     return std::nullopt;
 }
 

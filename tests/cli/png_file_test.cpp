@@ -127,5 +127,40 @@ TEST(RenderSubcommand, AGridTheViewerRefusesWritesNoPicture) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("codes.png")));
 }
 
+// A link or a file under a name a writer might pick is never written
+// through; the previous picture is replaced whole.
+TEST(WritePng, NeverWritesThroughAFileBesideTheTarget) {
+    grid_header header;
+    header.ncols = header.nrows = 1;
+    code_grid codes(1, 1, 0);
+    auto picture = render_codes(header, codes);
+    ASSERT_TRUE(picture);
+    temp_dir dir;
+    const std::string elsewhere = dir.write("elsewhere.txt", "not to be touched");
+    const std::string target = dir.write("out.png", "old picture");
+    for (const char* name : {"out.png.~png", ".out.png.tmp", "out.png~"})
+        std::filesystem::create_symlink(elsewhere, dir.file(name));
+    EXPECT_EQ(write_png(*picture, target), "");
+    EXPECT_EQ(read_png(target).width, 3);
+    EXPECT_EQ(read_bytes(elsewhere), "not to be touched");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 5);
+}
+
+// libpng's own limit is a million pixels a side: a wider picture is refused
+// with its size before it is drawn, and nothing is written.
+TEST(RenderSubcommand, APictureTooWideForPngIsRefusedBeforeItIsDrawn) {
+    temp_dir dir;
+    std::string row;
+    for (int i = 0; i < 333334; ++i) row += "1 ";
+    const std::string wide = dir.write(
+        "wide.asc", "ncols 333334\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n" + row + "\n");
+    std::string err;
+    EXPECT_EQ(run_render({wide, dir.file("wide.png"), "--quiet"}, err), 1);
+    EXPECT_EQ(err,
+              "A picture of 1000002 x 3 pixels is larger than a PNG file can hold (at most "
+              "1000000 x 1000000)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("wide.png")));
+}
+
 }  // namespace
 }  // namespace velmora::cli

@@ -2,6 +2,7 @@
 // with a message that says what is wrong and leave the window empty, and
 // never crash, hang or allocate beyond what the file holds.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "commands/project_commands.h"
 #include "platform/scripted_platform.h"
+#include "project/text_file.h"
 #include "support/permission_guard.h"
 #include "support/temp_dir.h"
 
@@ -117,6 +119,34 @@ TEST(HostileProjectFiles, FilesThatCannotBeReadShowTheSystemsText) {
     }
 }
 
+// A source that could feed the reader without end or keep it waiting is
+// refused at once: a device, a pipe nothing writes into, a file past 1 MB.
+TEST(HostileProjectFiles, OnlyARegularFileOfAProjectsSizeIsRead) {
+    temp_dir dir;
+    const std::string fifo = dir.file("fifo.prc");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large =
+        dir.write("large.prc", choices + "Comment:\t" + std::string(largest_project_file, 'x'));
+    const std::string limit =
+        dir.write("limit.prc", choices + std::string(largest_project_file - choices.size(), '\n'));
+    struct row {
+        std::string path;
+        std::string text;
+    };
+    for (const row& c : {row{"/dev/zero", "/dev/zero: not a regular file"},
+                         row{fifo, fifo + ": not a regular file"},
+                         row{large, large + ": larger than a project file can be (1 MB)"},
+                         row{limit, wrong_count + limit + "\n"}}) {
+        SCOPED_TRACE(c.path);
+        open_outcome r;
+        open_project(r, c.path);
+        EXPECT_EQ(r.status, command_status::stopped);
+        EXPECT_EQ(r.ui.message_texts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(r.state.fields, window_fields{});
+    }
+}
+
+// Refused by its size before a line of it is read.
 TEST(HostileProjectFiles, AHundredMegabyteLineIsRefused) {
     temp_dir dir;
     const std::string path = dir.file("long.prc");
@@ -131,7 +161,8 @@ TEST(HostileProjectFiles, AHundredMegabyteLineIsRefused) {
     open_outcome r;
     open_project(r, path);
     EXPECT_EQ(r.status, command_status::stopped);
-    EXPECT_EQ(r.ui.message_texts(), std::vector<std::string>{wrong_count + path + "\n"});
+    EXPECT_EQ(r.ui.message_texts(),
+              std::vector<std::string>{path + ": larger than a project file can be (1 MB)"});
     EXPECT_EQ(r.state.fields, window_fields{});
 }
 

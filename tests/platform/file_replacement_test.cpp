@@ -1,0 +1,191 @@
+// The one way every output file is written: a temporary beside the target,
+// renamed over it when complete. Whatever happens, the target holds either
+// its old bytes or all the new ones, and no temporary stays behind.
+#include "platform/file_replacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/folder_listing.h"
+#include "support/temp_dir.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::files_in;
+
+bool replace(const std::string& target, const std::string& bytes, std::string& error) {
+    file_replacement file;
+    if (!file.open(target, error)) return false;
+    std::fputs(bytes.c_str(), file.stream());
+    if (int failure = file.commit()) {
+        error = system_error_text(failure);
+        return false;
+    }
+    return true;
+}
+
+TEST(FileReplacement, ReplacesTheTargetAndKeepsItsPermissions) {
+    temp_dir dir;
+    const std::string target = dir.write("out.asc", "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::string error;
+    ASSERT_TRUE(replace(target, "new", error)) << error;
+    EXPECT_EQ(read_bytes(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{"out.asc"});
+}
+
+TEST(FileReplacement, TheTemporaryIsHiddenBesideTheTargetAndNamesItsWriter) {
+    temp_dir dir;
+    const std::string target = dir.write("out.asc", "old");
+    file_replacement file;
+    std::string error;
+    ASSERT_TRUE(file.open(target, error)) << error;
+    const std::string name = fs::path(file.temporary_path()).filename().string();
+    const std::string writer = ".out.asc." + std::to_string(getpid()) + "-";
+    EXPECT_EQ(name.substr(0, writer.size()), writer);
+    EXPECT_EQ(name.size(), writer.size() + 12 + 4);
+    EXPECT_EQ(fs::path(file.temporary_path()).parent_path(), dir.path());
+    file.discard();
+    EXPECT_EQ(read_bytes(target), "old");
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{"out.asc"});
+}
+
+// Names up to the file system's limit are legal outputs; the temporary's
+// name is shortened to stay within the limit too.
+TEST(FileReplacement, NamesUpToTheLimitAreWritten) {
+    temp_dir dir;
+    for (std::size_t length : {200u, 237u, 238u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        std::string name(length - 4, 'n');
+        name += ".asc";
+        const std::string target = dir.file(name);
+        std::string error;
+        ASSERT_TRUE(replace(target, "grid", error)) << error;
+        EXPECT_EQ(read_bytes(target), "grid");
+        // Written twice, so the second write also replaces an existing file.
+        ASSERT_TRUE(replace(target, "grid 2", error)) << error;
+        EXPECT_EQ(read_bytes(target), "grid 2");
+        // And a name cut inside a two-byte character keeps whole characters.
+        std::string accented;
+        while (accented.size() + 2 <= length - 4) accented += "\xc3\xa9";
+        if (accented.size() < length - 4) accented += "x";
+        accented += ".asc";
+        ASSERT_TRUE(replace(dir.file(accented), "grid", error)) << error;
+        fs::remove(target);
+        fs::remove(dir.file(accented));
+        EXPECT_TRUE(files_in(dir).empty());
+    }
+}
+
+// What a write killed outright leaves (a pid no process has now) is removed
+// by the next write to the same target; a running writer's temporary, other
+// targets' temporaries and the user's files are not.
+TEST(FileReplacement, AWriteRemovesTheTemporariesOfDeadWriters) {
+    temp_dir dir;
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string d = std::to_string(dead);
+    dir.write("out.asc", "old");
+    const std::vector<std::string> kept = {
+        ".out.asc.1-0123456789ab.tmp",            // pid 1 always runs
+        ".out.asc." + d + "-0123456789a.tmp",     // not our pattern: 11 digits
+        ".out.asc." + d + "-0123456789ab.tmp~",   // nor this
+        ".other.asc." + d + "-0123456789ab.tmp",  // another target
+        "out.asc." + d + "-0123456789ab.tmp",     // not hidden
+    };
+    for (const std::string& name : kept) dir.write(name, "keep");
+    dir.write(".out.asc." + d + "-0123456789ab.tmp", "stale");
+    dir.write(".out.asc." + d + "-ffffffffffff.tmp", "stale");
+    std::string error;
+    ASSERT_TRUE(replace(dir.file("out.asc"), "new", error)) << error;
+    std::vector<std::string> expected = kept;
+    expected.push_back("out.asc");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files_in(dir), expected);
+}
+
+// A pipe is written in place when a program reads it, and refused at once
+// when none does (waiting for a reader would hang the batch tool).
+TEST(FileReplacement, APipeWithoutReaderIsRefusedAtOnce) {
+    temp_dir dir;
+    const std::string fifo = dir.file("out.asc");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    file_replacement file;
+    std::string error;
+    EXPECT_FALSE(file.open(fifo, error));
+    EXPECT_EQ(error, fifo + ": no program reads from this pipe");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{"out.asc"});
+}
+
+TEST(FileReplacement, RefusalsLeaveNothing) {
+    temp_dir dir;
+    fs::create_directory(dir.file("folder.asc"));
+    struct row {
+        std::string target;
+        std::string error;
+    };
+    for (const row& c : {row{dir.file("missing/out.asc"), "No such file or directory"},
+                         row{dir.file("folder.asc"), "Is a directory"}}) {
+        SCOPED_TRACE(c.target);
+        std::string error;
+        EXPECT_FALSE(replace(c.target, "x", error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(files_in(dir), std::vector<std::string>{"folder.asc"});
+    }
+}
+
+// SIGTERM, SIGINT and SIGHUP while a temporary is open remove it, and the
+// process still ends by the signal.
+TEST(FileReplacement, ASignalRemovesTheOpenTemporary) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        // A signal this program was started to ignore (nohup) stays ignored.
+        struct sigaction inherited {};
+        sigaction(signal_number, nullptr, &inherited);
+        if (!(inherited.sa_flags & SA_SIGINFO) && inherited.sa_handler == SIG_IGN) continue;
+        temp_dir dir;
+        dir.write("out.asc", "old");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            file_replacement file;
+            std::string error;
+            if (!file.open(dir.file("out.asc"), error)) _exit(3);
+            std::fputs("partial", file.stream());
+            std::fflush(file.stream());
+            if (write(ready[1], "r", 1) != 1) _exit(4);
+            for (;;) pause();
+        }
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        EXPECT_EQ(files_in(dir).size(), 2u);
+        kill(child, signal_number);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(ready[0]);
+        close(ready[1]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+        EXPECT_EQ(files_in(dir), std::vector<std::string>{"out.asc"});
+        EXPECT_EQ(read_bytes(dir.file("out.asc")), "old");
+    }
+}
+
+}  // namespace
+}  // namespace velmora
