@@ -9,6 +9,7 @@ packages=(
   gdal-bin libgdal-dev
   xvfb xauth fonts-liberation
   clang-14 libclang-rt-14-dev
+  dpkg-dev file help2man librsvg2-bin desktop-file-utils shared-mime-info lintian man-db
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -46,18 +46,19 @@ command_status command_save_as(program_state& state, platform& ui) {
     return command_save(state, ui);
 }
 
-command_status command_open(program_state& state, platform& ui) {
-    command_close(state);
+namespace {
 
-    std::string name, title;
-    if (!ask_file_name(ui, name, title, open_mode, "File project (*.prc)|*.PRC|All files (*.*)|*.*",
-                       "", "Open"))
-        return command_status::stopped;
+// Reads the named project file into the state and the window's fields. A
+// file that cannot be read is reported by the system's description, with the
+// file's name after it when no dialog has just shown that name.
+command_status open_named(program_state& state, platform& ui, const std::string& name,
+                          bool name_the_unreadable_file) {
     state.parameters.project_file_name = name;
 
     std::string content;
     if (auto error = read_text_file(name, content)) {
-        ui.show_message(*error, message_icon::none);
+        ui.show_message(name_the_unreadable_file ? *error + ": " + name : *error,
+                        message_icon::none);
         return command_status::stopped;
     }
     project_reading reading = read_project_text(content, name, state.parameters);
@@ -67,6 +68,23 @@ command_status command_open(program_state& state, platform& ui) {
     }
     put_values(state.fields, state.parameters);
     return command_status::done;
+}
+
+}  // namespace
+
+command_status command_open(program_state& state, platform& ui) {
+    command_close(state);
+
+    std::string name, title;
+    if (!ask_file_name(ui, name, title, open_mode, "File project (*.prc)|*.PRC|All files (*.*)|*.*",
+                       "", "Open"))
+        return command_status::stopped;
+    return open_named(state, ui, name, false);
+}
+
+command_status command_open_file(program_state& state, platform& ui, const std::string& name) {
+    command_close(state);
+    return open_named(state, ui, name, true);
 }
 
 }  // namespace velmora

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "commands/program_state.h"
 #include "platform/command_status.h"
 #include "platform/platform.h"
@@ -24,5 +26,10 @@ command_status command_save_as(program_state& state, platform& ui);
 // file is shown in the window; a faulty one is reported in an "Erreur de
 // lecture" box and the window stays empty.
 command_status command_open(program_state& state, platform& ui);
+
+// Open without the dialog (a project named on the window's command line):
+// closes the project and reads the named file as Open does once a file is
+// chosen; a file that cannot be read is reported with its name.
+command_status command_open_file(program_state& state, platform& ui, const std::string& name);
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "commands/program_state.h"
@@ -50,6 +51,9 @@ class frmmain final : public QMainWindow {
     using printer_dialog = std::function<bool(QPrinter&, QWidget* owner)>;
     void set_printer_dialog(printer_dialog dialog);
     QPrinter& printer();
+
+    // Opens the named project file as File > Open does once a file is chosen.
+    void open_project_file(const std::string& name);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -36,6 +36,10 @@ void frmmain::mnuFileOpen_Click() {
     run_command([this] { already_shown(command_open(state_, *ui_)); });
 }
 
+void frmmain::open_project_file(const std::string& name) {
+    run_command([this, &name] { command_open_file(state_, *ui_, name); });
+}
+
 void frmmain::mnuFileClose_Click() {
     run_command([this] { command_close(state_); });
 }

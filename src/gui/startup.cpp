@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <chrono>
 #include <thread>
 
@@ -14,7 +15,7 @@ namespace {
 constexpr auto splash_pause = std::chrono::seconds(1);
 }  // namespace
 
-int run_program(QApplication& application) {
+int run_program(QApplication& application, const QString& project) {
     application.setApplicationName(QString::fromLatin1(application_title));
     application.setWindowIcon(application_icon());
 
@@ -30,6 +31,7 @@ int run_program(QApplication& application) {
     splash.reset();
 
     window.show();
+    if (!project.isEmpty()) window.open_project_file(QFile::encodeName(project).toStdString());
     return application.exec();
 }
 
