@@ -37,7 +37,7 @@ void frmmain::mnuFileOpen_Click() {
 }
 
 void frmmain::open_project_file(const std::string& name) {
-    run_command([this, &name] { command_open_file(state_, *ui_, name); });
+    run_command([this, &name] { already_shown(command_open_file(state_, *ui_, name)); });
 }
 
 void frmmain::mnuFileClose_Click() {

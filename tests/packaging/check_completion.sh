@@ -40,8 +40,9 @@ check() {
 check " " "border cliff convert cutoff envelope render run" contains
 check "cu" "cutoff"
 check "--" "--help --version" contains
-check "border --" "--help --quiet"
-check "border -" "--help --quiet -h -q"
+check "border --" "--help --quiet" contains
+check "border -" "--help --quiet -h -q" contains
+check "border --progress " "lines"
 check "run --" "--engine --help --quiet --threads" contains
 check "run --engine " "fast reference"
 check "run --engine f" "fast"
