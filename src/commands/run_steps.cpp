@@ -65,13 +65,14 @@ void release_command_grids(program_state& state) {
     return true;
 }
 
-command_status write_result(program_state& state, platform& ui, const std::string& path) {
+command_status write_result(program_state& state, platform& ui, const std::string& path,
+                            int value_decimals) {
     int format = grid_format_of(path);
     grid_output output;
     if (open_for_output(ui, path, output) != 0) return command_status::not_written;
     if (format == unknown_format) format = surfer_format;
-    if (write_grid(ui, state.result_header, std::move(output), state.result_grid, path, format) !=
-        0)
+    if (write_grid(ui, state.result_header, std::move(output), state.result_grid, path, format,
+                   value_decimals) != 0)
         return command_status::not_written;
     return command_status::done;
 }

@@ -26,9 +26,10 @@ void release_command_grids(program_state& state);
 [[nodiscard]] bool load_sources_over_dem(program_state& state, platform& ui);
 
 // Writes the result grid under its header to path, in the format its ending
-// names (.asc ESRI, .grd or any other ending Surfer). done when written,
-// not_written when the file could not be opened or written (message shown).
-// The progress display is not ended.
-command_status write_result(program_state& state, platform& ui, const std::string& path);
+// names (.asc ESRI, .grd or any other ending Surfer), values with
+// value_decimals decimals. done when written, not_written when the file could
+// not be opened or written (message shown). The progress display is not ended.
+command_status write_result(program_state& state, platform& ui, const std::string& path,
+                            int value_decimals = 1);
 
 }  // namespace velmora

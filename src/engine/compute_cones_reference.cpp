@@ -5,6 +5,7 @@
 #include "engine/cone_accumulators.h"
 #include "engine/cone_results.h"
 #include "engine/cone_setup.h"
+#include "engine/reach_angle.h"
 #include "engine/row_progress.h"
 #include "engine/source_codes.h"
 
@@ -24,6 +25,7 @@ void propagate_source(const cone_setup& setup, const direction_sector& working,
     cone_pair pair;
     pair.k = setup.k;
     pair.zs = z + source_lift;
+    const angle_window angles = angle_window_of(z, setup.floor, header);
     for (std::int32_t m = rows.first; m <= rows.last; ++m) {
         const float* ground = dem.row(m);
         float* sums = work.sums.row(m);
@@ -37,6 +39,10 @@ void propagate_source(const cone_setup& setup, const direction_sector& working,
             pair.delta_x = cell_offset(q, c, header.dx);
             if (!(reach_margin(pair) < 0)) continue;
             if (setup.directed && !within_sector(pair, working, setup.reference.limit)) continue;
+            if (setup.mode == cone_mode::reach_angle) {
+                record_reach_angle(pair_steepness(pair, angles, m - r, q - c), sums[q]);
+                continue;
+            }
             record_contribution(setup.mode, pair, sums[q], counts ? counts + q : nullptr,
                                 work.running_max);
         }

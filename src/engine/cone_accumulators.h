@@ -50,6 +50,9 @@ inline void record_contribution(cone_mode mode, const cone_pair& pair, float& a,
             a = a + block_velocity(drop_below_cone(pair));
             *n += 1;
             return;
+        case cone_mode::reach_angle:
+            // Needs the source's window besides the pair: record_reach_angle.
+            return;
         case cone_mode::envelope: {
             const float e = cone_surface(drop_below_cone(pair), pair.zt);
             if (e > a) a = e;

@@ -12,12 +12,14 @@ enum class cone_mode {
     mean_energy,    // energy [kJ] of the mean velocity (values)
     mean_velocity,  // mean velocity [m/s] (values)
     envelope,       // highest cone surface, or the DEM where higher (values)
+    reach_angle,    // steepest cone slope [degrees] under which a source reaches (values)
 };
 
 // The project's output type: method 0 reach, 1 count, 2 energy, 3 velocity,
-// 4 envelope (set by the envelope command). value_method 1 asks for the mean
+// 4 envelope (set by the envelope command), 5 reach angle (set by the angles
+// command, the cone angle then being the lowest slope looked at). value_method 1 asks for the mean
 // of energies and velocities, any other value for the maximum. A method
-// outside 0..4 never passes validation; it is taken as reach.
+// outside 0..5 never passes validation; it is taken as reach.
 constexpr cone_mode cone_mode_of(std::int32_t method, std::int32_t value_method) {
     const bool mean = value_method == 1;
     switch (method) {
@@ -29,6 +31,8 @@ constexpr cone_mode cone_mode_of(std::int32_t method, std::int32_t value_method)
             return mean ? cone_mode::mean_velocity : cone_mode::max_velocity;
         case 4:
             return cone_mode::envelope;
+        case 5:
+            return cone_mode::reach_angle;
         default:
             return cone_mode::reach;
     }

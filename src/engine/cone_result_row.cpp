@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/cone_arithmetic.h"
+#include "engine/reach_angle.h"
 #include "grids/markers.h"
 
 namespace velmora {
@@ -64,6 +65,20 @@ float envelope_row(const float* sums, const float* ground, std::int32_t cols, fl
     return row_max;
 }
 
+// The reach angle [degrees] of every reached cell.
+float reach_angle_row(const cone_setup& setup, const float* sums, std::int32_t cols, float* out) {
+    float row_max = -std::numeric_limits<float>::infinity();
+    for (std::int32_t c = 0; c < cols; ++c) {
+        if (!(sums[c] > 0)) {
+            out[c] = empty_marker;
+            continue;
+        }
+        out[c] = reach_angle_degrees(sums[c], setup.cone_angle);
+        keep_larger(row_max, out[c]);
+    }
+    return row_max;
+}
+
 }  // namespace
 
 float finish_result_row(const cone_setup& setup, const accumulator_row& row, std::int32_t cols,
@@ -85,6 +100,8 @@ float finish_result_row(const cone_setup& setup, const accumulator_row& row, std
             return mean_value_row<false>(setup, row.sums, row.counts, cols, values);
         case cone_mode::envelope:
             return envelope_row(row.sums, row.ground, cols, values);
+        case cone_mode::reach_angle:
+            return reach_angle_row(setup, row.sums, cols, values);
     }
     return -std::numeric_limits<float>::infinity();
 }

@@ -10,6 +10,7 @@ namespace velmora {
 // the header once before the pass over the sources.
 struct cone_setup {
     cone_mode mode = cone_mode::reach;
+    double cone_angle = 0;    // β [degrees]; the lowest slope looked at for reach angles
     double k = 0;             // cone_cotangent of cone_angle
     double floor = 0;         // header zmin - 0.1: the cones are followed down to here [m]
     bool directed = false;    // angle option 1 or 2: only a sector of directions

@@ -59,6 +59,14 @@ char* write_tenths(char* out, float value) {
     return out;
 }
 
+char* write_decimals(char* out, float value, int decimals) {
+    if (decimals == 1 || !std::isfinite(value)) return write_tenths(out, value);
+    // At most 39 digits before the point for a float.
+    const std::string text = fixed_text(static_cast<double>(value), decimals, decimals);
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
 char* write_code(char* out, std::int32_t code) {
     return std::to_chars(out, out + max_cell_text, code).ptr;
 }

@@ -31,7 +31,8 @@ void write_real_line(grid_output& out, const char* keyword, double value) {
 }  // namespace
 
 [[nodiscard]] bool write_esri_layout(platform& ui, const grid_header& header, grid_output& out,
-                                     const coded_grid& grid, const std::string& status) {
+                                     const coded_grid& grid, const std::string& status,
+                                     int value_decimals) {
     // The file gives the outer lower-left corner and one square cell size.
     write_count_line(out, "ncols", header.ncols);
     write_count_line(out, "nrows", header.nrows);
@@ -60,7 +61,7 @@ void write_real_line(grid_output& out, const char* keyword, double value) {
                     continue;
                 }
                 char* p = out.room(grid_output::min_room);
-                p = write_tenths(p, cells[c]);
+                p = write_decimals(p, cells[c], value_decimals);
                 *p++ = '\t';
                 out.done(p);
             }

@@ -11,11 +11,14 @@ namespace velmora {
 // The line layouts of the two formats, used by write_grid once the output is
 // open and the status shows "Save file: ". Each answers false when the range
 // check refused a coded grid (message shown, nothing more written); faults
-// of the output itself are left in output.failed().
+// of the output itself are left in output.failed(). Values are written with
+// value_decimals decimals.
 [[nodiscard]] bool write_esri_layout(platform& ui, const grid_header& header, grid_output& output,
-                                     const coded_grid& grid, const std::string& status);
+                                     const coded_grid& grid, const std::string& status,
+                                     int value_decimals);
 [[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& output,
-                                       const coded_grid& grid, const std::string& status);
+                                       const coded_grid& grid, const std::string& status,
+                                       int value_decimals);
 
 // Coded grids are written only when both limits lie strictly inside
 // (-32700, 32000).

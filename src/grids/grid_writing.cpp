@@ -42,7 +42,7 @@ template <class T>
 }  // namespace
 
 int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
-               const std::string& display_name, int format) {
+               const std::string& display_name, int format, int value_decimals) {
     const std::string status = "Save file: " + display_name;
     ui.show_progress(status, 0, true);
 
@@ -60,8 +60,9 @@ int write_grid(platform& ui, const grid_header& header, grid_output output, cons
         return 1;
     }
 
-    bool complete = format == esri_format ? write_esri_layout(ui, header, output, grid, status)
-                                          : write_surfer_layout(ui, header, output, grid, status);
+    bool complete = format == esri_format
+                        ? write_esri_layout(ui, header, output, grid, status, value_decimals)
+                        : write_surfer_layout(ui, header, output, grid, status, value_decimals);
     if (!complete) {
         // Refused by the range check: the message is shown and the display
         // stays as it is; the previous file at the target is kept.

@@ -15,10 +15,11 @@ int open_for_output(platform& ui, const std::string& path, grid_output& output);
 
 // Writes the grid (its codes when ready, its values otherwise) in the Surfer
 // (format 0) or ESRI (format 1) layout and, when complete, moves it over the
-// target. display_name follows "Save file: " in the status text. Answers 0 on
+// target. Values have value_decimals decimals (the program's own outputs one).
+// display_name follows "Save file: " in the status text. Answers 0 on
 // success (the progress display ended) and 1 on failure (message shown; the
 // previous file at the target is left as it was).
 int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
-               const std::string& display_name, int format);
+               const std::string& display_name, int format, int value_decimals = 1);
 
 }  // namespace velmora

@@ -27,7 +27,8 @@ void write_limits_line(grid_output& out, double first, double second) {
 }  // namespace
 
 [[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& out,
-                                       const coded_grid& grid, const std::string& status) {
+                                       const coded_grid& grid, const std::string& status,
+                                       int value_decimals) {
     // The file gives the centres of the outer columns and rows, as the header does.
     out.write(header.tag);
     out.write("\r\n");
@@ -43,7 +44,7 @@ void write_limits_line(grid_output& out, double first, double second) {
             const float* cells = grid.values.row(r);
             for (int c = 0; c < ncols; ++c) {
                 char* p = out.room(grid_output::min_room);
-                p = write_tenths(p, cells[c]);
+                p = write_decimals(p, cells[c], value_decimals);
                 *p++ = '\t';
                 out.done(p);
             }

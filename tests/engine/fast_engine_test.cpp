@@ -233,7 +233,8 @@ struct mode_choice {
     int method;
     int value_method;
 };
-constexpr mode_choice every_mode[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 1}, {3, 1}, {4, 0}};
+constexpr mode_choice every_mode[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0},
+                                      {2, 1}, {3, 1}, {4, 0}, {5, 0}};
 
 cone_parameters draw_parameters(std::mt19937& random) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);

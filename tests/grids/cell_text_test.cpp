@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -66,6 +67,26 @@ TEST(WriteTenths, MatchesTheGeneralPatternOnManyValues) {
                     999999.94f, 1e6f, 9999999.0f, 16777217.0f, std::numeric_limits<float>::max(),
                     std::numeric_limits<float>::denorm_min()})
         check(v);
+}
+
+TEST(WriteDecimals, FourDecimalsOfTheFloatsValue) {
+    struct row {
+        float value;
+        std::string text;
+    };
+    for (auto c :
+         {row{90, "90.0000"}, row{-1, "-1.0000"}, row{0.5f, "0.5000"}, row{33.00004f, "33.0000"},
+          row{33.00006f, "33.0001"}, row{0.00005f, "0.0000"}, row{0.00025f, "0.0003"},
+          row{1e38f, "99999996802856900000000000000000000000.0000"}}) {
+        char buf[max_cell_text];
+        EXPECT_EQ(std::string(buf, write_decimals(buf, c.value, 4)), c.text) << c.value;
+    }
+    // One decimal is the program's own pattern; what is not finite stays as it writes it.
+    for (const float v : {2.35f, -0.05f, std::numeric_limits<float>::infinity()}) {
+        char buf[max_cell_text];
+        EXPECT_EQ(std::string(buf, write_decimals(buf, v, 1)), tenths(v)) << v;
+        if (!std::isfinite(v)) EXPECT_EQ(std::string(buf, write_decimals(buf, v, 4)), tenths(v));
+    }
 }
 
 TEST(WriteCode, WholeNumbers) {

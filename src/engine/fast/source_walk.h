@@ -5,6 +5,7 @@
 #include "engine/fast/cone_row_kernel.h"
 #include "engine/fast/cone_window.h"
 #include "engine/fast/fast_cone_inputs.h"
+#include "engine/fast/record_marked_angles.h"
 #include "engine/fast/source_reach.h"
 
 namespace velmora {
@@ -28,7 +29,8 @@ class source_walk {
           col_(col),
           z_(z),
           reach_(z, in.setup.k),
-          working_(in.setup.directed ? &working : nullptr) {
+          working_(in.setup.directed ? &working : nullptr),
+          angles_(angle_window_of(z, in.setup.floor, in.header)) {
         pair_.k = in.setup.k;
         pair_.zs = z + source_lift;
     }
@@ -111,6 +113,9 @@ class source_walk {
         const std::int32_t count = cols.last - cols.first + 1;
         const float* ground = in_.dem.row(m);
         float* sums = in_.work.sums.row(m);
+        if (in_.setup.mode == cone_mode::reach_angle &&
+            all_at_least(sums, cols, steepness_bound(reach, in_.setup.k, nearest({{m, m}, cols}))))
+            return;
         std::array<std::uint8_t, kernel_cells> marks;
         const bool reach_mode = in_.setup.mode == cone_mode::reach;
         const std::int32_t marked =
@@ -126,9 +131,14 @@ class source_walk {
         if (marked == 0) return;
         std::int32_t* contributions =
             is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
-        const std::int32_t recorded = record_marked_cells(
-            in_.setup.mode, marks.data(), cols.first, count, col_, h.dx, ground, sums,
-            contributions, pair_, working_, in_.setup.reference.limit, tally_.running_max);
+        const std::int32_t recorded =
+            in_.setup.mode == cone_mode::reach_angle
+                ? record_marked_angles(marks.data(), cols.first, count, col_, m - row_, h.dx,
+                                       ground, sums, pair_, working_, in_.setup.reference.limit,
+                                       angles_)
+                : record_marked_cells(in_.setup.mode, marks.data(), cols.first, count, col_, h.dx,
+                                      ground, sums, contributions, pair_, working_,
+                                      in_.setup.reference.limit, tally_.running_max);
         if (reach_mode) {
             const std::size_t index = static_cast<std::size_t>(m) * in_.ground.at(0).cols + strip;
             in_.open_cells[index] -= recorded;
@@ -143,6 +153,7 @@ class source_walk {
     float z_;
     source_reach reach_;
     const direction_sector* working_;
+    angle_window angles_;
     cone_pair pair_;
     search_window window_;
 };

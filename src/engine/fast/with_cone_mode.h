@@ -23,6 +23,8 @@ decltype(auto) with_cone_mode(cone_mode mode, F&& f) {
             return f(std::integral_constant<M, M::mean_energy>{});
         case M::mean_velocity:
             return f(std::integral_constant<M, M::mean_velocity>{});
+        case M::reach_angle:
+            return f(std::integral_constant<M, M::reach_angle>{});
         case M::envelope:
             break;
     }

@@ -1,0 +1,44 @@
+// velmora-cli angles PROJECT.prc OUTPUT [--min-angle DEG]: Open the project,
+// then "Reach-angle map...", OUTPUT answering its save dialog. The project's
+// own output file is not touched.
+
+#include <memory>
+#include <string>
+
+#include "cli/subcommand.h"
+#include "commands/project_commands.h"
+#include "commands/reach_angle_command.h"
+
+namespace velmora::cli {
+
+void add_angles_subcommand(CLI::App& app, invocation& call) {
+    CLI::App* sub = app.add_subcommand(
+        "angles",
+        "Open the project (with all the project-file checks), then write to OUTPUT for every "
+        "cell the steepest cone slope [degrees] under which a source still reaches it");
+    auto project = std::make_shared<std::string>();
+    auto output = std::make_shared<std::string>();
+    auto lowest = std::make_shared<double>(default_lowest_slope);
+    sub->add_option("PROJECT", *project, "Project file (*.prc)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    sub->add_option("OUTPUT", *output,
+                    "Grid file to write; .asc gives ESRI, any other ending Surfer, no ending .asc")
+        ->required();
+    sub->add_option("--min-angle", *lowest,
+                    "Lowest cone slope looked at [degrees]; cells not reached at it are NODATA")
+        ->capture_default_str();
+    add_quiet_option(*sub, call.options);
+    add_engine_options(*sub, call.options);
+    sub->callback([&call, project, output, lowest] {
+        call.run = [project, output, lowest](program_state& state, terminal_platform& ui) {
+            ui.queue_file_answer(*project);  // the Open dialog's choice
+            const command_status opened = command_open(state, ui);
+            if (opened != command_status::done) return opened;
+            ui.queue_file_answer(*output);  // the save dialog's choice
+            return reach_angle_command(state, ui, *lowest);
+        };
+    });
+}
+
+}  // namespace velmora::cli
