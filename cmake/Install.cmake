@@ -16,9 +16,6 @@ install(TARGETS velmora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONEN
 if(TARGET velmora)
   install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT velmora)
 endif()
-if(TARGET velmora-mpi)
-  install(TARGETS velmora-mpi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT mpi)
-endif()
 
 # Manual pages, compressed as Debian wants them: velmora(1) is written by
 # hand, velmora-cli(1) is made by help2man from the batch tool's --help and
@@ -101,5 +98,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${velmora_packaging_dir}/copyright
   DESTINATION ${velmora_doc_dir} COMPONENT velmora)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/
   DESTINATION ${velmora_doc_dir}/docs COMPONENT velmora)
+
+# The multi-machine program in a package of its own, with its own copy of the
+# copyright notice and the change log, as Debian wants of every package.
+if(TARGET velmora-mpi)
+  install(TARGETS velmora-mpi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT mpi)
+  install(FILES ${velmora_packaging_dir}/copyright ${velmora_generated_dir}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora-mpi COMPONENT mpi)
+endif()
 
 add_custom_target(velmora_install_files ALL DEPENDS ${velmora_generated_files})

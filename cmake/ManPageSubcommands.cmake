@@ -7,6 +7,9 @@ if(NOT status EQUAL 0)
 endif()
 
 string(FIND "${top}" "Subcommands:" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${CLI} --help lists no subcommands")
+endif()
 string(SUBSTRING "${top}" ${at} -1 listed)
 string(REGEX MATCHALL "\n  [a-z][a-z0-9-]*" names "${listed}")
 
