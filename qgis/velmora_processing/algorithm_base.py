@@ -1,0 +1,126 @@
+"""What every VELMORA algorithm shares: its place in the toolbox, the grid
+files it hands to the batch tool and the run of the batch tool itself."""
+
+import os
+
+from qgis.core import (
+    QgsProcessingAlgorithm,
+    QgsProcessingException,
+    QgsProcessingParameterBoolean,
+    QgsProcessingParameterEnum,
+    QgsProcessingParameterNumber,
+    QgsProcessingParameterRasterDestination,
+    QgsProcessingParameterRasterLayer,
+)
+
+from .engine_location import find_engine
+from .engine_run import run_engine
+from .project_file import DIRECTION_MODES
+
+# Endings of the grid files the batch tool writes, each giving its format.
+OUTPUT_EXTENSIONS = ("asc", "grd")
+
+
+class VelmoraAlgorithm(QgsProcessingAlgorithm):
+    """Subclasses give name_, title_, help_, group_ and group_id_, define
+    their parameters in initAlgorithm and run the batch tool in run_()."""
+
+    name_ = ""
+    title_ = ""
+    help_ = ""
+    group_ = "Cones"
+    group_id_ = "cones"
+
+    def name(self):
+        return self.name_
+
+    def displayName(self):  # noqa: N802
+        return self.title_
+
+    def group(self):
+        return self.group_
+
+    def groupId(self):  # noqa: N802
+        return self.group_id_
+
+    def shortHelpString(self):  # noqa: N802
+        return self.help_
+
+    def createInstance(self):  # noqa: N802
+        return type(self)()
+
+    def canExecute(self):  # noqa: N802
+        try:
+            find_engine()
+        except QgsProcessingException as error:
+            return False, str(error)
+        return True, ""
+
+    # Parameters shared by several algorithms.
+
+    def add_raster(self, name, description):
+        self.addParameter(QgsProcessingParameterRasterLayer(name, description))
+
+    def add_output(self, description):
+        self.addParameter(QgsProcessingParameterRasterDestination("OUTPUT", description))
+
+    def add_number(self, name, description, default, minimum=None, maximum=None):
+        parameter = QgsProcessingParameterNumber(
+            name, description, QgsProcessingParameterNumber.Double, default
+        )
+        if minimum is not None:
+            parameter.setMinimum(minimum)
+        if maximum is not None:
+            parameter.setMaximum(maximum)
+        self.addParameter(parameter)
+
+    def add_direction_limit(self):
+        """The parameters every cone computation takes besides its slope: the
+        directions the cones may take and which source cells start them."""
+        self.addParameter(
+            QgsProcessingParameterEnum(
+                "DIRECTION_MODE", "Direction limit", options=list(DIRECTION_MODES), defaultValue=0
+            )
+        )
+        self.add_number("DIRECTION", "Direction (degrees, azimuth)", 0.0, 0.0, 360.0)
+        self.add_number("RANGE", "Range either side of the direction (degrees)", 45.0, 0.0, 90.0)
+        self.addParameter(
+            QgsProcessingParameterBoolean(
+                "ALL_CELLS", "All cells of each source area (instead of its border)", False
+            )
+        )
+
+    # Reading the parameters.
+
+    def raster_path(self, parameters, name, context):
+        layer = self.parameterAsRasterLayer(parameters, name, context)
+        if layer is None:
+            raise QgsProcessingException(f"{name}: no raster layer given.")
+        path = layer.source().split("|")[0]
+        if not os.path.isfile(path):
+            raise QgsProcessingException(
+                f"{name}: VELMORA reads grid files, and the layer {layer.name()} is not one: {path}"
+            )
+        return path
+
+    def output_path(self, parameters, context):
+        path = self.parameterAsOutputLayer(parameters, "OUTPUT", context)
+        extension = os.path.splitext(path)[1].lstrip(".").lower()
+        if extension not in OUTPUT_EXTENSIONS:
+            endings = ", ".join("." + e for e in OUTPUT_EXTENSIONS)
+            raise QgsProcessingException(
+                f"OUTPUT: VELMORA writes grids ending in {endings}, not this one: {path}"
+            )
+        return path
+
+    # The run.
+
+    def processAlgorithm(self, parameters, context, feedback):  # noqa: N802
+        return self.run_(parameters, context, feedback)
+
+    def run_(self, parameters, context, feedback):
+        raise NotImplementedError
+
+    @staticmethod
+    def run_engine(arguments, feedback):
+        run_engine(arguments, feedback)

@@ -1,0 +1,280 @@
+"""The Processing provider as QGIS runs it: headless PyQGIS, the Processing
+framework, the plugin's initProcessing() and processing.run on the bundled
+example, each algorithm against the built batch tool run directly.
+
+Environment: VELMORA_CLI (the built velmora-cli), VELMORA_SOURCE_DIR. Without
+PyQGIS the test is skipped (exit 77), except under CI where it fails."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SKIPPED = 77
+SOURCE_DIR = os.environ.get(
+    "VELMORA_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", "..")
+)
+ENGINE = os.environ.get("VELMORA_CLI", "")
+EXAMPLE = os.path.join(SOURCE_DIR, "examples", "alpine")
+
+# Settings go to a folder of the test's own, never to the user's profile.
+CONFIG = tempfile.mkdtemp(prefix="velmora-qgis-config-")
+os.environ["QGIS_CUSTOM_CONFIG_PATH"] = CONFIG
+os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+
+try:
+    from qgis.core import QgsApplication, QgsProcessingException, QgsProcessingFeedback
+except ImportError as error:
+    if os.environ.get("CI"):
+        raise
+    print(f"PyQGIS not available ({error}): install python3-qgis", file=sys.stderr)
+    sys.exit(SKIPPED)
+
+APP = QgsApplication([], False)
+APP.initQgis()
+sys.path[:0] = [
+    os.path.join(QgsApplication.pkgDataPath(), "python", "plugins"),
+    os.path.join(SOURCE_DIR, "qgis"),
+]
+from processing.core.Processing import Processing  # noqa: E402
+from processing.core.ProcessingConfig import ProcessingConfig  # noqa: E402
+
+Processing.initialize()
+import processing  # noqa: E402
+import velmora_processing  # noqa: E402
+from velmora_processing.engine_location import ENGINE_SETTING, find_engine  # noqa: E402
+from velmora_processing.project_file import ConeRun, project_text  # noqa: E402
+
+PLUGIN = velmora_processing.classFactory(None)
+PLUGIN.initProcessing()
+
+
+def read_bytes(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+class RecordingFeedback(QgsProcessingFeedback):
+    """Keeps what the algorithm reports; cancels at the first progress
+    value when asked to."""
+
+    def __init__(self, cancel_at_first_step=False):
+        super().__init__()
+        self.progress, self.infos, self.errors = [], [], []
+        self.cancel_at_first_step = cancel_at_first_step
+
+    def setProgress(self, value):  # noqa: N802
+        self.progress.append(value)
+        super().setProgress(value)
+        if self.cancel_at_first_step:
+            self.cancel()
+
+    def pushInfo(self, text):  # noqa: N802
+        self.infos.append(text)
+
+    def reportError(self, text, fatal=False):  # noqa: N802
+        self.errors.append(text)
+
+
+class ExampleFolder:
+    """A copy of the bundled example, so that the outputs go to a folder of
+    the test's own."""
+
+    def __init__(self):
+        self.path = tempfile.mkdtemp(prefix="velmora-qgis-")
+        for name in ("alpine.prc", "dem.asc", "sources.asc"):
+            shutil.copy(os.path.join(EXAMPLE, name), self.path)
+        os.mkdir(os.path.join(self.path, "output"))
+
+    def file(self, name):
+        return os.path.join(self.path, name)
+
+    def remove(self):
+        shutil.rmtree(self.path)
+
+
+def cli(*arguments, cwd="/"):
+    return subprocess.run([ENGINE, *arguments], cwd=cwd, capture_output=True, text=True)
+
+
+class ProviderTest(unittest.TestCase):
+    def setUp(self):
+        self.assertTrue(ENGINE and os.access(ENGINE, os.X_OK), "VELMORA_CLI names no program")
+        self.example = ExampleFolder()
+        self.addCleanup(self.example.remove)
+        ProcessingConfig.setSettingValue(ENGINE_SETTING, "")
+
+    def cone_parameters(self, output):
+        # The bundled project's values: velocity, maximum, cone slope 33.
+        return {
+            "DEM": self.example.file("dem.asc"),
+            "SOURCES": self.example.file("sources.asc"),
+            "CONE_SLOPE": 33.0,
+            "OUTPUT_TYPE": 3,
+            "VALUE": 0,
+            "SPEED_FACTOR": 1.0,
+            "BLOCK_MASS": 0.0,
+            "DIRECTION_MODE": 0,
+            "ALL_CELLS": False,
+            "OUTPUT": output,
+        }
+
+    def test_the_provider_is_registered_with_its_algorithms(self):
+        provider = QgsApplication.processingRegistry().providerById("velmora")
+        self.assertIsNotNone(provider)
+        ids = {a.id() for a in provider.algorithms()}
+        self.assertLessEqual(
+            {"velmora:cones", "velmora:envelope", "velmora:border", "velmora:cliff",
+             "velmora:cutoff"},
+            ids,
+        )
+        for algorithm in provider.algorithms():
+            self.assertTrue(algorithm.shortHelpString(), algorithm.id())
+
+    def test_cones_writes_the_batch_tools_bytes_and_reports_progress(self):
+        made = cli("run", self.example.file("alpine.prc"))
+        self.assertEqual(made.returncode, 0, made.stderr)
+        expected = read_bytes(self.example.file("output/velocity.asc"))
+
+        feedback = RecordingFeedback()
+        output = self.example.file("cones.asc")
+        result = processing.run("velmora:cones", self.cone_parameters(output), feedback=feedback)
+        self.assertEqual(result["OUTPUT"], output)
+        self.assertEqual(read_bytes(output), expected)
+        self.assertGreaterEqual(len(set(feedback.progress)), 3)
+        self.assertIn(100, feedback.progress)
+        self.assertTrue(any(text.startswith("Read: ") for text in feedback.infos), feedback.infos)
+        self.assertEqual(feedback.errors, [])
+
+    def test_every_algorithm_writes_what_its_subcommand_writes(self):
+        e = self.example.file
+        cases = [
+            ("velmora:envelope", {"DEM": e("dem.asc"), "SOURCES": e("sources.asc"),
+                                  "CONE_SLOPE": 33.0},
+             ["envelope", e("alpine.prc")]),
+            ("velmora:border", {"SOURCES": e("sources.asc")}, ["border", e("sources.asc")]),
+            ("velmora:cliff", {"DEM": e("dem.asc"), "SOURCES": e("sources.asc")},
+             ["cliff", e("dem.asc"), e("sources.asc")]),
+            ("velmora:cutoff", {"INPUT": e("dem.asc"), "THRESHOLD": 1500.0, "VALUE": -5.0},
+             ["cutoff", e("dem.asc")]),
+        ]
+        for algorithm, parameters, subcommand in cases:
+            with self.subTest(algorithm):
+                for ending in ("asc", "grd"):
+                    direct = e(f"direct.{ending}")
+                    extra = ["--below=1500.0", "--value=-5.0"] if subcommand[0] == "cutoff" else []
+                    made = cli(*subcommand, direct, *extra)
+                    self.assertEqual(made.returncode, 0, made.stderr)
+                    output = e(f"{algorithm[8:]}.{ending}")
+                    processing.run(algorithm, {**parameters, "OUTPUT": output},
+                                   feedback=RecordingFeedback())
+                    self.assertEqual(read_bytes(output), read_bytes(direct))
+
+    def test_a_cancelled_run_leaves_no_file(self):
+        before = sorted(os.listdir(self.example.file("output")))
+        feedback = RecordingFeedback(cancel_at_first_step=True)
+        output = self.example.file("output/velocity.asc")
+        with self.assertRaises(QgsProcessingException) as raised:
+            processing.run("velmora:cones", self.cone_parameters(output), feedback=feedback)
+        self.assertIn("Canceled", str(raised.exception))
+        self.assertFalse(os.path.exists(output))
+        self.assertEqual(sorted(os.listdir(self.example.file("output"))), before)
+
+    def test_the_batch_tools_messages_become_errors_with_their_exact_text(self):
+        # Sources over another area than the DEM: the run refuses them.
+        small = self.example.file("small.asc")
+        with open(small, "w") as file:
+            file.write("ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\n"
+                       "NODATA_value -9999\n1 -9999\n-9999 -9999\n")
+        project = self.example.file("small.prc")
+        with open(project, "w", newline="") as file:
+            file.write(project_text(ConeRun(self.example.file("dem.asc"), small,
+                                            self.example.file("out.asc"), 33.0)))
+        direct = cli("run", project)
+        self.assertEqual(direct.returncode, 1)
+        messages = [line for line in direct.stderr.splitlines() if line]
+
+        feedback = RecordingFeedback()
+        parameters = {"DEM": self.example.file("dem.asc"), "SOURCES": small,
+                      "OUTPUT": self.example.file("out.asc")}
+        with self.assertRaises(QgsProcessingException) as raised:
+            processing.run("velmora:cones", parameters, feedback=feedback)
+        self.assertEqual(feedback.errors, messages)
+        self.assertEqual(str(raised.exception), "\n".join(messages))
+        self.assertFalse(os.path.exists(self.example.file("out.asc")))
+
+    def test_a_missing_engine_gives_a_clear_error(self):
+        nowhere = os.path.join(self.example.path, "no-such-velmora-cli")
+        not_a_program = self.example.file("alpine.prc")  # the setting takes existing files only
+        cases = [
+            # setting, VELMORA_CLI, PATH, the error's start (None: the run works)
+            (not_a_program, ENGINE, "", "The VELMORA batch tool set in Processing > Options"),
+            ("", nowhere, "", "The VELMORA batch tool named by the VELMORA_CLI"),
+            ("", None, self.example.path, "The VELMORA batch tool (velmora-cli) was not found."),
+            ("", None, os.path.dirname(ENGINE), None),
+            (ENGINE, nowhere, "", None),
+        ]
+        saved = dict(os.environ)
+        self.addCleanup(lambda: (os.environ.clear(), os.environ.update(saved)))
+        for setting, variable, path, error in cases:
+            with self.subTest(setting=setting, variable=variable, path=path):
+                ProcessingConfig.setSettingValue(ENGINE_SETTING, setting)
+                os.environ.pop("VELMORA_CLI", None)
+                if variable is not None:
+                    os.environ["VELMORA_CLI"] = variable
+                os.environ["PATH"] = path
+                output = self.example.file("border.asc")
+                parameters = {"SOURCES": self.example.file("sources.asc"), "OUTPUT": output}
+                if error is None:
+                    processing.run("velmora:border", parameters, feedback=RecordingFeedback())
+                    self.assertTrue(os.path.exists(output))
+                    os.remove(output)
+                    continue
+                with self.assertRaises(QgsProcessingException) as raised:
+                    processing.run("velmora:border", parameters, feedback=RecordingFeedback())
+                self.assertTrue(str(raised.exception).startswith(error), str(raised.exception))
+                self.assertFalse(os.path.exists(output))
+
+    def test_an_output_ending_the_batch_tool_does_not_write_is_refused(self):
+        parameters = {"SOURCES": self.example.file("sources.asc"),
+                      "OUTPUT": self.example.file("border.png")}
+        with self.assertRaises(QgsProcessingException) as raised:
+            processing.run("velmora:border", parameters, feedback=RecordingFeedback())
+        self.assertIn(".asc, .grd", str(raised.exception))
+        self.assertFalse(os.path.exists(self.example.file("border.png")))
+
+
+class ProjectTextTest(unittest.TestCase):
+    def test_only_the_entries_the_options_use_are_written(self):
+        head = "DTM_filename:\t/d/dem.asc\r\nSource_point_file_name:\t/d/src.asc\r\n" \
+               "Output_file:\t/d/out.asc\r\n"
+        cases = [
+            (dict(), "Method:\t0\r\nAngle_option:\t0\r\nUse_all_values:\t0\r\nCone_angle:\t33.0\r\n"),
+            (dict(method=3, speed_factor=1.5, all_cells=True, cone_slope=31.25),
+             "Method:\t3\r\nAngle_option:\t0\r\nUse_all_values:\t1\r\nCone_angle:\t31.25\r\n"
+             "Mean_bloc_mass:\t0.0\r\nSpeed_factor:\t1.5\r\nValue_method:\t0\r\n"),
+            (dict(method=2, block_mass=2500, value_method=1, angle_option=1, direction=270,
+                  range_direction=30),
+             "Method:\t2\r\nAngle_option:\t1\r\nUse_all_values:\t0\r\nCone_angle:\t33.0\r\n"
+             "Range_direction:\t30.0\r\nDirection_angle:\t270.0\r\n"
+             "Mean_bloc_mass:\t2500.0\r\nSpeed_factor:\t1.0\r\nValue_method:\t1\r\n"),
+            (dict(method=1, angle_option=2, range_direction=20),
+             "Method:\t1\r\nAngle_option:\t2\r\nUse_all_values:\t0\r\nCone_angle:\t33.0\r\n"
+             "Range_direction:\t20.0\r\n"),
+        ]
+        for options, rest in cases:
+            with self.subTest(options):
+                run = ConeRun("/d/dem.asc", "/d/src.asc", "/d/out.asc", **options)
+                self.assertEqual(project_text(run), head + rest)
+
+    def test_a_file_name_that_would_break_its_line_is_refused(self):
+        with self.assertRaises(ValueError):
+            project_text(ConeRun("/d/a\tb.asc", "/d/src.asc", "/d/out.asc"))
+
+
+if __name__ == "__main__":
+    outcome = unittest.main(exit=False, verbosity=2).result
+    shutil.rmtree(CONFIG, ignore_errors=True)
+    sys.exit(0 if outcome.wasSuccessful() else 1)
