@@ -28,12 +28,13 @@ namespace velmora {
 }
 
 command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
-                               const std::string& path, const std::string& file_title) {
+                               const std::string& path, const std::string& file_title,
+                               int value_decimals) {
     int format = grid_format_of(path);
     if (format == unknown_format) format = surfer_format;
     grid_output output;
     if (open_for_output(ui, path, output) != 0) return command_status::not_written;
-    if (write_grid(ui, header, std::move(output), grid, file_title, format) != 0)
+    if (write_grid(ui, header, std::move(output), grid, file_title, format, value_decimals) != 0)
         return command_status::not_written;
     return command_status::done;
 }

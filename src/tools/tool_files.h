@@ -31,9 +31,11 @@ inline constexpr const char* tool_grid_extension = "grd";
 // Writes grid under header to path in the format its ending names (.asc
 // ESRI, any other ending Surfer), showing "Save file: " and file_title. done
 // when written; not_written when the file could not be opened or written
-// (message shown). The progress display is left to the caller.
+// (message shown). Values have value_decimals decimals. The progress display
+// is left to the caller.
 command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
-                               const std::string& path, const std::string& file_title);
+                               const std::string& path, const std::string& file_title,
+                               int value_decimals = 1);
 
 // Puts up the Tools menu's save dialog under title and writes grid to the
 // chosen file as write_tool_grid does. stopped when no name was chosen.
