@@ -1,6 +1,7 @@
-"""The cone geometry parameters of the toolbox as a ConeRun."""
+"""The cone geometry parameters of the toolbox as a ConeRun, and the run of
+the subcommands that read a project and write a grid of their own."""
 
-from .project_file import ConeRun
+from .project_file import ConeRun, TemporaryProject
 
 
 def cone_run_of(algorithm, parameters, context, output):
@@ -8,9 +9,23 @@ def cone_run_of(algorithm, parameters, context, output):
         dem=algorithm.raster_path(parameters, "DEM", context),
         sources=algorithm.raster_path(parameters, "SOURCES", context),
         output=output,
-        cone_slope=algorithm.parameterAsDouble(parameters, "CONE_SLOPE", context),
+        cone_slope=(
+            algorithm.parameterAsDouble(parameters, "CONE_SLOPE", context)
+            if algorithm.parameterDefinition("CONE_SLOPE")
+            else 33.0  # not read by the command; any slope the project accepts
+        ),
         angle_option=algorithm.parameterAsEnum(parameters, "DIRECTION_MODE", context),
         direction=algorithm.parameterAsDouble(parameters, "DIRECTION", context),
         range_direction=algorithm.parameterAsDouble(parameters, "RANGE", context),
         all_cells=algorithm.parameterAsBool(parameters, "ALL_CELLS", context),
     )
+
+
+def run_project_command(algorithm, subcommand, parameters, context, feedback, options=()):
+    """`velmora-cli SUBCOMMAND PROJECT OUTPUT [options]` on a temporary project
+    of the algorithm's cone parameters (a cone slope only when it has one)."""
+    output = algorithm.output_path(parameters, context)
+    run = cone_run_of(algorithm, parameters, context, None)
+    with TemporaryProject(run) as project:
+        algorithm.run_engine([subcommand, project.path, output, *options], feedback)
+    return {"OUTPUT": output}

@@ -2,8 +2,7 @@
 highest of all cones merged with the terrain, by `velmora-cli envelope`."""
 
 from .algorithm_base import VelmoraAlgorithm
-from .cone_run_parameters import cone_run_of
-from .project_file import TemporaryProject
+from .cone_run_parameters import run_project_command
 
 HELP = """The envelope of all the cones merged with the topography: each cell holds
 the higher of the terrain and the highest cone over it (metres), the surface
@@ -28,8 +27,4 @@ class EnvelopeAlgorithm(VelmoraAlgorithm):
         self.add_output("Envelope")
 
     def run_(self, parameters, context, feedback):
-        output = self.output_path(parameters, context)
-        run = cone_run_of(self, parameters, context, None)
-        with TemporaryProject(run) as project:
-            self.run_engine(["envelope", project.path, output], feedback)
-        return {"OUTPUT": output}
+        return run_project_command(self, "envelope", parameters, context, feedback)

@@ -3,13 +3,21 @@ Options, the path of the batch tool."""
 
 from qgis.core import QgsProcessingProvider
 
+from .angles_algorithm import AnglesAlgorithm
 from .cones_algorithm import ConesAlgorithm
 from .engine_location import ENGINE_SETTING
 from .envelope_algorithm import EnvelopeAlgorithm
 from .algorithm_base import OUTPUT_EXTENSIONS
 from .tool_algorithms import BorderAlgorithm, CliffAlgorithm, CutoffAlgorithm
 
-ALGORITHMS = (ConesAlgorithm, EnvelopeAlgorithm, BorderAlgorithm, CliffAlgorithm, CutoffAlgorithm)
+ALGORITHMS = (
+    ConesAlgorithm,
+    EnvelopeAlgorithm,
+    AnglesAlgorithm,
+    BorderAlgorithm,
+    CliffAlgorithm,
+    CutoffAlgorithm,
+)
 
 
 def _processing_config():

@@ -126,8 +126,8 @@ class ProviderTest(unittest.TestCase):
         self.assertIsNotNone(provider)
         ids = {a.id() for a in provider.algorithms()}
         self.assertLessEqual(
-            {"velmora:cones", "velmora:envelope", "velmora:border", "velmora:cliff",
-             "velmora:cutoff"},
+            {"velmora:cones", "velmora:envelope", "velmora:angles", "velmora:border",
+             "velmora:cliff", "velmora:cutoff"},
             ids,
         )
         for algorithm in provider.algorithms():
@@ -154,18 +154,20 @@ class ProviderTest(unittest.TestCase):
             ("velmora:envelope", {"DEM": e("dem.asc"), "SOURCES": e("sources.asc"),
                                   "CONE_SLOPE": 33.0},
              ["envelope", e("alpine.prc")]),
+            ("velmora:angles", {"DEM": e("dem.asc"), "SOURCES": e("sources.asc"),
+                                "MIN_ANGLE": 25.0},
+             ["angles", e("alpine.prc"), "--min-angle=25"]),
             ("velmora:border", {"SOURCES": e("sources.asc")}, ["border", e("sources.asc")]),
             ("velmora:cliff", {"DEM": e("dem.asc"), "SOURCES": e("sources.asc")},
              ["cliff", e("dem.asc"), e("sources.asc")]),
             ("velmora:cutoff", {"INPUT": e("dem.asc"), "THRESHOLD": 1500.0, "VALUE": -5.0},
-             ["cutoff", e("dem.asc")]),
+             ["cutoff", e("dem.asc"), "--below=1500.0", "--value=-5.0"]),
         ]
         for algorithm, parameters, subcommand in cases:
             with self.subTest(algorithm):
                 for ending in ("asc", "grd"):
                     direct = e(f"direct.{ending}")
-                    extra = ["--below=1500.0", "--value=-5.0"] if subcommand[0] == "cutoff" else []
-                    made = cli(*subcommand, direct, *extra)
+                    made = cli(*subcommand, direct)
                     self.assertEqual(made.returncode, 0, made.stderr)
                     output = e(f"{algorithm[8:]}.{ending}")
                     processing.run(algorithm, {**parameters, "OUTPUT": output},
