@@ -7,6 +7,7 @@ from .angles_algorithm import AnglesAlgorithm
 from .cones_algorithm import ConesAlgorithm
 from .engine_location import ENGINE_SETTING
 from .envelope_algorithm import EnvelopeAlgorithm
+from .probability_algorithm import ProbabilityAlgorithm
 from .algorithm_base import OUTPUT_EXTENSIONS
 from .tool_algorithms import BorderAlgorithm, CliffAlgorithm, CutoffAlgorithm
 
@@ -14,6 +15,7 @@ ALGORITHMS = (
     ConesAlgorithm,
     EnvelopeAlgorithm,
     AnglesAlgorithm,
+    ProbabilityAlgorithm,
     BorderAlgorithm,
     CliffAlgorithm,
     CutoffAlgorithm,

@@ -126,8 +126,8 @@ class ProviderTest(unittest.TestCase):
         self.assertIsNotNone(provider)
         ids = {a.id() for a in provider.algorithms()}
         self.assertLessEqual(
-            {"velmora:cones", "velmora:envelope", "velmora:angles", "velmora:border",
-             "velmora:cliff", "velmora:cutoff"},
+            {"velmora:cones", "velmora:envelope", "velmora:angles", "velmora:probability",
+             "velmora:border", "velmora:cliff", "velmora:cutoff"},
             ids,
         )
         for algorithm in provider.algorithms():
@@ -157,14 +157,20 @@ class ProviderTest(unittest.TestCase):
             ("velmora:angles", {"DEM": e("dem.asc"), "SOURCES": e("sources.asc"),
                                 "MIN_ANGLE": 25.0},
              ["angles", e("alpine.prc"), "--min-angle=25"]),
+            ("velmora:probability", {"ANGLE_MAP": e("angles.asc"), "MEAN": 33.5, "SD": 1.5},
+             ["probability", e("angles.asc"), "--mean=33.5", "--sd=1.5"]),
+            ("velmora:probability", {"ANGLE_MAP": e("angles.asc"), "DISTRIBUTION": 1,
+                                     "LOW": 30.0, "HIGH": 37.5},
+             ["probability", e("angles.asc"), "--range=30:37.5"]),
             ("velmora:border", {"SOURCES": e("sources.asc")}, ["border", e("sources.asc")]),
             ("velmora:cliff", {"DEM": e("dem.asc"), "SOURCES": e("sources.asc")},
              ["cliff", e("dem.asc"), e("sources.asc")]),
             ("velmora:cutoff", {"INPUT": e("dem.asc"), "THRESHOLD": 1500.0, "VALUE": -5.0},
              ["cutoff", e("dem.asc"), "--below=1500.0", "--value=-5.0"]),
         ]
+        # The probabilities read the reach-angle map the angles case writes.
         for algorithm, parameters, subcommand in cases:
-            with self.subTest(algorithm):
+            with self.subTest(algorithm, subcommand=subcommand):
                 for ending in ("asc", "grd"):
                     direct = e(f"direct.{ending}")
                     made = cli(*subcommand, direct)
