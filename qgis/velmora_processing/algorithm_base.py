@@ -44,7 +44,10 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
         return self.group_id_
 
     def shortHelpString(self):  # noqa: N802
-        return self.help_
+        # The help is written wrapped; the dialog makes every line end a new
+        # paragraph, so only blank lines stay breaks.
+        paragraphs = self.help_.strip().split("\n\n")
+        return "\n".join(" ".join(p.split()) for p in paragraphs)
 
     def createInstance(self):  # noqa: N802
         return type(self)()
@@ -64,10 +67,14 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
     def add_output(self, description):
         self.addParameter(QgsProcessingParameterRasterDestination("OUTPUT", description))
 
-    def add_number(self, name, description, default, minimum=None, maximum=None):
+    def add_number(self, name, description, default, minimum=None, maximum=None, decimals=None):
+        """decimals: for a value the window's field rounds, the decimals it
+        keeps, so the dialog shows what the command uses."""
         parameter = QgsProcessingParameterNumber(
             name, description, QgsProcessingParameterNumber.Double, default
         )
+        if decimals is not None:
+            parameter.setMetadata({"widget_wrapper": {"decimals": decimals}})
         if minimum is not None:
             parameter.setMinimum(minimum)
         if maximum is not None:
@@ -82,8 +89,10 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
                 "DIRECTION_MODE", "Direction limit", options=list(DIRECTION_MODES), defaultValue=0
             )
         )
-        self.add_number("DIRECTION", "Direction (degrees, azimuth)", 0.0, 0.0, 360.0)
-        self.add_number("RANGE", "Range either side of the direction (degrees)", 45.0, 0.0, 90.0)
+        self.add_number("DIRECTION", "Direction (degrees, azimuth)", 0.0, 0.0, 360.0, decimals=1)
+        self.add_number(
+            "RANGE", "Range either side of the direction (degrees)", 45.0, 0.0, 90.0, decimals=1
+        )
         self.addParameter(
             QgsProcessingParameterBoolean(
                 "ALL_CELLS", "All cells of each source area (instead of its border)", False

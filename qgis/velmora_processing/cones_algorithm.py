@@ -10,19 +10,25 @@ from .project_file import OUTPUT_TYPES, VALUES, TemporaryProject
 HELP = """Maps where falling blocks can reach: a cone of the given slope is
 placed on every source cell, and a DEM cell is reached when it lies below a cone.
 
-<b>DEM</b>: the terrain grid (metres). <b>Sources</b>: a grid over the same area whose
-cells with a value (not NODATA) are release cells; with "from the source grid" the
-value is each cell's direction (degrees).
+<b>DEM</b>: the terrain grid (metres). <b>Sources</b>: a grid over the same area
+whose cells with a value (not NODATA) are release cells; with "from the source
+grid" the value is each cell's direction (degrees).
+
 <b>Cone slope</b> (degrees, 0 to 90; one decimal is used, as in the window's field).
-<b>Output</b>: reach (1 reached, -1 not), count (number of cones reaching the cell),
-energy (kJ) or velocity (m/s); energy and velocity take the maximum or the mean of
-the cones reaching a cell.
-<b>Speed factor</b> multiplies the velocities (energy and velocity; two decimals used).
-<b>Block mass</b> (kg) gives the energies (two decimals used).
+
+<b>Output</b>: reach (1 reached, -1 not), count (number of cones reaching the
+cell), energy (kJ) or velocity (m/s); energy and velocity take the maximum or
+the mean (<b>Value</b>) of the cones reaching a cell.
+
+<b>Speed factor</b> multiplies the velocities, <b>Block mass</b> (kg) gives the
+energies (both energy and velocity only; two decimals used).
+
 <b>Direction limit</b>: none; one direction for all sources (<b>Direction</b>, an
-azimuth in degrees from north, and <b>Range</b> either side of it, degrees); or each
-source cell's own direction from the source grid, with the same range.
+azimuth in degrees from north, and <b>Range</b> either side of it, degrees); or
+each source cell's own direction from the source grid, with the same range.
+
 <b>All cells</b>: every cell of a source area starts a cone, not only its border.
+
 The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending."""
 
 
@@ -34,7 +40,7 @@ class ConesAlgorithm(VelmoraAlgorithm):
     def initAlgorithm(self, config=None):  # noqa: N802
         self.add_raster("DEM", "DEM")
         self.add_raster("SOURCES", "Sources")
-        self.add_number("CONE_SLOPE", "Cone slope (degrees)", 33.0, 0.0, 90.0)
+        self.add_number("CONE_SLOPE", "Cone slope (degrees)", 33.0, 0.0, 90.0, decimals=1)
         self.addParameter(
             QgsProcessingParameterEnum(
                 "OUTPUT_TYPE", "Output", options=list(OUTPUT_TYPES), defaultValue=0
@@ -43,8 +49,8 @@ class ConesAlgorithm(VelmoraAlgorithm):
         self.addParameter(
             QgsProcessingParameterEnum("VALUE", "Value", options=list(VALUES), defaultValue=0)
         )
-        self.add_number("SPEED_FACTOR", "Speed factor", 1.0, 0.0)
-        self.add_number("BLOCK_MASS", "Block mass (kg)", 1000.0, 0.0)
+        self.add_number("SPEED_FACTOR", "Speed factor", 1.0, 0.0, decimals=2)
+        self.add_number("BLOCK_MASS", "Block mass (kg)", 1000.0, 0.0, decimals=2)
         self.add_direction_limit()
         self.add_output("Cones")
 

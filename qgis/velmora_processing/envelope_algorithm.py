@@ -22,7 +22,7 @@ class EnvelopeAlgorithm(VelmoraAlgorithm):
     def initAlgorithm(self, config=None):  # noqa: N802
         self.add_raster("DEM", "DEM")
         self.add_raster("SOURCES", "Sources")
-        self.add_number("CONE_SLOPE", "Cone slope (degrees)", 33.0, 0.0, 90.0)
+        self.add_number("CONE_SLOPE", "Cone slope (degrees)", 33.0, 0.0, 90.0, decimals=1)
         self.add_direction_limit()
         self.add_output("Envelope")
 
