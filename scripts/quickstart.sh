@@ -11,6 +11,8 @@ if [ -x build/src/cli/velmora-cli ] && [ -f examples/alpine/alpine.prc ]; then
   build/src/cli/velmora-cli render examples/alpine/output/velocity.asc examples/alpine/output/velocity.png
   build/src/cli/velmora-cli render examples/alpine/dem.asc examples/alpine/output/dem.png
   echo "Pictures of the result and the DEM: examples/alpine/output/velocity.png, dem.png"
+  build/src/cli/velmora-cli map examples/alpine/alpine.prc examples/alpine/output/velocity_map.png
+  echo "Map of the velocities over the hillshade: examples/alpine/output/velocity_map.png (.pgw world file beside it)"
 fi
 if [ -x build/src/gui/velmora ]; then
   echo "Start the window with: build/src/gui/velmora"

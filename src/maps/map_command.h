@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "maps/map_inputs.h"
+#include "platform/command_status.h"
+#include "platform/platform.h"
+#include "project/project_parameters.h"
+
+namespace velmora {
+
+// The files a map is drawn from.
+struct map_request {
+    std::string result;
+    std::string dem;      // empty: none
+    std::string sources;  // empty: none
+    std::string output;
+    std::optional<map_quantity> quantity;  // nullopt: guessed from the result's values
+    std::string title;                     // empty: the result's file name
+    std::vector<std::string> caption;
+    map_style style;
+};
+
+// A run's project: its output as the result, its DEM and sources (where the
+// request names none), the quantity of its output type and its parameters
+// as the caption.
+void take_project(map_request& request, const project_parameters& project);
+
+// The caption lines of a run: the cone slope, the direction limit, the
+// output type, the source cells used, the DEM and the sources.
+std::vector<std::string> run_caption(const project_parameters& project);
+
+// Reads the request's grids (through the grid readers, messages on ui).
+std::optional<map_inputs> load_map_inputs(platform& ui, const map_request& request);
+
+// Reads the grids, draws the map and writes it to request.output (a PNG
+// with its world file). Every refusal is a message on ui naming the file
+// and the problem, and leaves no file written.
+command_status make_map(platform& ui, const map_request& request);
+
+}  // namespace velmora

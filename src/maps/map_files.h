@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <string>
+
+#include "maps/map_layout.h"
+#include "maps/prepared_map.h"
+
+namespace velmora {
+
+enum class map_format { png, pdf, svg, unknown };
+// By the name's ending, in any letter case.
+map_format map_format_of(const std::string& path);
+// The world file beside a PNG: the same name ending in .pgw.
+std::string world_file_path(const std::string& png_path);
+
+// The map as PNG bytes, drawn pixel-exact.
+QByteArray map_png(const prepared_map& map, const map_layout& layout);
+
+// Writes the map to path in the format its name ends with (a PNG with its
+// world file beside it). Each file goes to a temporary beside it, renamed
+// over the target only when complete. Answers an empty text when written,
+// else a message naming the file and the problem; nothing is then left
+// behind and an existing file keeps its content.
+std::string write_map(const prepared_map& map, const map_layout& layout, const std::string& path);
+
+}  // namespace velmora

@@ -1,0 +1,41 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+#include "maps/hillshade.h"
+#include "maps/map_quantity.h"
+
+namespace velmora {
+
+// A grid in memory and its header.
+struct header_and_values {
+    grid_header header;
+    value_grid values;
+};
+
+// What a map shows, in memory: the result, and beneath it the DEM's
+// hillshade and the source cells when given.
+struct map_inputs {
+    header_and_values result;
+    map_quantity quantity = map_quantity::value;
+    std::optional<header_and_values> dem;      // shaded beneath the result
+    std::optional<header_and_values> sources;  // cells with 0 ... 360 are sources
+    std::string title;
+    std::vector<std::string> caption;  // lines under the map
+};
+
+// How it is drawn.
+struct map_style {
+    std::string ramp = "viridis";
+    std::vector<double> breaks;  // classes when not empty
+    int width = 0;  // of the page in pixels (PDF and SVG at 144 an inch); 0 fits the grid
+    sun_position sun;
+};
+
+inline constexpr int min_map_width = 400;
+inline constexpr int max_map_width = 20000;
+
+}  // namespace velmora

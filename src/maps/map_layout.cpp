@@ -1,0 +1,100 @@
+#include "maps/map_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace velmora {
+
+namespace {
+
+constexpr double base_width = 1600;
+constexpr int automatic_frame = 1200;
+
+std::string exact(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+}  // namespace
+
+double map_layout::pixel_x_of_column(double col) const {
+    return frame.x() + (col + 0.5) * num / den;
+}
+
+double map_layout::pixel_y_of_row(double row, int nrows) const {
+    return frame.y() + (nrows - 1 - row + 0.5) * num / den;
+}
+
+bool map_layout::cell_at(double x, double y, int nrows, int ncols, int& row, int& col) const {
+    const double c = std::floor((x - frame.x()) * den / num);
+    const double north = std::floor((y - frame.y()) * den / num);
+    if (c < 0 || c >= ncols || north < 0 || north >= nrows) return false;
+    col = static_cast<int>(c);
+    row = nrows - 1 - static_cast<int>(north);
+    return true;
+}
+
+namespace {
+
+// The largest whole number of pixels a cell that fits the room, or else the
+// smallest whole number of cells a pixel.
+void fit_cells(int cols, int rows, int room_x, int room_y, map_layout& l) {
+    const int fit = std::min(room_x / cols, room_y / rows);
+    if (fit >= 1) {
+        l.num = fit;
+        l.den = 1;
+    } else {
+        l.num = 1;
+        l.den = std::max((cols + room_x - 1) / room_x, (rows + room_y - 1) / room_y);
+    }
+}
+
+}  // namespace
+
+map_layout layout_map(const prepared_map& map, int width) {
+    map_layout l;
+    const int cols = std::max(1, map.header.ncols);
+    const int rows = std::max(1, map.header.nrows);
+    if (width <= 0) {
+        // Automatic: about 1200 pixels for the grid's longer side, text at its base size.
+        fit_cells(cols, rows, automatic_frame, automatic_frame, l);
+        const int frame_w = (cols * l.num + l.den - 1) / l.den;
+        width = std::max(1000, frame_w + 450);
+        l.unit = 1;
+    } else {
+        l.unit = width / base_width;
+    }
+    l.width = width;
+    const double u = l.unit;
+    const int left = static_cast<int>(std::lround(110 * u));
+    const int right = static_cast<int>(std::lround(340 * u));
+    const int top = static_cast<int>(std::lround(80 * u));
+    const int room_x = std::max(1, width - left - right);
+    const int room_y = std::max(1, 2 * width);
+    fit_cells(cols, rows, room_x, room_y, l);
+    const int frame_w = (cols * l.num + l.den - 1) / l.den;
+    const int frame_h = (rows * l.num + l.den - 1) / l.den;
+    l.frame = QRect(left + (room_x - frame_w) / 2, top, frame_w, frame_h);
+
+    const double panel_h = 620 * u;
+    l.panel = QRectF(l.frame.right() + 1 + 40 * u, top, right - 60 * u, panel_h);
+    const double below = top + std::max<double>(frame_h, panel_h) + 50 * u;
+    const double caption_h = (static_cast<double>(map.caption.size()) * 22 + 10) * u;
+    l.caption = QRectF(left, below, width - left - 20 * u, caption_h);
+    l.height = static_cast<int>(std::ceil(below + caption_h + 10 * u));
+    return l;
+}
+
+std::string world_file_text(const map_layout& l, const grid_header& h) {
+    const double px = h.dx * l.den / l.num;
+    const double py = h.dy * l.den / l.num;
+    const double west = h.xmin - h.dx / 2;
+    const double north = h.ymax + h.dy / 2;
+    const double x0 = west + (0.5 - l.frame.x()) * px;
+    const double y0 = north - (0.5 - l.frame.y()) * py;
+    return exact(px) + "\n0\n0\n" + exact(-py) + "\n" + exact(x0) + "\n" + exact(y0) + "\n";
+}
+
+}  // namespace velmora

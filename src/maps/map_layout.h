@@ -1,0 +1,38 @@
+#pragma once
+#include <QRect>
+#include <QRectF>
+#include <string>
+
+#include "maps/prepared_map.h"
+
+namespace velmora {
+
+// Where the parts of a map lie on its page, in page pixels. The frame holds
+// the grid at num / den pixels a cell (a whole number of pixels a cell, or a
+// cell every den pixels for a grid wider than the frame), so that every cell
+// covers whole pixels and a world file places them exactly.
+struct map_layout {
+    int width = 0;
+    int height = 0;
+    double unit = 1;  // the size of one layout unit (a pixel at width 1600)
+    QRect frame;      // the grid's cells
+    int num = 1;
+    int den = 1;
+    QRectF panel;    // legend, north arrow and scale bar, right of the frame
+    QRectF caption;  // below the frame's coordinate labels
+
+    // The page pixel column and row of the centre of a cell (row 0 south).
+    double pixel_x_of_column(double col) const;
+    double pixel_y_of_row(double row, int nrows) const;
+    // The cell under a page position; false outside the grid.
+    bool cell_at(double x, double y, int nrows, int ncols, int& row, int& col) const;
+};
+
+// width 0 sizes the page to the grid: about 1200 pixels for its longer side.
+map_layout layout_map(const prepared_map& map, int width);
+
+// The six lines of the world file (.pgw) of a PNG drawn with this layout:
+// pixel sizes and the map coordinates of the centre of the upper-left pixel.
+std::string world_file_text(const map_layout& layout, const grid_header& header);
+
+}  // namespace velmora

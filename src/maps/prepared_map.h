@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "grids/grid.h"
+#include "maps/map_inputs.h"
+#include "maps/value_scale.h"
+
+namespace velmora {
+
+// A map ready to paint: the result's cells with their validity, the
+// hillshade and the source marks laid on the result's lattice, and the
+// colour scale with its range from the valid cells.
+struct prepared_map {
+    grid_header header;  // the result's
+    value_grid values;
+    grid<std::uint8_t> valid;   // 1 where the result holds a value
+    grid<std::uint8_t> shade;   // 0 none, 1 ... 255 the hillshade's grey
+    grid<std::uint8_t> source;  // 1 on a source cell
+    bool has_shade = false;
+    bool has_sources = false;
+    map_quantity quantity = map_quantity::value;
+    value_scale scale;
+    double valid_min = 0;  // of the valid cells
+    double valid_max = 0;
+    std::size_t valid_cells = 0;
+    std::string title;
+    std::vector<std::string> caption;
+    sun_position sun;
+
+    // The colour of the cell, with alpha 0 where neither the result nor
+    // the hillshade has a value. As 0xAARRGGBB.
+    std::uint32_t argb_at(int row, int col) const;
+};
+
+struct map_preparation {
+    prepared_map map;
+    std::string error;  // empty when prepared
+};
+
+// Checks that the DEM and the sources share the result's cell size and
+// overlap it, and that the ramp exists; then lays them on the result's cells.
+map_preparation prepare_map(const map_inputs& inputs, const map_style& style);
+
+}  // namespace velmora
