@@ -5,12 +5,14 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 
 #include "maps/map_painter.h"
+#include "platform/file_replacement.h"
 
 namespace velmora {
 
@@ -86,45 +88,61 @@ QByteArray map_png(const prepared_map& map, const map_layout& l) {
     return bytes;
 }
 
+namespace {
+
+QByteArray map_bytes(const prepared_map& map, const map_layout& l, map_format format) {
+    if (format == map_format::png) return map_png(map, l);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool painted =
+        format == map_format::pdf ? paint_pdf(map, l, buffer) : paint_svg(map, l, buffer);
+    return painted ? bytes : QByteArray();
+}
+
+// Opens the replacement of path and writes the bytes; an empty text when done.
+std::string write_into(file_replacement& file, const std::string& path, const char* data,
+                       std::size_t size) {
+    std::string error;
+    if (!file.open(path, error)) return problem(path, QString::fromStdString(error));
+    if (std::fwrite(data, 1, size, file.stream()) != size) {
+        const int e = errno;
+        file.discard();
+        return problem(path, QString::fromStdString(system_error_text(e)));
+    }
+    return {};
+}
+
+std::string committed(file_replacement& file, const std::string& path) {
+    const int e = file.commit();
+    return e == 0 ? std::string() : problem(path, QString::fromStdString(system_error_text(e)));
+}
+
+}  // namespace
+
 std::string write_map(const prepared_map& map, const map_layout& l, const std::string& path) {
     const map_format format = map_format_of(path);
     if (format == map_format::unknown) return "The map " + path + " must end in .png, .pdf or .svg";
-    const QString target = QString::fromStdString(path);
-    if (QFileInfo(target).isDir()) return problem(path, QStringLiteral("it is a folder"));
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) return problem(path, file.errorString());
-    bool painted = false;
-    if (format == map_format::png) {
-        const QByteArray bytes = map_png(map, l);
-        painted = !bytes.isEmpty() && file.write(bytes) == bytes.size();
-    } else if (format == map_format::pdf) {
-        painted = paint_pdf(map, l, file);
-    } else {
-        painted = paint_svg(map, l, file);
-    }
-    if (!painted) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                 : QStringLiteral("drawing failed");
-        file.cancelWriting();
-        return problem(path, why);
-    }
-    if (format != map_format::png) {
-        if (!file.commit()) return problem(path, file.errorString());
-        return {};
-    }
-    // The PNG and its world file are committed together, the world file first.
+    if (QFileInfo(QString::fromStdString(path)).isDir())
+        return problem(path, QStringLiteral("it is a folder"));
+    const QByteArray bytes = map_bytes(map, l, format);
+    if (bytes.isEmpty()) return problem(path, QStringLiteral("the drawing failed"));
+    file_replacement file;
+    std::string failure =
+        write_into(file, path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!failure.empty()) return failure;
+    if (format != map_format::png) return committed(file, path);
+    // The PNG and its world file are replaced together, the world file first.
     const std::string world = world_file_path(path);
-    QSaveFile world_out(QString::fromStdString(world));
     const std::string lines = world_file_text(l, map.header);
-    if (!world_out.open(QIODevice::WriteOnly) ||
-        world_out.write(lines.data(), static_cast<qint64>(lines.size())) !=
-            static_cast<qint64>(lines.size()) ||
-        !world_out.commit()) {
-        file.cancelWriting();
-        return problem(world, world_out.errorString());
+    file_replacement world_out;
+    failure = write_into(world_out, world, lines.data(), lines.size());
+    if (failure.empty()) failure = committed(world_out, world);
+    if (!failure.empty()) {
+        file.discard();
+        return failure;
     }
-    if (!file.commit()) return problem(path, file.errorString());
-    return {};
+    return committed(file, path);
 }
 
 }  // namespace velmora
