@@ -91,8 +91,8 @@ class frmmain final : public QMainWindow {
     void all_value_Click();
 
   private:
-    // The commands of the Run button and the Tools menu; each is filled in by
-    // the developer who builds that command.
+    // The commands of the Run button and the Tools menu, each a call of its
+    // command in src/commands (frm_main_hooks.cpp).
     void run_cone_command();
     void mnu_border_command();
     void mnu_bot_cliff_command();
