@@ -1,11 +1,13 @@
 // velmora-cli run PROJECT.prc: what a user does in the window, Open the
 // project and press Run. The values pass through the window's fields (the
 // project reader shows them with put_values, the run validates them back), so
-// the run computes exactly what the window would.
+// the run computes exactly what the window would. With --report FILE the
+// run's report (.html or .pdf) follows the result.
 
 #include <memory>
 #include <string>
 
+#include "cli/run_report_option.h"
 #include "cli/subcommand.h"
 #include "commands/project_commands.h"
 #include "commands/run_command.h"
@@ -23,12 +25,17 @@ void add_run_subcommand(CLI::App& app, invocation& call) {
         ->check(CLI::ExistingFile);
     add_quiet_option(*sub, call.options);
     add_engine_options(*sub, call.options);
-    sub->callback([&call, project] {
-        call.run = [project](program_state& state, terminal_platform& ui) {
+    auto report = add_report_option(*sub);
+    sub->callback([&call, project, report] {
+        call.run = [project, report, &call](program_state& state, terminal_platform& ui) {
+            if (!report_name_accepted(*report, ui)) return command_status::stopped;
+            const run_clock clock;
             ui.queue_file_answer(*project);  // the Open dialog's choice
             const command_status opened = command_open(state, ui);
             if (opened != command_status::done) return opened;
-            return run_cone_command(state, ui);
+            const command_status ran = run_cone_command(state, ui);
+            if (ran != command_status::done || report->empty()) return ran;
+            return report_after_run(state, ui, *report, call.options, clock.seconds());
         };
     });
 }

@@ -1,0 +1,289 @@
+#include "maps/run_report.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "grids/file_dialogs.h"
+#include "maps/map_command.h"
+#include "maps/map_files.h"
+#include "maps/map_numbers.h"
+#include "platform/file_replacement.h"
+#include "tools/value_statistics.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* caveats =
+    "The cone is an envelope of reach, not a trajectory: it marks where a block may arrive, not "
+    "the path it takes. Velocities and energies from the energy line are upper bounds of what a "
+    "block reaches.";
+
+QString escaped(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped(); }
+
+std::string fixed(double v, int decimals) { return value_text(v, decimals); }
+
+std::string sha256_of(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return "(not readable)";
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return "(not readable)";
+    return hash.result().toHex().toStdString();
+}
+
+QByteArray png_of(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Bars of the histogram's cells, labelled at both ends of the value range.
+QImage histogram_picture(const value_statistics& s, const std::string& unit) {
+    QImage image(720, 300, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(14);
+    p.setFont(font);
+    const QRectF area(60, 20, 640, 230);
+    std::size_t most = 1;
+    for (const histogram_bin& b : s.histogram) most = std::max(most, b.cells);
+    const double w = area.width() / std::max<std::size_t>(1, s.histogram.size());
+    for (std::size_t i = 0; i < s.histogram.size(); ++i) {
+        const double h = area.height() * s.histogram[i].cells / static_cast<double>(most);
+        p.fillRect(QRectF(area.left() + i * w + 1, area.bottom() - h, w - 2, h),
+                   QColor(0x21, 0x91, 0x8c));
+    }
+    p.setPen(Qt::black);
+    p.drawLine(area.bottomLeft(), area.bottomRight());
+    p.drawLine(area.bottomLeft(), area.topLeft());
+    const int decimals = label_decimals(s.minimum, s.maximum);
+    p.drawText(QPointF(area.left(), area.bottom() + 20),
+               QString::fromStdString(fixed(s.minimum, decimals)));
+    const QString high = QString::fromStdString(fixed(s.maximum, decimals) + " " + unit);
+    p.drawText(QPointF(area.right() - p.fontMetrics().horizontalAdvance(high), area.bottom() + 20),
+               high);
+    p.drawText(QPointF(4, area.top() + 10), QString::number(static_cast<qulonglong>(most)));
+    p.drawText(QPointF(area.left(), area.bottom() + 42),
+               QStringLiteral("cells per class of value"));
+    return image;
+}
+
+struct input_file {
+    std::string role;
+    std::string path;
+    const grid_header* header;
+};
+
+QString row(const QString& name, const QString& value) {
+    return "<tr><th align=\"left\">" + name + "</th><td>" + value + "</td></tr>\n";
+}
+
+QString parameters_table(const project_parameters& p) {
+    QString t = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n";
+    t += row("Comment", escaped(p.comment));
+    t += row("Project file", escaped(p.project_file_name));
+    t += row("Cone slope", escaped(fixed(p.cone_angle, 2) + "\u00b0"));
+    t += row("Output type", escaped(std::to_string(p.method) + " (" +
+                                    quantity_heading(quantity_of_method(p.method)) + ")"));
+    t += row("Value method", p.value_method == 1 ? "mean" : "maximum");
+    t += row("Source cells used",
+             p.use_all_values == 1 ? "all" : "border cells of each source area");
+    t += row("Direction limit",
+             escaped(p.angle_option == 0 ? std::string("none")
+                     : p.angle_option == 1
+                         ? "one direction: azimuth " + fixed(p.direction_angle, 1) +
+                               "\u00b0 \u00b1 " + fixed(p.range_direction, 1) + "\u00b0"
+                         : "each source cell's direction \u00b1 " + fixed(p.range_direction, 1) +
+                               "\u00b0"));
+    t += row("Mean block mass", escaped(fixed(p.mean_block_mass, 1) + " kg"));
+    t += row("Speed factor", escaped(fixed(p.speed_factor, 3)));
+    t += row("Output file", escaped(p.output_file_name));
+    return t + "</table>\n";
+}
+
+QString inputs_table(const std::vector<input_file>& files) {
+    QString t =
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n<tr><th>File</th><th>Name</th>"
+        "<th>Size in cells</th><th>Cell size</th><th>Coordinate system</th><th>SHA-256</th></tr>\n";
+    for (const input_file& f : files) {
+        const grid_header& h = *f.header;
+        t += "<tr><td>" + escaped(f.role) + "</td><td>" + escaped(file_name_of(f.path)) +
+             "</td><td>" + escaped(std::to_string(h.ncols) + " \u00d7 " + std::to_string(h.nrows)) +
+             "</td><td>" + escaped(fixed(h.dx, 3) + " m") +
+             "</td><td>not given in the file</td><td><tt>" + escaped(sha256_of(f.path)) +
+             "</tt></td></tr>\n";
+    }
+    return t + "</table>\n";
+}
+
+QString run_table(const std::optional<run_record>& run) {
+    QString t = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n";
+    t += row("Version", escaped(std::string("VELMORA ") + VELMORA_VERSION));
+    if (run) {
+        const int threads = run->threads > 0 ? run->threads : QThread::idealThreadCount();
+        t += row("Engine", escaped(run->engine));
+        t += row("Threads",
+                 escaped(std::to_string(threads) + (run->threads == 0 ? " (all cores)" : "")));
+        t += row("Run time", escaped(fixed(run->seconds, 2) + " s"));
+    } else {
+        t += row("Run", "not part of this report: the result file was read as it stands");
+    }
+    return t + "</table>\n";
+}
+
+QString statistics_table(const value_statistics& s, map_quantity q) {
+    const std::string unit = quantity_unit(q);
+    const std::string with_unit = unit.empty() ? "" : " " + unit;
+    const int decimals = std::max(2, label_decimals(s.minimum, s.maximum));
+    QString t = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n";
+    t += row("Cells reached", QString::number(static_cast<qulonglong>(s.cells)));
+    t += row("Area reached",
+             escaped(fixed(s.area_m2, 0) + " m\u00b2 = " + fixed(s.area_ha, 2) + " ha"));
+    if (q != map_quantity::reach && s.cells > 0) {
+        t += row("Minimum", escaped(fixed(s.minimum, decimals) + with_unit));
+        t += row("Median", escaped(fixed(s.median, decimals) + with_unit));
+        t += row("95th percentile", escaped(fixed(s.percentile_95, decimals) + with_unit));
+        t += row("Maximum", escaped(fixed(s.maximum, decimals) + with_unit));
+    }
+    return t + "</table>\n";
+}
+
+// The report as HTML; the pictures' sources are given (data URLs for a
+// self-contained file, resource names for the PDF).
+QString report_html(const report_request& r, const std::vector<input_file>& files,
+                    const value_statistics& s, map_quantity q, const QString& map_source,
+                    const QString& histogram_source) {
+    QString h =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
+        escaped("VELMORA report: " + r.project.comment) +
+        "</title>\n<style>body{font-family:'Liberation Sans',Arial,sans-serif;max-width:60em;"
+        "margin:1em auto}table{border-collapse:collapse}img{max-width:100%}</style>"
+        "</head><body>\n";
+    h += "<h1>" +
+         escaped("Rockfall reach: " + (r.project.comment.empty()
+                                           ? file_name_of(r.project.project_file_name)
+                                           : r.project.comment)) +
+         "</h1>\n";
+    h += "<h2>Parameters</h2>\n" + parameters_table(r.project);
+    h += "<h2>Input files</h2>\n" + inputs_table(files);
+    h += "<h2>Run</h2>\n" + run_table(r.run);
+    h += "<h2>Map</h2>\n<p><img src=\"" + map_source +
+         "\" width=\"640\" alt=\"map of the result\"></p>\n";
+    h += "<h2>Statistics of the result</h2>\n<p>" + escaped(quantity_heading(q)) +
+         ", over the reached cells only.</p>\n" + statistics_table(s, q);
+    if (q != map_quantity::reach && s.cells > 0)
+        h += "<p><img src=\"" + histogram_source + "\" width=\"640\" alt=\"histogram\"></p>\n";
+    h += "<h2>Caveats</h2>\n<p>" + escaped(caveats) + "</p>\n</body></html>\n";
+    return h;
+}
+
+QByteArray pdf_of(const QString& html, const QByteArray& map_png, const QByteArray& histogram_png) {
+    QTextDocument document;
+    QImage map_image;
+    map_image.loadFromData(map_png, "PNG");
+    QImage histogram;
+    histogram.loadFromData(histogram_png, "PNG");
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("map.png")), map_image);
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("histogram.png")),
+                         histogram);
+    document.setHtml(html);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(144);
+        writer.setTitle(QStringLiteral("VELMORA report"));
+        writer.setCreator(QStringLiteral("VELMORA"));
+        document.setPageSize(QSizeF(writer.width(), writer.height()));
+        document.print(&writer);
+    }
+    return bytes;
+}
+
+bool ends_with_any_case(std::string s, const char* ending) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string e(ending);
+    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+}  // namespace
+
+command_status make_report(platform& ui, const report_request& r) {
+    const bool pdf = ends_with_any_case(r.output, ".pdf");
+    if (!pdf && !ends_with_any_case(r.output, ".html")) {
+        ui.show_message("The report " + r.output + " must end in .html or .pdf",
+                        message_icon::critical);
+        return command_status::stopped;
+    }
+    map_request request;
+    take_project(request, r.project);
+    auto inputs = load_map_inputs(ui, request);
+    if (!inputs) return command_status::stopped;
+    map_preparation prepared = prepare_map(*inputs, request.style);
+    if (!prepared.error.empty()) {
+        ui.show_message(prepared.error, message_icon::critical);
+        return command_status::stopped;
+    }
+    const QByteArray map_bytes = map_png(prepared.map, layout_map(prepared.map, 0));
+    const value_statistics s =
+        statistics_of(inputs->result.values, inputs->result.header, cell_kind_of(inputs->quantity));
+    const QByteArray histogram = png_of(histogram_picture(s, quantity_unit(inputs->quantity)));
+
+    std::vector<input_file> files;
+    if (inputs->dem) files.push_back({"DEM", request.dem, &inputs->dem->header});
+    if (inputs->sources) files.push_back({"Sources", request.sources, &inputs->sources->header});
+    files.push_back({"Result", request.result, &inputs->result.header});
+    QByteArray bytes;
+    if (pdf) {
+        bytes = pdf_of(report_html(r, files, s, inputs->quantity, QStringLiteral("map.png"),
+                                   QStringLiteral("histogram.png")),
+                       map_bytes, histogram);
+    } else {
+        const QString html =
+            report_html(r, files, s, inputs->quantity,
+                        "data:image/png;base64," + QString::fromLatin1(map_bytes.toBase64()),
+                        "data:image/png;base64," + QString::fromLatin1(histogram.toBase64()));
+        bytes = html.toUtf8();
+    }
+    file_replacement file;
+    std::string error;
+    int failed = 0;
+    if (!file.open(r.output, error)) {
+        ui.show_message("The report " + r.output + " could not be written: " + error,
+                        message_icon::critical);
+        return command_status::not_written;
+    }
+    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file.stream()) !=
+        static_cast<std::size_t>(bytes.size()))
+        failed = errno;
+    if (failed != 0)
+        file.discard();
+    else
+        failed = file.commit();
+    if (failed != 0) {
+        ui.show_message(
+            "The report " + r.output + " could not be written: " + system_error_text(failed),
+            message_icon::critical);
+        return command_status::not_written;
+    }
+    return command_status::done;
+}
+
+}  // namespace velmora
