@@ -13,6 +13,8 @@ if [ -x build/src/cli/velmora-cli ] && [ -f examples/alpine/alpine.prc ]; then
   echo "Pictures of the result and the DEM: examples/alpine/output/velocity.png, dem.png"
   build/src/cli/velmora-cli map examples/alpine/alpine.prc examples/alpine/output/velocity_map.png
   echo "Map of the velocities over the hillshade: examples/alpine/output/velocity_map.png (.pgw world file beside it)"
+  build/src/cli/velmora-cli report examples/alpine/alpine.prc examples/alpine/output/report.html
+  echo "Report of the run (parameters, input files, map, statistics): examples/alpine/output/report.html"
 fi
 if [ -x build/src/gui/velmora ]; then
   echo "Start the window with: build/src/gui/velmora"
