@@ -61,8 +61,8 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
 
     # Parameters shared by several algorithms.
 
-    def add_raster(self, name, description):
-        self.addParameter(QgsProcessingParameterRasterLayer(name, description))
+    def add_raster(self, name, description, optional=False):
+        self.addParameter(QgsProcessingParameterRasterLayer(name, description, optional=optional))
 
     def add_output(self, description):
         self.addParameter(QgsProcessingParameterRasterDestination("OUTPUT", description))

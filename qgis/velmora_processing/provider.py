@@ -7,6 +7,7 @@ from .angles_algorithm import AnglesAlgorithm
 from .cones_algorithm import ConesAlgorithm
 from .engine_location import ENGINE_SETTING
 from .envelope_algorithm import EnvelopeAlgorithm
+from .map_algorithm import MapAlgorithm
 from .probability_algorithm import ProbabilityAlgorithm
 from .algorithm_base import OUTPUT_EXTENSIONS
 from .tool_algorithms import BorderAlgorithm, CliffAlgorithm, CutoffAlgorithm
@@ -19,6 +20,7 @@ ALGORITHMS = (
     BorderAlgorithm,
     CliffAlgorithm,
     CutoffAlgorithm,
+    MapAlgorithm,
 )
 
 

@@ -127,7 +127,7 @@ class ProviderTest(unittest.TestCase):
         ids = {a.id() for a in provider.algorithms()}
         self.assertLessEqual(
             {"velmora:cones", "velmora:envelope", "velmora:angles", "velmora:probability",
-             "velmora:border", "velmora:cliff", "velmora:cutoff"},
+             "velmora:border", "velmora:cliff", "velmora:cutoff", "velmora:map"},
             ids,
         )
         for algorithm in provider.algorithms():
@@ -179,6 +179,21 @@ class ProviderTest(unittest.TestCase):
                     processing.run(algorithm, {**parameters, "OUTPUT": output},
                                    feedback=RecordingFeedback())
                     self.assertEqual(read_bytes(output), read_bytes(direct))
+
+    def test_map_writes_what_the_map_subcommand_writes(self):
+        e = self.example.file
+        self.assertEqual(cli("run", e("alpine.prc")).returncode, 0)
+        velocity = e("output/velocity.asc")
+        made = cli("map", velocity, e("direct.png"), f"--dem={e('dem.asc')}",
+                   f"--sources={e('sources.asc')}", "--title=Alpine", "--width=600",
+                   "--ramp=magma", "--classes=2,5,10,20", "--quantity=velocity")
+        self.assertEqual(made.returncode, 0, made.stderr)
+        processing.run("velmora:map", {
+            "RESULT": velocity, "DEM": e("dem.asc"), "SOURCES": e("sources.asc"),
+            "TITLE": "Alpine", "WIDTH": 600, "RAMP": 1, "CLASSES": "2,5,10,20", "QUANTITY": 4,
+            "OUTPUT": e("map.png")}, feedback=RecordingFeedback())
+        self.assertEqual(read_bytes(e("map.png")), read_bytes(e("direct.png")))
+        self.assertEqual(read_bytes(e("map.pgw")), read_bytes(e("direct.pgw")))
 
     def test_a_cancelled_run_leaves_no_file(self):
         before = sorted(os.listdir(self.example.file("output")))
