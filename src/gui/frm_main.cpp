@@ -296,6 +296,11 @@ void frmmain::build_menus() {
             &frmmain::mnu_cutoff_Click);
     connect(add_entry(mnu_tools, "Mnu_view", "View file"), &QAction::triggered, this,
             &frmmain::Mnu_view_Click);
+    connect(add_entry(mnu_tools, "mnu_reach_angles", "Reach-angle map..."), &QAction::triggered,
+            this, [this] { run_command([this] { reach_angle_map_command(); }); });
+    connect(add_entry(mnu_tools, "mnu_release_areas", "Release areas from DEM..."),
+            &QAction::triggered, this,
+            [this] { run_command([this] { release_areas_tool_command(); }); });
 
     QMenu* mnuView = bar->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));

@@ -101,6 +101,8 @@ class frmmain final : public QMainWindow {
     void menu_cone_enveloppe_command();
     void mnu_cutoff_command();
     void Mnu_view_command();
+    void reach_angle_map_command();
+    void release_areas_tool_command();
 
     void build_controls(double dpi);
     void build_menus();

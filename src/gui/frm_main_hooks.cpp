@@ -7,6 +7,8 @@
 #include "commands/cliff_bottom_command.h"
 #include "commands/cone_envelope_command.h"
 #include "commands/cutoff_command.h"
+#include "commands/reach_angle_command.h"
+#include "commands/release_command.h"
 #include "commands/run_command.h"
 #include "frm_main.h"
 #include "gui/already_shown.h"
@@ -28,6 +30,12 @@ void frmmain::mnu_change_fromat_command() { already_shown(command_change_format(
 void frmmain::menu_cone_enveloppe_command() { already_shown(cone_envelope_command(state_, *ui_)); }
 
 void frmmain::mnu_cutoff_command() { already_shown(command_cutoff(state_, *ui_)); }
+
+void frmmain::reach_angle_map_command() {
+    already_shown(reach_angle_command(state_, *ui_, default_lowest_slope));
+}
+
+void frmmain::release_areas_tool_command() { already_shown(command_release_areas(state_, *ui_)); }
 
 void frmmain::Mnu_view_command() { adopt_window(open_view_window(this, *ui_)); }
 

@@ -194,12 +194,13 @@ void main_window_test::menus_hold_their_entries() {
                           "mnuFileBar2=-", "mnuFilePrint=&Print project file", "mnuFileBar3=-",
                           "menu_quit=Quit"}));
     QCOMPARE(named<QMenu>(window, "mnu_tools")->title(), QStringLiteral("Tools"));
-    QCOMPARE(
-        entries_of("mnu_tools"),
-        QStringList({"mnu_border=Create Border File", "mnu_bot_cliff=Create bottom of cliff file",
-                     "menu_erase=Erase point graphically", "mnu_change_fromat=Change format file",
-                     "menu_cone_enveloppe=Cone envelope + Topo. of project",
-                     "mnu_cutoff=Cut off file", "Mnu_view=View file"}));
+    QCOMPARE(entries_of("mnu_tools"),
+             QStringList(
+                 {"mnu_border=Create Border File", "mnu_bot_cliff=Create bottom of cliff file",
+                  "menu_erase=Erase point graphically", "mnu_change_fromat=Change format file",
+                  "menu_cone_enveloppe=Cone envelope + Topo. of project", "mnu_cutoff=Cut off file",
+                  "Mnu_view=View file", "mnu_reach_angles=Reach-angle map...",
+                  "mnu_release_areas=Release areas from DEM..."}));
     QCOMPARE(entries_of("mnuView"),
              QStringList({"mnuViewToolbar=&Toolbar", "mnuViewStatusBar=Status &Bar"}));
     QCOMPARE(named<QAction>(window, "mnuFileNew")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -28,6 +28,7 @@ class run_window_test : public QObject {
     void refusals_reach_the_user_once_and_in_order();
     void envelope_from_the_menu_writes_the_chosen_file_only();
     void cancelled_envelope_writes_nothing_and_run_keeps_the_windows_type();
+    void reach_angles_and_release_areas_from_the_tools_menu();
 };
 
 namespace {
@@ -192,6 +193,28 @@ void run_window_test::cancelled_envelope_writes_nothing_and_run_keeps_the_window
 
     click(project.window, "run_cone");
     QCOMPARE(read_bytes(project.output), std::string(count_as_esri));
+}
+
+// The two Tools entries write the files chosen in their dialogs and leave the
+// project's output alone.
+void run_window_test::reach_angles_and_release_areas_from_the_tools_menu() {
+    run_project project;
+    const std::string angles = project.dir.file("angles.asc");
+    project.ui.answer_file(angles);
+    named<QAction>(project.window, "mnu_reach_angles")->trigger();
+    QCOMPARE(project.ui.message_texts(), std::vector<std::string>{});
+    QVERIFY(read_bytes(angles).find("\t90.0000\t") != std::string::npos);
+    QCOMPARE(read_bytes(project.output), std::string(previous_result));
+
+    const std::string released = project.dir.file("released.asc");
+    project.ui.clear();
+    project.ui.answer_file(project.dem);
+    project.ui.answer_input("40");
+    project.ui.answer_file(released);
+    named<QAction>(project.window, "mnu_release_areas")->trigger();
+    QCOMPARE(project.ui.message_texts(), std::vector<std::string>{});
+    // plane_dem falls south at 45° everywhere.
+    QVERIFY(read_bytes(released).find("180\t180\t180\t\r\n") != std::string::npos);
 }
 
 QTEST_MAIN(run_window_test)

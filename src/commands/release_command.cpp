@@ -1,0 +1,74 @@
+#include "commands/release_command.h"
+
+#include <optional>
+#include <string>
+
+#include "commands/output_checks.h"
+#include "commands/tool_memory.h"
+#include "grids/file_dialogs.h"
+#include "grids/grid_reading.h"
+#include "tools/number_prompt.h"
+#include "tools/tool_files.h"
+
+namespace velmora {
+
+namespace {
+
+bool refused(platform& ui, const release_options& options) {
+    const auto problem = release_options_problem(options);
+    if (!problem) return false;
+    ui.show_message(*problem, message_icon::critical, application_title);
+    return true;
+}
+
+// Reads the DEM, finds the release areas and asks where to write them.
+command_status release_steps(program_state& state, platform& ui, const std::string& dem_path,
+                             const release_options& options) {
+    std::string path;
+    std::string file_title;
+    if (!ask_file_name(ui, path, file_title, save_mode, tool_grid_filter, tool_grid_extension,
+                       "Save release area source point grid file"))
+        return command_status::stopped;
+    if (!output_apart_from_input(ui, dem_path, path)) return command_status::stopped;
+
+    grid_header header;
+    if (!read_grid(ui, state.dem_values, header, file_name_of(dem_path), dem_path))
+        return command_status::stopped;
+    coded_grid sources;
+    sources.ready = true;
+    find_release_areas(state.dem_values, header, options, sources.codes, ui);
+    state.dem_values.release();
+
+    const command_status written = write_tool_grid(ui, header, sources, path, file_title);
+    ui.end_progress();
+    return written;
+}
+
+}  // namespace
+
+command_status release_areas_command(program_state& state, platform& ui,
+                                     const release_options& options) {
+    if (refused(ui, options)) return command_status::stopped;
+    return run_tool_steps(state, ui, [&] {
+        std::string dem_path;
+        if (!ask_existing_grid(ui, dem_path, tool_grid_filter, "Open DEM file"))
+            return command_status::stopped;
+        return release_steps(state, ui, dem_path, options);
+    });
+}
+
+command_status command_release_areas(program_state& state, platform& ui) {
+    return run_tool_steps(state, ui, [&] {
+        std::string dem_path;
+        if (!ask_existing_grid(ui, dem_path, tool_grid_filter, "Open DEM file"))
+            return command_status::stopped;
+        const std::optional<float> slope = ask_single_number(ui, "Minimum slope (degrees)");
+        if (!slope) return command_status::stopped;
+        release_options options;
+        options.min_slope = *slope;
+        if (refused(ui, options)) return command_status::stopped;
+        return release_steps(state, ui, dem_path, options);
+    });
+}
+
+}  // namespace velmora
