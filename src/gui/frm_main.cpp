@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "gui/map_entries.h"
 #include "main_window_layout.h"
 #include "pictures.h"
 #include "printer_choice.h"
@@ -301,6 +302,7 @@ void frmmain::build_menus() {
     connect(add_entry(mnu_tools, "mnu_release_areas", "Release areas from DEM..."),
             &QAction::triggered, this,
             [this] { run_command([this] { release_areas_tool_command(); }); });
+    new map_entries(*this, bar->addMenu(QStringLiteral("&Map")));
 
     QMenu* mnuView = bar->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));

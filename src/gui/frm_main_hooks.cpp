@@ -2,6 +2,8 @@
 // inside its click with the fields already copied into state_ and shows the
 // fields again afterwards; a command works on state_ and talks to the user
 // through *ui_ alone.
+#include <chrono>
+
 #include "commands/border_file_command.h"
 #include "commands/change_format_command.h"
 #include "commands/cliff_bottom_command.h"
@@ -13,11 +15,21 @@
 #include "frm_main.h"
 #include "gui/already_shown.h"
 #include "gui/eraser_window.h"
+#include "gui/map_entries.h"
 #include "gui/view_window.h"
 
 namespace velmora {
 
-void frmmain::run_cone_command() { already_shown(velmora::run_cone_command(state_, *ui_)); }
+void frmmain::run_cone_command() {
+    const auto started = std::chrono::steady_clock::now();
+    const command_status status = velmora::run_cone_command(state_, *ui_);
+    already_shown(status);
+    // A written result opens in the Map window.
+    if (status == command_status::done)
+        if (map_entries* maps = map_entries_of(*this))
+            maps->after_run(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
 
 void frmmain::mnu_border_command() { already_shown(command_border(state_, *ui_)); }
 

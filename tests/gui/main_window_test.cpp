@@ -209,7 +209,10 @@ void main_window_test::menus_hold_their_entries() {
 
     QStringList top_level;
     for (QAction* a : window.menuBar()->actions()) top_level << a->text();
-    QCOMPARE(top_level, QStringList({"&File", "Tools", "&View", "&About "}));
+    QCOMPARE(entries_of("mnu_map_menu"),
+             QStringList({"mnu_map=Map of a grid...", "mnu_save_report=Save report..."}));
+    QVERIFY(!named<QAction>(window, "mnu_save_report")->isEnabled());  // until a run
+    QCOMPARE(top_level, QStringList({"&File", "Tools", "&Map", "&View", "&About "}));
     QCOMPARE(window.menuBar()->actions().back(), named<QAction>(window, "mnuHelpAbout"));
 }
 

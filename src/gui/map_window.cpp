@@ -1,0 +1,164 @@
+#include "gui/map_window.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "grids/file_dialogs.h"
+#include "gui/map_canvas.h"
+#include "maps/map_files.h"
+#include "maps/map_numbers.h"
+
+namespace velmora {
+
+namespace {
+
+// Reading the grids of a map shows its messages but leaves the main
+// window's progress bar to the commands.
+class messages_only final : public platform {
+  public:
+    explicit messages_only(platform& ui) : ui_(ui) {}
+    void show_message(const std::string& text, message_icon icon,
+                      const std::string& title) override {
+        ui_.show_message(text, icon, title);
+    }
+    file_choice ask_file(const file_request& request) override { return ui_.ask_file(request); }
+    std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
+                                         const std::string& default_text) override {
+        return ui_.input_box(prompt, title, default_text);
+    }
+    bool file_exists(const std::string& path) override { return ui_.file_exists(path); }
+    void show_progress(const std::string&, int, bool) override {}
+    void end_progress() override {}
+
+  private:
+    platform& ui_;
+};
+
+std::string save_name(QWidget* parent, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter).toStdString();
+}
+
+}  // namespace
+
+map_window::map_window(QWidget* owner, platform& ui, prepared_map map, map_request request)
+    : QWidget(owner, Qt::Window), ui_(ui), request_(std::move(request)), ask_(save_name) {
+    setObjectName(QStringLiteral("map_window"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Map - ") +
+                   QString::fromStdString(file_name_of(request_.result)));
+    canvas_ = new map_canvas(std::move(map), this);
+
+    auto* buttons = new QHBoxLayout;
+    auto add = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    connect(add("map_zoom_in", "Zoom in"), &QPushButton::clicked, this, [this] {
+        canvas_->zoom_by(1.5, QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0));
+    });
+    connect(add("map_zoom_out", "Zoom out"), &QPushButton::clicked, this, [this] {
+        canvas_->zoom_by(1 / 1.5, QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0));
+    });
+    connect(add("map_fit", "Whole map"), &QPushButton::clicked, this, [this] { canvas_->fit(); });
+    connect(add("map_export", "Export..."), &QPushButton::clicked, this,
+            &map_window::export_clicked);
+    report_button_ = add("map_save_report", "Save report...");
+    report_button_->setVisible(false);
+    connect(report_button_, &QPushButton::clicked, this, &map_window::report_clicked);
+    buttons->addStretch(1);
+
+    readout_ = new QLabel(this);
+    readout_->setObjectName(QStringLiteral("map_readout"));
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(buttons);
+    column->addWidget(canvas_, 1);
+    column->addWidget(readout_);
+    connect(canvas_, &map_canvas::pointer_on_page, this, &map_window::show_pointer);
+    resize(900, 760);
+}
+
+QString map_window::readout() const { return readout_->text(); }
+
+void map_window::show_pointer(QPointF page) {
+    const prepared_map& m = canvas_->map();
+    const map_layout& l = canvas_->layout();
+    int row = 0;
+    int col = 0;
+    if (!l.cell_at(page.x(), page.y(), m.header.nrows, m.header.ncols, row, col)) {
+        readout_->clear();
+        return;
+    }
+    const double x = m.header.xmin + col * m.header.dx;
+    const double y = m.header.ymin + row * m.header.dy;
+    std::string text = "x " + value_text(x, 2) + "  y " + value_text(y, 2) + "  (row " +
+                       std::to_string(m.header.nrows - row) + ", column " +
+                       std::to_string(col + 1) + "):  ";
+    if (m.valid(row, col)) {
+        const std::string unit = quantity_unit(m.quantity);
+        text +=
+            value_text(m.values(row, col), std::max(2, label_decimals(m.valid_min, m.valid_max))) +
+            (unit.empty() ? "" : " " + unit);
+    } else {
+        text += "no value";
+    }
+    readout_->setText(QString::fromStdString(text));
+}
+
+command_status map_window::export_to(const std::string& path) {
+    const std::string failure =
+        write_map(canvas_->map(), layout_map(canvas_->map(), request_.style.width), path);
+    if (!failure.empty()) {
+        ui_.show_message(failure, message_icon::critical);
+        return command_status::not_written;
+    }
+    return command_status::done;
+}
+
+void map_window::set_run(report_request report) {
+    report_ = std::move(report);
+    report_button_->setVisible(true);
+}
+
+command_status map_window::save_report_to(const std::string& path) {
+    if (!report_) return command_status::stopped;
+    report_request r = *report_;
+    r.output = path;
+    messages_only quiet(ui_);
+    return make_report(quiet, r);
+}
+
+void map_window::export_clicked() {
+    const std::string path =
+        ask_(this, QStringLiteral("PNG picture (*.png);;PDF (*.pdf);;SVG (*.svg)"));
+    if (!path.empty()) (void)export_to(path);  // failures were shown
+}
+
+void map_window::report_clicked() {
+    const std::string path = ask_(this, QStringLiteral("HTML report (*.html);;PDF report (*.pdf)"));
+    if (!path.empty()) (void)save_report_to(path);  // failures were shown
+}
+
+map_window* open_map_window(QWidget* owner, platform& ui, const map_request& request) {
+    messages_only quiet(ui);
+    auto inputs = load_map_inputs(quiet, request);
+    if (!inputs) return nullptr;
+    map_preparation prepared = prepare_map(*inputs, request.style);
+    if (!prepared.error.empty() && inputs->dem) {
+        inputs->dem.reset();  // a DEM of another lattice: the grid alone
+        prepared = prepare_map(*inputs, request.style);
+    }
+    if (!prepared.error.empty()) {
+        ui.show_message(prepared.error, message_icon::critical);
+        return nullptr;
+    }
+    auto* window = new map_window(owner, ui, std::move(prepared.map), request);
+    window->show();
+    return window;
+}
+
+}  // namespace velmora

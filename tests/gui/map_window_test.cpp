@@ -1,0 +1,174 @@
+// The Map window under Qt Test: the same drawing as velmora-cli map on screen,
+// zoomed and panned, the value under the pointer, exports, and the window a
+// run opens with its "Save report...".
+#include "gui/map_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "gui/frm_main.h"
+#include "gui/map_canvas.h"
+#include "gui/map_entries.h"
+#include "gui_test_support.h"
+#include "platform/scripted_platform.h"
+#include "support/plane_grids.h"
+#include "support/temp_dir.h"
+
+using namespace velmora;
+
+class map_window_test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cells_show_their_colours_through_zoom_and_pan();
+    void pointer_reads_value_and_coordinates();
+    void exports_png_pdf_and_svg();
+    void a_run_opens_its_map_and_offers_the_report();
+    void an_unreadable_grid_opens_no_window();
+};
+
+namespace {
+
+// Velocities over plane_dem's lattice; -1 unreached, -9999 NODATA. North first.
+const std::string velocities = esri(3, 4, "2 4 -9999\r\n-1 3 5\r\n6 7 8\r\n1.5 -1 9\r\n");
+
+struct map_files {
+    temp_dir dir;
+    std::string result = dir.write("velocity.asc", velocities);
+    std::string dem = dir.write("dem.asc", plane_dem);
+    map_request request() const {
+        map_request r;
+        r.result = result;
+        r.dem = dem;
+        r.quantity = map_quantity::velocity;
+        return r;
+    }
+};
+
+// The colour on screen at the centre of a cell.
+QRgb on_screen(map_canvas& canvas, int row, int col) {
+    const map_layout& l = canvas.layout();
+    const QPointF page(l.pixel_x_of_column(col), l.pixel_y_of_row(row, canvas.map().header.nrows));
+    const QPoint at = canvas.widget_at(page).toPoint();
+    return canvas.grab().toImage().pixel(at);
+}
+
+}  // namespace
+
+void map_window_test::cells_show_their_colours_through_zoom_and_pan() {
+    map_files files;
+    scripted_platform ui;
+    map_window* window = open_map_window(nullptr, ui, files.request());
+    QVERIFY(window != nullptr);
+    std::unique_ptr<map_window> owned(window);
+    window->resize(800, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    map_canvas& canvas = window->canvas();
+    const prepared_map& m = canvas.map();
+    // The whole map fits the window at first.
+    QVERIFY(canvas.zoom() * canvas.layout().width <= canvas.width() + 1);
+    for (const auto [row, col] : {std::pair{3, 0}, {2, 1}, {0, 2}, {1, 0}, {3, 2}})
+        QCOMPARE(on_screen(canvas, row, col), m.argb_at(row, col));
+    // Unreached and NODATA cells show the plane's hillshade in grey.
+    const QRgb empty = on_screen(canvas, 2, 0);
+    QCOMPARE(qRed(empty), qGreen(empty));
+    QCOMPARE(empty, m.argb_at(2, 0));
+
+    const double before = canvas.zoom();
+    QTest::mouseClick(named<QPushButton>(*window, "map_zoom_in"), Qt::LeftButton);
+    QCOMPARE(canvas.zoom(), before * 1.5);
+    QCOMPARE(on_screen(canvas, 2, 1), m.argb_at(2, 1));
+    // Dragging moves the page with the pointer.
+    const QPointF page_origin = canvas.widget_at(QPointF(0, 0));
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(&canvas, QPoint(340, 280));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(340, 280));
+    QCOMPARE(canvas.widget_at(QPointF(0, 0)), page_origin + QPointF(40, -20));
+    QCOMPARE(on_screen(canvas, 1, 2), m.argb_at(1, 2));
+}
+
+void map_window_test::pointer_reads_value_and_coordinates() {
+    map_files files;
+    scripted_platform ui;
+    std::unique_ptr<map_window> window(open_map_window(nullptr, ui, files.request()));
+    QVERIFY(window != nullptr);
+    window->resize(800, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    map_canvas& canvas = window->canvas();
+    auto point_at = [&](int row, int col) {
+        const map_layout& l = canvas.layout();
+        return canvas.widget_at(QPointF(l.pixel_x_of_column(col), l.pixel_y_of_row(row, 4)))
+            .toPoint();
+    };
+    // Row 1 from the south, column 2: 8 m/s at the cell centre (2600025, 1200015).
+    QTest::mouseMove(&canvas, point_at(1, 2));
+    QVERIFY2(window->readout().contains(QStringLiteral("x 2600025.00  y 1200015.00")),
+             qPrintable(window->readout()));
+    QVERIFY2(window->readout().endsWith(QStringLiteral("8.00 m/s")), qPrintable(window->readout()));
+    QTest::mouseMove(&canvas, point_at(3, 2));  // the NODATA corner
+    QVERIFY2(window->readout().endsWith(QStringLiteral("no value")), qPrintable(window->readout()));
+    QTest::mouseMove(&canvas, point_at(0, 0));
+    QVERIFY2(window->readout().endsWith(QStringLiteral("1.50 m/s")), qPrintable(window->readout()));
+}
+
+void map_window_test::exports_png_pdf_and_svg() {
+    map_files files;
+    scripted_platform ui;
+    std::unique_ptr<map_window> window(open_map_window(nullptr, ui, files.request()));
+    QVERIFY(window != nullptr);
+    for (const char* name : {"m.png", "m.pdf", "m.svg"})
+        QCOMPARE(window->export_to(files.dir.file(name)), command_status::done);
+    QVERIFY(std::filesystem::exists(files.dir.file("m.pgw")));
+    QImage png(QString::fromStdString(files.dir.file("m.png")));
+    QVERIFY(!png.isNull());
+    QCOMPARE(read_bytes(files.dir.file("m.pdf")).substr(0, 5), std::string("%PDF-"));
+    // A folder that does not exist: a message, no file.
+    QCOMPARE(window->export_to(files.dir.file("none/m.png")), command_status::not_written);
+    QCOMPARE(ui.events().back().what, scripted_platform::event::kind::message);
+}
+
+void map_window_test::a_run_opens_its_map_and_offers_the_report() {
+    temp_dir dir;
+    dir.write("dem.asc", plane_dem);
+    dir.write("src.asc", one_source);
+    const std::string project = dir.write(
+        "p.prc",
+        "Comment:\tPlane\nDTM_filename:\tdem.asc\nSource_point_file_name:\tsrc.asc\n"
+        "Output_file:\tout.asc\nMethod:\t3\nAngle_option:\t0\nUse_all_values:\t1\n"
+        "Cone_angle:\t30.0\nMean_bloc_mass:\t0.0\nSpeed_factor:\t1.0\nValue_method:\t0\n");
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.open_project_file(project);
+    QVERIFY(!named<QAction>(window, "mnu_save_report")->isEnabled());
+    QTest::mouseClick(named<QPushButton>(window, "run_cone"), Qt::LeftButton);
+    QVERIFY(std::filesystem::exists(dir.file("out.asc")));
+    map_window* map = window.findChild<map_window*>(QStringLiteral("map_window"));
+    QVERIFY(map != nullptr);
+    QVERIFY(map->isVisible());
+    QVERIFY(named<QPushButton>(*map, "map_save_report")->isVisibleTo(map));
+    QVERIFY(named<QAction>(window, "mnu_save_report")->isEnabled());
+    QCOMPARE(map->save_report_to(dir.file("r.html")), command_status::done);
+    const std::string html = read_bytes(dir.file("r.html"));
+    QVERIFY(html.find("Block velocity [m/s]") != std::string::npos);
+    QVERIFY(html.find("Run time</th><td>") != std::string::npos);
+    // The menu entry asks where to save.
+    ui.answer_file(dir.file("menu.pdf"));
+    named<QAction>(window, "mnu_save_report")->trigger();
+    QCOMPARE(read_bytes(dir.file("menu.pdf")).substr(0, 5), std::string("%PDF-"));
+}
+
+void map_window_test::an_unreadable_grid_opens_no_window() {
+    temp_dir dir;
+    map_request request;
+    request.result = dir.write("bad.asc", "this is no grid");
+    scripted_platform ui;
+    QVERIFY(open_map_window(nullptr, ui, request) == nullptr);
+    QVERIFY(!ui.events().empty());
+    QCOMPARE(ui.events().back().what, scripted_platform::event::kind::message);
+}
+
+QTEST_MAIN(map_window_test)
+#include "map_window_test.moc"
