@@ -30,11 +30,13 @@ void add_angles_subcommand(CLI::App& app, invocation& call) {
         ->capture_default_str();
     add_quiet_option(*sub, call.options);
     add_engine_options(*sub, call.options);
+    add_sight_options(*sub, call.options);
     sub->callback([&call, project, output, lowest] {
-        call.run = [project, output, lowest](program_state& state, terminal_platform& ui) {
+        call.run = [&call, project, output, lowest](program_state& state, terminal_platform& ui) {
             ui.queue_file_answer(*project);  // the Open dialog's choice
             const command_status opened = command_open(state, ui);
             if (opened != command_status::done) return opened;
+            apply_sight_options(call.options, state);
             ui.queue_file_answer(*output);  // the save dialog's choice
             return reach_angle_command(state, ui, *lowest);
         };

@@ -26,11 +26,13 @@ void add_envelope_subcommand(CLI::App& app, invocation& call) {
         ->required();
     add_quiet_option(*sub, call.options);
     add_engine_options(*sub, call.options);
+    add_sight_options(*sub, call.options);
     sub->callback([&call, project, output] {
-        call.run = [project, output](program_state& state, terminal_platform& ui) {
+        call.run = [&call, project, output](program_state& state, terminal_platform& ui) {
             ui.queue_file_answer(*project);  // the Open dialog's choice
             const command_status opened = command_open(state, ui);
             if (opened != command_status::done) return opened;
+            apply_sight_options(call.options, state);
             ui.queue_file_answer(*output);  // the save dialog's choice
             return cone_envelope_command(state, ui);
         };

@@ -1,4 +1,5 @@
 #include "cli/subcommand.h"
+#include "project/field_reactions.h"
 
 namespace velmora::cli {
 
@@ -26,6 +27,28 @@ engine_options engine_of(const common_options& options) {
                                                   : engine_options::kind::fast;
     engine.threads = options.threads;
     return engine;
+}
+
+void add_sight_options(CLI::App& sub, common_options& options) {
+    CLI::Option* sight = sub.add_flag(
+        "--line-of-sight", options.line_of_sight,
+        "Count a cell for a source only when the ground between them stays below their sight line");
+    sub.add_option_function<double>(
+           "--los-tolerance",
+           [&options](double metres) {
+               options.sight_tolerance = metres;
+               options.sight_tolerance_given = true;
+           },
+           "Ground may rise this many metres above the sight line (default 0, or the project's)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(sight);
+}
+
+void apply_sight_options(const common_options& options, program_state& state) {
+    if (!options.line_of_sight) return;
+    line_of_sight_clicked(state.fields, state.parameters, 1);
+    if (options.sight_tolerance_given)
+        state.parameters.line_of_sight_tolerance = options.sight_tolerance;
 }
 
 }  // namespace velmora::cli

@@ -17,6 +17,9 @@ struct common_options {
     std::string progress;  // "lines": one line per progress step, for a driving program
     int threads = 0;       // 0: all cores
     std::string engine = "fast";
+    bool line_of_sight = false;  // --line-of-sight
+    double sight_tolerance = 0;  // --los-tolerance [m], when given
+    bool sight_tolerance_given = false;
 };
 
 // What the chosen subcommand leaves to be run once the command line is
@@ -40,5 +43,10 @@ void add_quiet_option(CLI::App& sub, common_options& options);
 // --threads N and --engine fast|reference, for the subcommands that propagate cones.
 void add_engine_options(CLI::App& sub, common_options& options);
 engine_options engine_of(const common_options& options);
+// --line-of-sight [--los-tolerance METRES], for the subcommands that propagate cones.
+void add_sight_options(CLI::App& sub, common_options& options);
+// Ticks the window's "Line of sight" box of the opened project when asked
+// for, and sets its tolerance when one was given.
+void apply_sight_options(const common_options& options, program_state& state);
 
 }  // namespace velmora::cli

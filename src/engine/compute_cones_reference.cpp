@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "engine/cell_span.h"
+#include "engine/clear_sight_reference.h"
 #include "engine/compute_cones.h"
 #include "engine/cone_accumulators.h"
 #include "engine/cone_results.h"
@@ -39,6 +40,10 @@ void propagate_source(const cone_setup& setup, const direction_sector& working,
             pair.delta_x = cell_offset(q, c, header.dx);
             if (!(reach_margin(pair) < 0)) continue;
             if (setup.directed && !within_sector(pair, working, setup.reference.limit)) continue;
+            if (setup.line_of_sight &&
+                !clear_sight_reference(dem, header, setup.sight_tolerance, r, c, m, q)) {
+                continue;
+            }
             if (setup.mode == cone_mode::reach_angle) {
                 record_reach_angle(pair_steepness(pair, angles, m - r, q - c), sums[q]);
                 continue;

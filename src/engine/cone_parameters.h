@@ -17,11 +17,18 @@ struct cone_parameters {
     double range_direction = 0;     // half-width of the allowed sector [degrees]
     double speed_factor = 0;        // velocity multiplication factor
     double mean_block_mass = 0;     // [kg]
+    // A target counts for a source only when the ground between them stays
+    // below their sight line plus sight_tolerance [m] (line_of_sight.h).
+    bool line_of_sight = false;
+    double sight_tolerance = 0;
 };
 
 inline cone_parameters cone_parameters_of(const project_parameters& p) {
-    return {p.method,          p.value_method,    p.cone_angle,   p.angle_option,
-            p.direction_angle, p.range_direction, p.speed_factor, p.mean_block_mass};
+    cone_parameters c{p.method,          p.value_method,    p.cone_angle,   p.angle_option,
+                      p.direction_angle, p.range_direction, p.speed_factor, p.mean_block_mass};
+    c.line_of_sight = p.line_of_sight == 1;
+    c.sight_tolerance = p.line_of_sight_tolerance;
+    return c;
 }
 
 }  // namespace velmora

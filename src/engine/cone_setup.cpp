@@ -20,6 +20,8 @@ cone_setup make_cone_setup(const grid_header& header, const cone_parameters& par
     }
     setup.speed_factor = parameters.speed_factor;
     setup.mean_block_mass = parameters.mean_block_mass;
+    setup.line_of_sight = parameters.line_of_sight;
+    setup.sight_tolerance = parameters.sight_tolerance;
     return setup;
 }
 

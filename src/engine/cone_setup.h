@@ -20,6 +20,8 @@ struct cone_setup {
     direction_sector reference;
     double speed_factor = 0;
     double mean_block_mass = 0;
+    bool line_of_sight = false;  // the sight test after the direction test
+    double sight_tolerance = 0;  // [m]
 };
 
 cone_setup make_cone_setup(const grid_header& header, const cone_parameters& parameters);

@@ -191,6 +191,11 @@ void frmmain::build_controls(double dpi) {
     add_option(opt_angle_, fram_angle, "opt_angle", 2, "Angle from source point grid file", dpi);
     Label5_ = make_label(fram_angle, "Label5", "Range +/-", dpi);
     Tolerance_ = make_edit(fram_angle, "Tolerance", dpi);
+    line_of_sight_ = placed(new QCheckBox(QStringLiteral("Line of sight"), fram_angle),
+                            "line_of_sight", -1, dpi);
+    line_of_sight_->setToolTip(
+        QStringLiteral("A cell counts for a source only when the ground between them stays below "
+                       "their sight line (plus the project's tolerance)"));
 
     QGroupBox* Frame1 = make_frame(client, "Frame1", "Output type", dpi);
     all_value_ = placed(new QCheckBox(QStringLiteral("Use all values from source area"), Frame1),
@@ -229,6 +234,7 @@ void frmmain::build_controls(double dpi) {
     connect(option_results_, &QButtonGroup::idClicked, this, &frmmain::option_results_Click);
     connect(mean_max_, &QButtonGroup::idClicked, this, &frmmain::mean_max_Click);
     connect(all_value_, &QCheckBox::clicked, this, &frmmain::all_value_Click);
+    connect(line_of_sight_, &QCheckBox::clicked, this, &frmmain::line_of_sight_Click);
 }
 
 void frmmain::build_toolbar(double dpi) {
@@ -353,6 +359,7 @@ void frmmain::read_fields() {
     f.opt_angle = opt_angle_->checkedId();
     f.mean_max = mean_max_->checkedId();
     f.all_value = all_value_->isChecked() ? 1 : 0;
+    f.line_of_sight = line_of_sight_->isChecked() ? 1 : 0;
     f.enabled.angle = angle_->isEnabled();
     f.enabled.Label6 = Label6_->isEnabled();
     f.enabled.Tolerance = Tolerance_->isEnabled();
@@ -379,6 +386,7 @@ void frmmain::show_fields() {
     select_option(opt_angle_, f.opt_angle);
     select_option(mean_max_, f.mean_max);
     all_value_->setChecked(f.all_value != 0);
+    line_of_sight_->setChecked(f.line_of_sight != 0);
     angle_->setEnabled(f.enabled.angle);
     Label6_->setEnabled(f.enabled.Label6);
     Tolerance_->setEnabled(f.enabled.Tolerance);

@@ -89,6 +89,7 @@ class frmmain final : public QMainWindow {
     void option_results_Click(int index);
     void mean_max_Click(int index);
     void all_value_Click();
+    void line_of_sight_Click();
 
   private:
     // The commands of the Run button and the Tools menu, each a call of its
@@ -147,6 +148,7 @@ class frmmain final : public QMainWindow {
     QLabel* Label6_ = nullptr;
     QLabel* labeL_fact_ = nullptr;
     QCheckBox* all_value_ = nullptr;
+    QCheckBox* line_of_sight_ = nullptr;
     QButtonGroup* opt_angle_ = nullptr;
     QButtonGroup* option_results_ = nullptr;
     QButtonGroup* mean_max_ = nullptr;

@@ -148,4 +148,10 @@ void frmmain::all_value_Click() {
         [this] { all_value_clicked(state_.fields, state_.parameters, state_.fields.all_value); });
 }
 
+void frmmain::line_of_sight_Click() {
+    run_command([this] {
+        line_of_sight_clicked(state_.fields, state_.parameters, state_.fields.line_of_sight);
+    });
+}
+
 }  // namespace velmora

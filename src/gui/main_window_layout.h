@@ -19,7 +19,7 @@ struct control_place {
 // bar included.
 inline constexpr twip_rect main_client_area = {0, 0, 9210, 9225};
 
-inline constexpr std::array<control_place, 40> main_window_places = {{
+inline constexpr std::array<control_place, 41> main_window_places = {{
     {"tbToolBar", -1, {0, 0, 9210, 420}},
     {"Label1", -1, {120, 480, 3975, 255}},
     {"name_mnt_file", -1, {120, 720, 7575, 375}},
@@ -42,6 +42,7 @@ inline constexpr std::array<control_place, 40> main_window_places = {{
     {"opt_angle", 2, {360, 2640, 2655, 375}},
     {"Label5", -1, {360, 3360, 975, 375}},
     {"Tolerance", -1, {2280, 3360, 1335, 375}},
+    {"line_of_sight", -1, {2280, 960, 1575, 375}},
     {"Frame1", -1, {4440, 3825, 4695, 3975}},
     {"all_value", -1, {1575, 255, 2790, 390}},
     {"option_results", 0, {240, 360, 1815, 255}},

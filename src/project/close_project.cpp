@@ -24,6 +24,7 @@ void close_project(window_fields& fields, project_parameters& parameters) {
     fields.Tolerance.clear();
     fields.Cone_slope.clear();
     all_value_clicked(fields, parameters, 0);
+    line_of_sight_clicked(fields, parameters, 0);
 
     parameters.method = -1;
     parameters.angle_option = -1;
@@ -33,6 +34,8 @@ void close_project(window_fields& fields, project_parameters& parameters) {
     parameters.direction_angle = -1;
     parameters.range_direction = -1;
     parameters.cone_angle = -1;
+    parameters.line_of_sight = 0;
+    parameters.line_of_sight_tolerance = 0;
 }
 
 }  // namespace velmora

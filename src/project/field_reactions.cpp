@@ -38,4 +38,9 @@ void all_value_clicked(window_fields& fields, project_parameters& parameters, in
     parameters.use_all_values = value;
 }
 
+void line_of_sight_clicked(window_fields& fields, project_parameters& parameters, int value) {
+    fields.line_of_sight = value;
+    parameters.line_of_sight = value;
+}
+
 }  // namespace velmora

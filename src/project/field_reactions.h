@@ -21,4 +21,8 @@ void mean_max_clicked(window_fields& fields, project_parameters& parameters, int
 // value 1 checked, 0 cleared.
 void all_value_clicked(window_fields& fields, project_parameters& parameters, int value);
 
+// The "Line of sight" check box: value 1 checked, 0 cleared. The tolerance
+// keeps its value.
+void line_of_sight_clicked(window_fields& fields, project_parameters& parameters, int value);
+
 }  // namespace velmora

@@ -89,6 +89,13 @@ problem store_value(std::size_t key, const std::string& value, const std::string
         case project_key::cone_angle:
             return read_real(value, p.cone_angle, 0, 90, "Cone slope factor is not numeric!",
                              {"Invalid cone slope (must be set in the range 0-90): ", "0"});
+        case project_key::line_of_sight:
+            return read_whole(value, p.line_of_sight, 0, 1, "Line of sight is not a number (0-1)!",
+                              "Line of sight must be set to 1 or 0!");
+        case project_key::line_of_sight_tolerance:
+            return read_real(value, p.line_of_sight_tolerance, 0, no_limit,
+                             "Line of sight tolerance is not numeric!",
+                             {"Invalid line of sight tolerance: ", "##0.0#"});
     }
     return std::nullopt;
 }

@@ -31,6 +31,10 @@ std::vector<std::pair<std::string, std::string>> project_entries(const project_p
         add(project_key::speed_factor, decimal(p.speed_factor));
         add(project_key::value_method, whole(p.value_method));
     }
+    if (p.line_of_sight == 1) {
+        add(project_key::line_of_sight, whole(p.line_of_sight));
+        add(project_key::line_of_sight_tolerance, decimal(p.line_of_sight_tolerance));
+    }
     return entries;
 }
 

@@ -24,15 +24,22 @@ struct project_parameters {
     std::int32_t value_method = 0;    // 0 maximum, 1 mean
     std::int32_t use_all_values = 0;  // 1 all cells of a source area, 0 its border cells
     double cone_angle = 0;            // slope of the cone [degrees]
+    // 1: a target counts for a source only when the ground between them
+    // stays below their sight line plus line_of_sight_tolerance [m]; 0 off.
+    std::int32_t line_of_sight = 0;
+    double line_of_sight_tolerance = 0;
 
     bool operator==(const project_parameters&) const = default;
 };
 
-inline constexpr std::array<const char*, 13> project_keys = {
-    "Comment:",         "DTM_filename:", "Source_point_file_name:", "Output_file:",
-    "Mean_bloc_mass:",  "Method:",       "Angle_option:",           "Range_direction:",
-    "Direction_angle:", "Speed_factor:", "Value_method:",           "Use_all_values:",
-    "Cone_angle:"};
+// Line_of_sight: (1) and Line_of_sight_tolerance: (metres) are written only
+// when the option is on, so that a project without it reads and writes as
+// before; a reader that does not know them skips them.
+inline constexpr std::array<const char*, 15> project_keys = {
+    "Comment:",         "DTM_filename:",  "Source_point_file_name:", "Output_file:",
+    "Mean_bloc_mass:",  "Method:",        "Angle_option:",           "Range_direction:",
+    "Direction_angle:", "Speed_factor:",  "Value_method:",           "Use_all_values:",
+    "Cone_angle:",      "Line_of_sight:", "Line_of_sight_tolerance:"};
 
 // Positions of the keys in project_keys.
 namespace project_key {
@@ -49,6 +56,8 @@ inline constexpr std::size_t speed_factor = 9;
 inline constexpr std::size_t value_method = 10;
 inline constexpr std::size_t use_all_values = 11;
 inline constexpr std::size_t cone_angle = 12;
+inline constexpr std::size_t line_of_sight = 13;
+inline constexpr std::size_t line_of_sight_tolerance = 14;
 }  // namespace project_key
 
 }  // namespace velmora

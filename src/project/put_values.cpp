@@ -14,6 +14,7 @@ void put_values(window_fields& fields, project_parameters& parameters) {
     fields.Cone_slope = format_pattern(parameters.cone_angle, "0.0");
 
     all_value_clicked(fields, parameters, parameters.use_all_values);
+    line_of_sight_clicked(fields, parameters, parameters.line_of_sight);
 
     option_results_clicked(fields, parameters, parameters.method);
     if (parameters.method == 2) {

@@ -44,7 +44,8 @@ struct window_fields {
     int opt_angle = 0;       // 0 no limit, 1 unique angle, 2 angle from the source grid
     int mean_max = 0;        // 0 maximum, 1 mean value
 
-    int all_value = 0;  // check box "all values": 1 every cell of a source area, 0 its border
+    int all_value = 0;      // check box "all values": 1 every cell of a source area, 0 its border
+    int line_of_sight = 0;  // check box "Line of sight": 1 checked, 0 cleared
 
     field_enabled enabled;
 

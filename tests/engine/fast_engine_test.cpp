@@ -479,5 +479,33 @@ TEST(FastEngine, IsWhatComputeConesRunsByDefault) {
     expect_same(run, reference, d.name);
 }
 
+// With the line-of-sight test, on the same kinds of ground: the fast walk
+// and its remembered blockers decide every pair as the reference does.
+TEST(FastEngine, MatchesTheReferenceWithTheLineOfSight) {
+    std::mt19937 random(1771);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int index = 0; index < 16; ++index) {
+        drawn_case d = draw_case(random, index);
+        if (index % 2 == 1) keep_borders(d);
+        cone_parameters p = draw_parameters(random);
+        p.line_of_sight = true;
+        p.sight_tolerance = index % 3 == 0 ? 0.0 : 30.0 * unit(random);
+        for (const mode_choice mode : every_mode) {
+            p.method = mode.method;
+            p.value_method = mode.value_method;
+            p.angle_option = index % 3;
+            const engine_run reference = run_reference(d, p);
+            for (const int threads : {1, 3, 0}) {
+                expect_same(run_fast(d, p, threads), reference,
+                            d.name + ", method " + std::to_string(mode.method) + "/" +
+                                std::to_string(mode.value_method) + ", tolerance " +
+                                std::to_string(p.sight_tolerance) + ", " + std::to_string(threads) +
+                                " threads");
+            }
+        }
+        if (HasFailure()) return;
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -57,7 +57,24 @@ TEST(ProjectFileReader, ReadsAWholeFileWithCrLfOrLf) {
         EXPECT_EQ(p.speed_factor, 1.25);
         EXPECT_EQ(p.value_method, 1);
         EXPECT_EQ(p.project_file_name, "");  // the command sets it, not the reader
+        EXPECT_EQ(p.line_of_sight, 0);       // a file without the option leaves it off
+        EXPECT_EQ(p.line_of_sight_tolerance, 0);
     }
+}
+
+TEST(ProjectFileReader, LineOfSightKeysTurnTheOptionOnWithItsTolerance) {
+    project_parameters p = closed();
+    const std::string content =
+        std::string(complete_lines) + "line_of_sight:\t1\nLine_of_sight_tolerance:\t12.5\n";
+    project_reading r = read_project_text(content, project_file, p);
+    EXPECT_TRUE(r.complete) << r.message;
+    EXPECT_EQ(p.line_of_sight, 1);
+    EXPECT_EQ(p.line_of_sight_tolerance, 12.5);
+    // Close turns it off again, for the next project to open.
+    window_fields fields;
+    close_project(fields, p);
+    EXPECT_EQ(p.line_of_sight, 0);
+    EXPECT_EQ(p.line_of_sight_tolerance, 0);
 }
 
 TEST(ProjectFileReader, KeysInAnyOrderAndCaseLaterLinesWinUnknownKeysSkipped) {
@@ -111,6 +128,10 @@ TEST(ProjectFileReader, EachKeyRefusesBadAndOutOfRangeValues) {
              row{"Cone_angle:\t95", "Invalid cone slope (must be set in the range 0-90): 95"},
              row{"Cone_angle:\t90.5", "Invalid cone slope (must be set in the range 0-90): 91"},
              row{"Cone_angle:\t-2.4", "Invalid cone slope (must be set in the range 0-90): -2"},
+             row{"Line_of_sight:\ton", "Line of sight is not a number (0-1)!"},
+             row{"Line_of_sight:\t2", "Line of sight must be set to 1 or 0!"},
+             row{"Line_of_sight_tolerance:\tlow", "Line of sight tolerance is not numeric!"},
+             row{"Line_of_sight_tolerance:\t-0.5", "Invalid line of sight tolerance: -0.5"},
              row{"", "In correct number of parmeter in the file: "},
              row{"Comment:", "In correct number of parmeter in the file: "},
              row{"Comment:\ta\tb", "In correct number of parmeter in the file: "},

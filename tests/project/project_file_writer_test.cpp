@@ -106,5 +106,20 @@ TEST(ProjectFileWriter, DecimalsAreRoundedToTwoAndKeepOne) {
     EXPECT_EQ(entries[11].second, "1.01");
 }
 
+// The line-of-sight keys come last and only with the option on; a project
+// without the option is written as it always was.
+TEST(ProjectFileWriter, LineOfSightKeysOnlyWhenTheOptionIsOn) {
+    project_parameters p = reach_project();
+    const std::string plain = project_file_text(p);
+    p.line_of_sight_tolerance = 2.5;  // kept but not written while the option is off
+    EXPECT_EQ(project_file_text(p), plain);
+    p.line_of_sight = 1;
+    EXPECT_EQ(project_file_text(p),
+              plain + "Line_of_sight:\t1\r\nLine_of_sight_tolerance:\t2.5\r\n");
+    p.line_of_sight_tolerance = 0;
+    EXPECT_EQ(project_file_text(p),
+              plain + "Line_of_sight:\t1\r\nLine_of_sight_tolerance:\t0.0\r\n");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include "engine/cone_accumulators.h"
 #include "engine/cone_arithmetic.h"
 #include "engine/cone_mode.h"
+#include "engine/fast/sight_walk.h"
 #include "engine/fast/with_cone_mode.h"
 
 namespace velmora {
@@ -46,7 +47,9 @@ inline std::int32_t mark_cells_under_cone(const float* ground, const float* sums
 }
 
 // Records the contributions of the marked cells that also pass the
-// direction test (when `working` is given); answers how many were recorded.
+// direction test (when `working` is given) and the line-of-sight test from
+// the source (when `sight` is given; the cells lie in row `row`); answers how
+// many were recorded.
 // The mode is fixed at compile time so that the choice of contribution
 // leaves the loop.
 template <cone_mode mode>
@@ -55,6 +58,7 @@ inline std::int32_t record_marked_cells_as(const std::uint8_t* marks, std::int32
                                            const float* ground, float* sums,
                                            std::int32_t* contributions, const cone_pair& pair,
                                            const direction_sector* working, double limit,
+                                           sight_walk* sight, std::int32_t row,
                                            float& running_max) {
     std::int32_t recorded = 0;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -64,6 +68,7 @@ inline std::int32_t record_marked_cells_as(const std::uint8_t* marks, std::int32
         p.zt = ground[q];
         p.delta_x = cell_offset(q, source_col, dx);
         if (working && !within_sector(p, *working, limit)) continue;
+        if (sight && !sight->clear_to(row, q)) continue;
         record_contribution(mode, p, sums[q], is_mean_mode(mode) ? contributions + q : nullptr,
                             running_max);
         ++recorded;
@@ -76,11 +81,12 @@ inline std::int32_t record_marked_cells(cone_mode mode, const std::uint8_t* mark
                                         std::int32_t source_col, double dx, const float* ground,
                                         float* sums, std::int32_t* contributions,
                                         const cone_pair& pair, const direction_sector* working,
-                                        double limit, float& running_max) {
+                                        double limit, sight_walk* sight, std::int32_t row,
+                                        float& running_max) {
     return with_cone_mode(mode, [&](auto fixed) {
-        return record_marked_cells_as<decltype(fixed)::value>(marks, first, count, source_col, dx,
-                                                              ground, sums, contributions, pair,
-                                                              working, limit, running_max);
+        return record_marked_cells_as<decltype(fixed)::value>(
+            marks, first, count, source_col, dx, ground, sums, contributions, pair, working, limit,
+            sight, row, running_max);
     });
 }
 

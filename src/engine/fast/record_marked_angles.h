@@ -4,6 +4,7 @@
 
 #include "engine/cell_span.h"
 #include "engine/cone_arithmetic.h"
+#include "engine/fast/sight_walk.h"
 #include "engine/reach_angle.h"
 
 namespace velmora {
@@ -44,7 +45,8 @@ inline std::int32_t record_marked_angles(const std::uint8_t* marks, std::int32_t
                                          std::int32_t delta_row, double dx, const float* ground,
                                          float* sums, const cone_pair& pair,
                                          const direction_sector* working, double limit,
-                                         const angle_window& window) {
+                                         const angle_window& window, sight_walk* sight,
+                                         std::int32_t row) {
     std::int32_t recorded = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         if (!marks[i]) continue;
@@ -53,8 +55,13 @@ inline std::int32_t record_marked_angles(const std::uint8_t* marks, std::int32_t
         p.zt = ground[q];
         p.delta_x = cell_offset(q, source_col, dx);
         if (working && !within_sector(p, *working, limit)) continue;
+        // A pair that cannot raise the cell's angle needs no sight line.
+        if (!may_be_steeper(p, sums[q])) {
+            ++recorded;
+            continue;
+        }
+        if (sight && !sight->clear_to(row, q)) continue;
         ++recorded;
-        if (!may_be_steeper(p, sums[q])) continue;
         record_reach_angle(pair_steepness(p, window, delta_row, q - source_col), sums[q]);
     }
     return recorded;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/fast/cone_row_kernel.h"
 #include "engine/fast/cone_window.h"
@@ -33,6 +34,8 @@ class source_walk {
           angles_(angle_window_of(z, in.setup.floor, in.header)) {
         pair_.k = in.setup.k;
         pair_.zs = z + source_lift;
+        if (in.setup.line_of_sight)
+            sight_.emplace(in.dem, in.header, in.setup.sight_tolerance, row, col);
     }
 
     void run() {
@@ -135,10 +138,11 @@ class source_walk {
             in_.setup.mode == cone_mode::reach_angle
                 ? record_marked_angles(marks.data(), cols.first, count, col_, m - row_, h.dx,
                                        ground, sums, pair_, working_, in_.setup.reference.limit,
-                                       angles_)
+                                       angles_, sight_ ? &*sight_ : nullptr, m)
                 : record_marked_cells(in_.setup.mode, marks.data(), cols.first, count, col_, h.dx,
                                       ground, sums, contributions, pair_, working_,
-                                      in_.setup.reference.limit, tally_.running_max);
+                                      in_.setup.reference.limit, sight_ ? &*sight_ : nullptr, m,
+                                      tally_.running_max);
         if (reach_mode) {
             const std::size_t index = static_cast<std::size_t>(m) * in_.ground.at(0).cols + strip;
             in_.open_cells[index] -= recorded;
@@ -156,6 +160,7 @@ class source_walk {
     angle_window angles_;
     cone_pair pair_;
     search_window window_;
+    std::optional<sight_walk> sight_;  // with the line-of-sight option only
 };
 
 }  // namespace velmora
