@@ -1,5 +1,5 @@
 // The line-of-sight option of the batch tool, end to end: a ridge between a
-// source and a valley, in every output type of run and in envelope.
+// source and a valley, in every output type of run, in envelope and angles.
 
 #include <gtest/gtest.h>
 
@@ -60,16 +60,17 @@ std::string valley_of(const std::string& esri_text) {
 }
 
 TEST(LineOfSightSubcommands, TheRidgeHidesTheValleyInEveryOutputType) {
-    for (const char* command : {"run 0", "run 1", "run 2", "run 3", "envelope"}) {
+    for (const char* command : {"run 0", "run 1", "run 2", "run 3", "envelope", "angles"}) {
         const std::string name(command);
         const bool envelope = name == "envelope";
+        const bool to_output = envelope || name == "angles";
         const auto output = [&](const std::vector<std::string>& options,
                                 const std::string& project_extra = "") {
             ridge_folder folder;
             const std::string project =
-                folder.project(envelope ? 3 : name.back() - '0', project_extra);
-            std::vector<std::string> args = {envelope ? "envelope" : "run", project};
-            if (envelope) args.push_back(folder.dir.file("out.asc"));
+                folder.project(to_output ? 3 : name.back() - '0', project_extra);
+            std::vector<std::string> args = {to_output ? name : "run", project};
+            if (to_output) args.push_back(folder.dir.file("out.asc"));
             args.insert(args.end(), options.begin(), options.end());
             const cli_result r = run_cli(args);
             EXPECT_EQ(r.code, 0) << name << r.err;

@@ -123,7 +123,7 @@ TEST(LineOfSight, TheRidgeHidesTheValleyInEveryOutputTypeAndEngine) {
     constexpr ridge_mode modes[] = {{0, 0, "reach"},       {1, 0, "count"},
                                     {2, 0, "max energy"},  {3, 0, "max velocity"},
                                     {2, 1, "mean energy"}, {3, 1, "mean velocity"},
-                                    {4, 0, "envelope"}};
+                                    {4, 0, "envelope"},    {5, 0, "reach angle"}};
     for (const ridge_mode mode : modes) {
         for (const int engine : {-1, 1, 3}) {  // -1 the reference, else the fast one's threads
             const auto valley = [&](bool sight, double tolerance) {
