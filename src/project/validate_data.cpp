@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ascii_case.h"
+#include "platform/same_file.h"
 #include "project/number_field.h"
 
 namespace velmora {
@@ -147,9 +148,15 @@ void check_grid_angle(const window_fields& fields, project_parameters& parameter
         check_grid_angle(fields, parameters, messages);
     }
 
-    std::string output = lower_case(parameters.output_file_name);
+    // The result would replace an input or the project itself (which could
+    // then never be opened again), however the two names are spelt.
+    const std::string& output_name = parameters.output_file_name;
+    std::string output = lower_case(output_name);
     if (output == lower_case(parameters.dem_file_name) ||
-        output == lower_case(parameters.source_file_name))
+        output == lower_case(parameters.source_file_name) ||
+        same_file(output_name, parameters.dem_file_name) ||
+        same_file(output_name, parameters.source_file_name) ||
+        same_file(output_name, parameters.project_file_name))
         messages.add("The output file name is identical to one of the input filename!");
 
     if (messages.empty()) return true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/scripted_platform.h"
 #include "support/temp_dir.h"
 
@@ -219,6 +221,40 @@ TEST_F(ValidateData, OutputNamedLikeAnInputApartFromCaseIsRefused) {
     EXPECT_EQ(run(), "\rThe output file name is identical to one of the input filename!");
     parameters.output_file_name = source;
     EXPECT_EQ(run(), "\rThe output file name is identical to one of the input filename!");
+}
+
+// The same file under another spelling: the result would replace the DEM,
+// the source grid or the project itself.
+TEST_F(ValidateData, OutputThatIsAnInputOrTheProjectUnderAnyNameIsRefused) {
+    namespace fs = std::filesystem;
+    const std::string refused = "\rThe output file name is identical to one of the input filename!";
+    fs::create_directory(folder.file("sub"));
+    fs::create_symlink(dem, folder.file("dem_link.grd"));
+    fs::create_hard_link(source, folder.file("source_hard.grd"));
+    fs::create_directory_symlink(folder.path(), folder.file("again"));
+    const std::string project = folder.write("cliff.prc", "Method:\t0\r\n");
+    parameters.project_file_name = project;
+    const std::string cwd = fs::current_path().string();
+    struct row {
+        std::string output;
+        bool same;
+    };
+    for (const row& c : {
+             row{folder.file("sub/../dem.grd"), true},
+             row{folder.file("./source.grd"), true},
+             row{folder.file("dem_link.grd"), true},
+             row{folder.file("source_hard.grd"), true},
+             row{folder.file("again/dem.grd"), true},
+             row{fs::relative(dem, cwd).string(), true},
+             row{project, true},
+             row{folder.file("sub/../cliff.prc"), true},
+             row{folder.file("again/out.grd"), false},
+             row{folder.file("sub/dem.grd"), false},
+         }) {
+        SCOPED_TRACE(c.output);
+        parameters.output_file_name = c.output;
+        EXPECT_EQ(run(), c.same ? refused : "");
+    }
 }
 
 TEST_F(ValidateData, AnOutputNameAlreadySetIsKeptOverTheLabel) {
