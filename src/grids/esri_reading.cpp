@@ -41,6 +41,7 @@ int refuse(platform& ui, const std::string& message) {
 int read_esri_header(platform& ui, const std::string& path, grid_header& header) {
     field_scanner file;
     if (!file.open(path)) return refuse(ui, file.error_text());
+    file.skip_byte_order_mark();
     header.file_name = path;
     header.tag = "DSAA";
 

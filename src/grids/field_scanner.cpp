@@ -31,6 +31,14 @@ void field_scanner::close() noexcept {
     file_ = nullptr;
 }
 
+void field_scanner::skip_byte_order_mark() {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    while (end_ - pos_ < mark.size() && refill()) {
+    }
+    if (std::string_view(buffer_.get() + pos_, end_ - pos_).substr(0, mark.size()) == mark)
+        pos_ += mark.size();
+}
+
 bool field_scanner::refill(std::size_t keep_from) {
     std::size_t kept = end_ - keep_from;
     if (kept && keep_from) std::memmove(buffer_.get(), buffer_.get() + keep_from, kept);

@@ -55,6 +55,9 @@ class field_scanner {
     // False when the file cannot be opened; error_text() tells why.
     [[nodiscard]] bool open(const std::string& path);
     void close() noexcept;
+    // Right after open: passes over a UTF-8 byte order mark, which editors
+    // put before the first word and which belongs to no field.
+    void skip_byte_order_mark();
     [[nodiscard]] bool is_open() const { return file_ != nullptr; }
     // The file's size in bytes, 0 when it is no regular file.
     std::uintmax_t file_size() const { return size_; }

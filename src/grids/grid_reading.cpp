@@ -1,8 +1,13 @@
 #include "grids/grid_reading.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "grids/esri_reading.h"
 #include "grids/field_scanner.h"
@@ -15,11 +20,37 @@ namespace {
 
 namespace text = grid_messages;
 
-std::uintmax_t size_of(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return 0;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    return ec ? 0 : size;
+// The bytes of the file that hold data. The holes of a sparse file read as
+// NUL bytes, which no grid value or separator is, so only the data parts can
+// hold the grid: a 1 GB file that occupies 4 KB is judged by its 4 KB. A file
+// system that cannot tell holes apart answers the whole size.
+std::uintmax_t data_bytes_of(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return 0;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return 0;
+    }
+    const std::uintmax_t size = static_cast<std::uintmax_t>(status.st_size);
+    std::uintmax_t data = 0;
+    off_t pos = 0;
+    for (;;) {
+        off_t start = lseek(fd, pos, SEEK_DATA);
+        if (start < 0) {
+            if (errno != ENXIO) data = size;  // no hole support: all data
+            break;
+        }
+        off_t end = lseek(fd, start, SEEK_HOLE);
+        if (end < 0) {
+            data = size;
+            break;
+        }
+        data += static_cast<std::uintmax_t>(end - start);
+        pos = end;
+    }
+    close(fd);
+    return std::min(data, size);
 }
 
 // Every value takes at least one character and one separator, so a file
@@ -49,7 +80,7 @@ std::uintmax_t size_of(const std::string& path) {
             status = read_esri_header(ui, path, header);
         }
     }
-    if (status == 0 && !could_hold(size_of(path), header)) {
+    if (status == 0 && !could_hold(data_bytes_of(path), header)) {
         ui.show_message(text::file_too_small, message_icon::none);
         status = 1;
     }

@@ -1,7 +1,9 @@
 // Files made to break the grid readers. Each must end in a failed read with
 // a message that says what is wrong, and never in a crash, a hang or an
 // allocation sized by what the file claims rather than by what it holds.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "grid_file_fixture.h"
+#include "grids/grid_messages.h"
 #include "support/permission_guard.h"
 
 namespace velmora {
@@ -270,6 +273,54 @@ TEST(HostileGridFiles, AFileWithoutReadPermissionIsRefused) {
             expected.insert(expected.begin(), "Permission denied");
         EXPECT_EQ(ui.message_texts(), expected);
     }
+}
+
+// A header of 25000 x 25000 cells over a file of 1.25 GB that is one hole
+// but for its first block: the holes read as NUL bytes, which hold no value,
+// so the file is judged by the bytes it holds and refused before the grid
+// (2.5 GB) is allocated.
+TEST(HostileGridFiles, ASparseFileIsJudgedByWhatItHolds) {
+    temp_dir dir;
+    for (const char* name : {"sparse.asc", "sparse.grd"}) {
+        SCOPED_TRACE(name);
+        const std::string header = std::string(name) == "sparse.asc" ? esri_header("25000", "25000")
+                                                                     : surfer_header("25000 25000");
+        const std::string path = dir.write(name, header + "1 2 3\r\n");
+        std::filesystem::resize_file(path, 1250000000);
+        int fd = open(path.c_str(), O_RDONLY);
+        const off_t hole = lseek(fd, 0, SEEK_HOLE);
+        close(fd);
+        if (hole >= 1250000000) GTEST_SKIP() << "this file system shows no holes";
+        scripted_platform ui;
+        value_grid values;
+        grid_header read_header;
+        EXPECT_FALSE(read_grid(ui, values, read_header, name, path));
+        EXPECT_EQ(ui.message_texts(),
+                  (std::vector<std::string>{grid_messages::file_too_small, opening}));
+        EXPECT_EQ(values.size(), 0u);
+        std::filesystem::remove(path);
+    }
+}
+
+// Editors put a UTF-8 byte order mark before the first word; an ESRI grid
+// reads as without it, under its own ending or another.
+TEST(HostileGridFiles, AByteOrderMarkBeforeTheEsriHeaderIsSkipped) {
+    temp_dir dir;
+    const std::string grid = esri_header("2", "1") + "5 6\r\n";
+    for (const char* name : {"bom.asc", "bom.dat"}) {
+        SCOPED_TRACE(name);
+        auto plain = testing::read_text(dir, name, grid);
+        auto marked = testing::read_text(dir, name, "\xEF\xBB\xBF" + grid);
+        ASSERT_TRUE(marked.ok);
+        EXPECT_EQ(marked.ui.message_texts(), plain.ui.message_texts());
+        EXPECT_EQ(marked.header.ncols, 2);
+        EXPECT_EQ(marked.header.xmin, plain.header.xmin);
+        EXPECT_EQ(marked.values(0, 0), plain.values(0, 0));
+        EXPECT_EQ(marked.values(0, 1), 6.0f);
+    }
+    // Only a whole mark, and only at the start.
+    auto half = testing::read_text(dir, "half.asc", "\xEF\xBB" + grid);
+    EXPECT_FALSE(half.ok);
 }
 
 }  // namespace
