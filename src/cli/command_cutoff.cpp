@@ -7,6 +7,7 @@
 
 #include "cli/subcommand.h"
 #include "commands/cutoff_command.h"
+#include "tools/number_prompt.h"
 
 namespace velmora::cli {
 
@@ -17,7 +18,19 @@ struct cutoff_arguments {
     std::string output;
     std::string below;
     std::string value;
+    bool keep_nodata = false;
 };
+
+// The prompts' own rule: a decimal number within single precision. The window
+// asks again; the batch tool says why it stops.
+CLI::Validator prompt_number() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (single_number_of(text)) return {};
+            return "'" + text + "' is not a decimal number within single precision";
+        },
+        "NUMBER");
+}
 
 }  // namespace
 
@@ -31,13 +44,16 @@ void add_cutoff_subcommand(CLI::App& app, invocation& call) {
         ->required();
     sub->add_option("--below", args->below, "Threshold: values below it are replaced")
         ->required()
-        ->check(CLI::Number);
+        ->check(prompt_number());
     sub->add_option("--value", args->value, "Value that replaces them")
         ->required()
-        ->check(CLI::Number);
+        ->check(prompt_number());
+    sub->add_flag("--keep-nodata", args->keep_nodata,
+                  "Leave NODATA cells empty instead of replacing them too");
     add_quiet_option(*sub, call.options);
     sub->callback([&call, args] {
         call.run = [args](program_state& state, terminal_platform& ui) {
+            state.cutoff_keeps_nodata = args->keep_nodata;
             ui.queue_file_answer(args->input);
             ui.queue_input_answer(args->below);
             ui.queue_input_answer(args->value);

@@ -25,7 +25,8 @@ command_status cutoff_steps(program_state& state, platform& ui) {
         return command_status::stopped;
     }
 
-    cut_off_values(state.source_grid.values, header, *threshold, *replacement);
+    cut_off_values(state.source_grid.values, header, *threshold, *replacement,
+                   state.cutoff_keeps_nodata);
     // The values are written, not codes left by an earlier command.
     state.source_grid.ready = false;
 

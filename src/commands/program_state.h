@@ -21,6 +21,9 @@ struct program_state {
     coded_grid result_grid;
 
     engine_options engine;
+    // Tools > "Cut off file" leaves NODATA cells empty (off: every value
+    // below the threshold is replaced, NODATA cells included).
+    bool cutoff_keeps_nodata = false;
 };
 
 }  // namespace velmora

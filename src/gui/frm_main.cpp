@@ -301,6 +301,11 @@ void frmmain::build_menus() {
             &QAction::triggered, this, &frmmain::menu_cone_enveloppe_Click);
     connect(add_entry(mnu_tools, "mnu_cutoff", "Cut off file"), &QAction::triggered, this,
             &frmmain::mnu_cutoff_Click);
+    QAction* keep_nodata =
+        add_entry(mnu_tools, "mnu_cutoff_keep_nodata", "Cut off keeps NODATA cells");
+    keep_nodata->setCheckable(true);
+    connect(keep_nodata, &QAction::toggled, this,
+            [this](bool on) { state_.cutoff_keeps_nodata = on; });
     connect(add_entry(mnu_tools, "Mnu_view", "View file"), &QAction::triggered, this,
             &frmmain::Mnu_view_Click);
     connect(add_entry(mnu_tools, "mnu_reach_angles", "Reach-angle map..."), &QAction::triggered,

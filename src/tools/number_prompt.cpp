@@ -31,4 +31,6 @@ std::optional<float> ask_single_number(platform& ui, const std::string& prompt) 
     }
 }
 
+std::optional<float> single_number_of(const std::string& text) { return single_of(text); }
+
 }  // namespace velmora

@@ -13,4 +13,8 @@ namespace velmora {
 // message. The number comes back rounded to single precision.
 std::optional<float> ask_single_number(platform& ui, const std::string& prompt);
 
+// The answer ask_single_number takes from text, or nullopt when it would
+// bring the box back.
+std::optional<float> single_number_of(const std::string& text);
+
 }  // namespace velmora

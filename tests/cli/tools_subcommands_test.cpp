@@ -94,6 +94,51 @@ TEST(ToolsSubcommands, CutoffAnswersBothPromptsFromItsOptions) {
               "-2.5\t-2.5\t3.0\t\r\n4.0\t5.0\t6.0\t\r\n");
 }
 
+// The default replaces NODATA cells below the threshold too; --keep-nodata
+// leaves them empty, so a cut velocity grid keeps its unreached cells.
+TEST(ToolsSubcommands, CutoffKeepsNodataCellsWhenAsked) {
+    temp_dir dir;
+    const std::string in = dir.write("v.asc",
+                                     "ncols 3\r\nnrows 1\r\nxllcorner 0\r\nyllcorner 0\r\n"
+                                     "cellsize 1\r\nNODATA_value -9999\r\n-9999 4 12\r\n");
+    struct row {
+        std::vector<std::string> extra;
+        std::string cells;
+    };
+    for (const row& c :
+         {row{{}, "0.0\t0.0\t12.0\t"}, row{{"--keep-nodata"}, "-9999.0\t0.0\t12.0\t"}}) {
+        SCOPED_TRACE(c.extra.empty() ? "default" : "--keep-nodata");
+        std::vector<std::string> args = {
+            "cutoff", in, dir.file("out.asc"), "--below", "10", "--value", "0", "--quiet"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        outcome r = run_tool(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string out = read_bytes(dir.file("out.asc"));
+        const std::string last = out.substr(out.rfind("\r\n", out.size() - 3) + 2);
+        EXPECT_EQ(last, c.cells + "\r\n") << out;
+    }
+}
+
+// A number the prompts would not take (the window asks again) stops the
+// batch tool with the reason, not silently.
+TEST(ToolsSubcommands, CutoffSaysWhyANumberIsRefused) {
+    temp_dir dir;
+    const std::string in = dir.write("in.grd", "DSAA\r\n1 1\r\n0 1\r\n0 1\r\n1 1\r\n1\r\n");
+    for (const auto& [option, text] : std::vector<std::pair<std::string, std::string>>{
+             {"--below", "nan"}, {"--value", "1e39"}, {"--below", "inf"}, {"--value", "-1e39"}}) {
+        SCOPED_TRACE(option + " " + text);
+        std::vector<std::string> args = {"cutoff",  in, dir.file("o.grd"), "--below", "1",
+                                         "--value", "0"};
+        args[option == "--below" ? 4 : 6] = text;
+        outcome o = run_tool(args);
+        EXPECT_EQ(o.code, 2);
+        EXPECT_NE(o.err.find("'" + text + "' is not a decimal number within single precision"),
+                  std::string::npos)
+            << o.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("o.grd")));
+    }
+}
+
 TEST(ToolsSubcommands, AMessageThatEndsTheCommandExitsWithOne) {
     temp_dir dir;
     const std::string src = dir.write("src.grd", sources);

@@ -194,13 +194,22 @@ void main_window_test::menus_hold_their_entries() {
                           "mnuFileBar2=-", "mnuFilePrint=&Print project file", "mnuFileBar3=-",
                           "menu_quit=Quit"}));
     QCOMPARE(named<QMenu>(window, "mnu_tools")->title(), QStringLiteral("Tools"));
-    QCOMPARE(entries_of("mnu_tools"),
-             QStringList(
-                 {"mnu_border=Create Border File", "mnu_bot_cliff=Create bottom of cliff file",
-                  "menu_erase=Erase point graphically", "mnu_change_fromat=Change format file",
-                  "menu_cone_enveloppe=Cone envelope + Topo. of project", "mnu_cutoff=Cut off file",
-                  "Mnu_view=View file", "mnu_reach_angles=Reach-angle map...",
-                  "mnu_release_areas=Release areas from DEM..."}));
+    QCOMPARE(
+        entries_of("mnu_tools"),
+        QStringList({"mnu_border=Create Border File", "mnu_bot_cliff=Create bottom of cliff file",
+                     "menu_erase=Erase point graphically", "mnu_change_fromat=Change format file",
+                     "menu_cone_enveloppe=Cone envelope + Topo. of project",
+                     "mnu_cutoff=Cut off file", "mnu_cutoff_keep_nodata=Cut off keeps NODATA cells",
+                     "Mnu_view=View file", "mnu_reach_angles=Reach-angle map...",
+                     "mnu_release_areas=Release areas from DEM..."}));
+    // Off until chosen: the cut-off replaces NODATA cells as well.
+    QAction* keep_nodata = named<QAction>(window, "mnu_cutoff_keep_nodata");
+    QVERIFY(keep_nodata->isCheckable());
+    QVERIFY(!keep_nodata->isChecked());
+    QVERIFY(!window.state().cutoff_keeps_nodata);
+    keep_nodata->trigger();
+    QVERIFY(window.state().cutoff_keeps_nodata);
+    keep_nodata->trigger();
     QCOMPARE(entries_of("mnuView"),
              QStringList({"mnuViewToolbar=&Toolbar", "mnuViewStatusBar=Status &Bar"}));
     QCOMPARE(named<QAction>(window, "mnuFileNew")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
