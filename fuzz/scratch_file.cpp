@@ -38,7 +38,11 @@ scratch_file::~scratch_file() {
 }
 
 void scratch_file::write(const std::uint8_t* data, std::size_t size) const {
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    write_file(path_, data, size);
+}
+
+void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         std::perror("velmora fuzz: cannot open the scratch file");
         std::abort();

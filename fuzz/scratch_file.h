@@ -19,6 +19,8 @@ class scratch_file {
     scratch_file& operator=(const scratch_file&) = delete;
 
     const std::string& path() const { return path_; }
+    // A file of that name in the same folder.
+    std::string beside(const std::string& name) const { return folder_ + "/" + name; }
 
     // Replaces the file's content with the input. Aborts when it cannot, as a
     // run that reads something else than its input would be worthless.
@@ -28,5 +30,8 @@ class scratch_file {
     std::string folder_;
     std::string path_;
 };
+
+// Replaces a file's content with the bytes, as scratch_file::write does.
+void write_file(const std::string& path, const std::uint8_t* data, std::size_t size);
 
 }  // namespace velmora::fuzzing

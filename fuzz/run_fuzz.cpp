@@ -1,0 +1,130 @@
+// Fuzzes a whole run: a project file and its two grids, all three from the
+// input, opened as the window opens them and run once by each engine. The
+// engines must agree on everything the user sees (the status, the messages,
+// the bytes of the result), and a run that stops must say why in a message.
+//
+// The input is the project text, then the DEM's bytes, then the source
+// grid's bytes, separated by a line "@@@". The grids are written beside the
+// project as dem.asc, dem.grd, src.asc and src.grd, so that the project's
+// relative names find them whichever ending they use. The result always goes
+// to out.asc or out.grd beside them (the ending of the project's own output
+// name), never where the project says.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/program_state.h"
+#include "commands/project_commands.h"
+#include "commands/run_command.h"
+#include "platform/ascii_case.h"
+#include "platform/scripted_platform.h"
+#include "scratch_file.h"
+
+namespace {
+
+using namespace velmora;
+
+[[noreturn]] void broken(const char* promise) {
+    std::fprintf(stderr, "velmora fuzz: the run broke its promise: %s\n", promise);
+    std::abort();
+}
+
+std::string bytes_of(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// The input cut at its first two "@@@" lines: project, DEM, sources.
+std::vector<std::string_view> parts_of(std::string_view input) {
+    constexpr std::string_view separator = "\n@@@\n";
+    std::vector<std::string_view> parts;
+    while (parts.size() < 2) {
+        std::size_t at = input.find(separator);
+        if (at == std::string_view::npos) break;
+        parts.push_back(input.substr(0, at));
+        input.remove_prefix(at + separator.size());
+    }
+    parts.push_back(input);
+    parts.resize(3);
+    return parts;
+}
+
+struct run_outcome {
+    command_status status;
+    std::vector<std::string> messages;
+    std::string result;  // the output file's bytes, empty when none was written
+};
+
+run_outcome run_with(const program_state& opened, engine_options::kind engine,
+                     const std::string& output) {
+    std::error_code ec;
+    std::filesystem::remove(output, ec);
+    program_state state = opened;
+    state.engine.engine = engine;
+    state.engine.threads = engine == engine_options::kind::fast ? 3 : 1;
+    scripted_platform ui;
+    run_outcome r;
+    r.status = run_cone_command(state, ui);
+    r.messages = ui.message_texts();
+    r.result = bytes_of(output);
+    std::filesystem::remove(output, ec);
+    if (r.status != command_status::done && r.messages.empty())
+        broken("a run that stops says why in a message");
+    return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const velmora::fuzzing::scratch_file project("run.prc");
+    const std::vector<std::string_view> parts =
+        parts_of(std::string_view(reinterpret_cast<const char*>(data), size));
+    auto put = [](const std::string& path, std::string_view bytes) {
+        velmora::fuzzing::write_file(path, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     bytes.size());
+    };
+    put(project.path(), parts[0]);
+    for (const char* ending : {".asc", ".grd"}) {
+        put(project.beside(std::string("dem") + ending), parts[1]);
+        put(project.beside(std::string("src") + ending), parts[2]);
+    }
+
+    scripted_platform ui;
+    program_state opened;
+    ui.answer_file(project.path());
+    if (command_open(opened, ui) != command_status::done) return 0;
+
+    const bool esri = lower_case(opened.parameters.output_file_name).ends_with(".asc");
+    const std::string output = project.beside(esri ? "out.asc" : "out.grd");
+    opened.parameters.output_file_name = output;
+    opened.fields.Name_output_file = output;
+
+    const run_outcome reference = run_with(opened, engine_options::kind::reference, output);
+    const run_outcome fast = run_with(opened, engine_options::kind::fast, output);
+    if (fast.status != reference.status) broken("both engines end the same way");
+    if (fast.messages != reference.messages) broken("both engines show the same messages");
+    if (fast.result != reference.result) broken("both engines write the same bytes");
+    if (reference.status == command_status::done && reference.result.empty() &&
+        reference.messages.empty())
+        broken("a run that ends well writes its result");
+    // Nothing but the inputs stays beside the project: no temporary, no result.
+    std::size_t files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(project.path()).parent_path())) {
+        (void)entry;
+        ++files;
+    }
+    if (files != 5) broken("a run leaves no temporary behind");
+    return 0;
+}
