@@ -1,8 +1,9 @@
 // Writes the bundled example project: a synthetic alpine valley side of
 // 600 x 600 cells at 5 m in Swiss national coordinates (lower-left corner at
 // 2 600 000 / 1 200 000 m), the cliff cells as a source grid, and a project
-// file with relative paths. Everything follows from fixed numbers and one
-// seed, so the output is the same on every run and every machine.
+// file with relative paths; each grid has a .prj naming CH1903+ / LV95.
+// Everything follows from fixed numbers and one seed, so the output is the
+// same on every run and every machine.
 //
 //   generate_alpine FOLDER     (normally examples/alpine)
 
@@ -17,6 +18,7 @@
 
 #include "cli/terminal_platform.h"
 #include "grids/coded_grid.h"
+#include "grids/coordinate_system.h"
 #include "grids/grid_header.h"
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
@@ -138,6 +140,8 @@ grid_header header_of_example() {
     h.xmax = h.xmin + (cells - 1) * cell_size;
     h.ymax = h.ymin + (cells - 1) * cell_size;
     h.nodata = -9999;
+    // CH1903+ / LV95: the grids are written with a .prj that says so.
+    h.coordinate_system = velmora::coordinate_system_from("EPSG:2056");
     return h;
 }
 

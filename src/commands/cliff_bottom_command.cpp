@@ -4,6 +4,7 @@
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
 #include "engine/same_area.h"
+#include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
 #include "grids/grid_reading.h"
 #include "tools/find_cliff_bottom.h"
@@ -51,7 +52,7 @@ constexpr const char* not_same_area_text = " Incopatible DTM and source files: n
         ui.show_message(not_same_area_text, message_icon::critical);
         return false;
     }
-    return true;
+    return join_coordinate_systems(ui, dem_header, source_header);
 }
 
 // From the preparation of the sources to the written file; the caller ends

@@ -3,6 +3,7 @@
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
 #include "engine/same_area.h"
+#include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
 #include "grids/grid_format.h"
 #include "grids/grid_reading.h"
@@ -51,6 +52,7 @@ void release_command_grids(program_state& state) {
         ui.show_message(not_same_area_text, message_icon::critical, application_title);
         return false;
     }
+    if (!join_coordinate_systems(ui, state.dem_header, state.source_header)) return false;
     if (!prepare_sources(state.source_grid, state.source_header, source_name, source_fill_value,
                          p.angle_option, ui))
         return false;

@@ -22,6 +22,8 @@ struct grid_header {
     double nodata = 0;
     std::int32_t last_header_line = 0;  // ESRI only: 0-based index of the last header line
     std::string file_name;
+    // WKT of the grid's coordinate system; empty when the file named none.
+    std::string coordinate_system;
 
     bool operator==(const grid_header&) const = default;
 };

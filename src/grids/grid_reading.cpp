@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "grids/coordinate_system.h"
 #include "grids/esri_reading.h"
 #include "grids/field_scanner.h"
 #include "grids/grid_format.h"
@@ -93,9 +94,11 @@ std::uintmax_t data_bytes_of(const std::string& path) {
         ui.show_message(text::not_enough_memory, message_icon::none);
         return false;
     }
-    if (accepted == surfer_format)
-        return read_surfer_data(ui, header, values, surfer_file, display_name) == 0;
-    return read_esri_data(ui, header, values, display_name) == 0;
+    const bool read = accepted == surfer_format
+                          ? read_surfer_data(ui, header, values, surfer_file, display_name) == 0
+                          : read_esri_data(ui, header, values, display_name) == 0;
+    if (read) header.coordinate_system = coordinate_system_beside(path);
+    return read;
 }
 
 }  // namespace velmora

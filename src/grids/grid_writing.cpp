@@ -8,6 +8,7 @@
 #include "grids/grid_format.h"
 #include "grids/grid_layouts.h"
 #include "grids/grid_messages.h"
+#include "grids/prj_writing.h"
 
 namespace velmora {
 
@@ -69,9 +70,22 @@ int write_grid(platform& ui, const grid_header& header, grid_output output, cons
         output.discard();
         return 1;
     }
+    grid_output prj;
+    std::string prj_error;
+    if (!prepare_prj(header, output, prj, prj_error)) {
+        ui.show_message(prj_error, message_icon::none);
+        output.discard();
+        ui.end_progress();
+        return 1;
+    }
     if (output.failed() || !output.finish()) {
         ui.show_message(output.error_text(), message_icon::none);
         output.discard();
+        ui.end_progress();
+        return 1;
+    }
+    if (prj.is_open() && (prj.failed() || !prj.finish())) {
+        ui.show_message(prj.error_text(), message_icon::none);
         ui.end_progress();
         return 1;
     }

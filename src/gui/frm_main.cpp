@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "grids/coordinate_system.h"
 #include "gui/map_entries.h"
 #include "main_window_layout.h"
 #include "pictures.h"
@@ -169,6 +170,8 @@ void frmmain::build_controls(double dpi) {
     QWidget* client = centralWidget();
     const QFont captions = caption_font();
     make_label(client, "Label1", "Digital elevation model file", dpi)->setFont(captions);
+    coordinate_system_ = make_label(client, "coordinate_system", "", dpi);
+    coordinate_system_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     name_mnt_file_ = make_path_label(client, "name_mnt_file", dpi);
     make_button(client, "button_mnt_file", "Change", dpi);
     make_label(client, "Label2", "Source point file", dpi)->setFont(captions);
@@ -385,6 +388,8 @@ void frmmain::show_fields() {
     set_text(speed_factor_, f.speed_factor);
     set_text(Factor_ernergies_, f.Factor_ernergies);
     name_mnt_file_->setText(QString::fromStdString(f.name_mnt_file));
+    coordinate_system_->setText(QString::fromStdString(
+        coordinate_system_name(coordinate_system_of_file(state_.parameters.dem_file_name))));
     Name_source_file_->setText(QString::fromStdString(f.Name_source_file));
     Name_output_file_->setText(QString::fromStdString(f.Name_output_file));
     select_option(option_results_, f.option_results);

@@ -135,6 +135,7 @@ class frmmain final : public QMainWindow {
     QPushButton* run_cone_ = nullptr;
 
     QLabel* name_mnt_file_ = nullptr;
+    QLabel* coordinate_system_ = nullptr;
     QLabel* Name_source_file_ = nullptr;
     QLabel* Name_output_file_ = nullptr;
     QLineEdit* comment_txt_ = nullptr;

@@ -19,9 +19,11 @@ struct control_place {
 // bar included.
 inline constexpr twip_rect main_client_area = {0, 0, 9210, 9225};
 
-inline constexpr std::array<control_place, 41> main_window_places = {{
+inline constexpr std::array<control_place, 42> main_window_places = {{
     {"tbToolBar", -1, {0, 0, 9210, 420}},
     {"Label1", -1, {120, 480, 3975, 255}},
+    // The DEM's coordinate system, right of its caption.
+    {"coordinate_system", -1, {4200, 480, 3495, 255}},
     {"name_mnt_file", -1, {120, 720, 7575, 375}},
     {"button_mnt_file", -1, {7800, 720, 1215, 375}},
     {"Label2", -1, {120, 1320, 4575, 255}},

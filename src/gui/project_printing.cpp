@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "commands/project_commands.h"
+#include "grids/coordinate_system.h"
 #include "project/print_layout.h"
 
 namespace velmora {
@@ -72,8 +73,10 @@ void print_project(program_state& state, platform& ui, QPrinter& printer,
         return text_size{metrics.horizontalAdvance(QString::fromStdString(text)) / scale,
                          metrics.height() / scale};
     };
+    const std::string system =
+        coordinate_system_name(coordinate_system_of_file(state.parameters.dem_file_name));
     for (const printed_line& line :
-         print_layout(state.parameters, area.width(), area.height(), measure))
+         print_layout(state.parameters, area.width(), area.height(), measure, system))
         print_key_value(painter, QString::fromStdString(line.key),
                         QString::fromStdString(line.value), line.top, line.key_left,
                         line.value_left);

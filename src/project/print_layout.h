@@ -10,9 +10,10 @@ namespace velmora {
 
 // The key and value of each printed line, top to bottom: the project file's
 // name, then the parameters in the order and under the conditions of the
-// project file.
+// project file. A DEM's coordinate system, when it names one, follows the
+// DEM's line as "Coordinate system:".
 std::vector<std::pair<std::string, std::string>> print_entries(
-    const project_parameters& parameters);
+    const project_parameters& parameters, const std::string& coordinate_system_name = "");
 
 // Size of a text in the print font, in millimetres.
 struct text_size {
@@ -41,6 +42,7 @@ struct printed_line {
 // 27-character text from the area's left edge. Both texts are measured once,
 // in regular type.
 std::vector<printed_line> print_layout(const project_parameters& parameters, double width,
-                                       double height, const text_measure& measure);
+                                       double height, const text_measure& measure,
+                                       const std::string& coordinate_system_name = "");
 
 }  // namespace velmora

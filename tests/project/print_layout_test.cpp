@@ -82,5 +82,16 @@ TEST(PrintLayout, ListsTheLinesOfTheChosenTypeAndOption) {
     EXPECT_EQ(print_layout(p, 100, 100, font.measure())[0].value, "");
 }
 
+TEST(PrintLayout, NamesTheDemsCoordinateSystemAfterItsLine) {
+    measured font;
+    std::vector<printed_line> lines =
+        print_layout(printed_project(), 100, 100, font.measure(), "CH1903+ / LV95 (EPSG:2056)");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[2].key, "DTM_filename:");
+    EXPECT_EQ(lines[3].key, "Coordinate system:");
+    EXPECT_EQ(lines[3].value, "CH1903+ / LV95 (EPSG:2056)");
+    EXPECT_EQ(lines[4].key, "Source_point_file_name:");
+}
+
 }  // namespace
 }  // namespace velmora
