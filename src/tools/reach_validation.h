@@ -14,11 +14,11 @@ namespace velmora {
 // deposit area), 0 elsewhere. Only cells of the study area are counted.
 
 struct validation_row {
-    double slope = 0;  // cone slope [degrees]
-    std::int64_t tp = 0;  // observed and reached
-    std::int64_t fp = 0;  // reached, not observed
-    std::int64_t fn = 0;  // observed, not reached
-    std::int64_t tn = 0;  // neither
+    double slope = 0;             // cone slope [degrees]
+    std::int64_t tp = 0;          // observed and reached
+    std::int64_t fp = 0;          // reached, not observed
+    std::int64_t fn = 0;          // observed, not reached
+    std::int64_t tn = 0;          // neither
     double hit_rate = 0;          // tp / (tp + fn)
     double false_alarm_rate = 0;  // fp / (fp + tn); 0 when the area has no unobserved cell
     double tss = 0;               // hit_rate - false_alarm_rate
