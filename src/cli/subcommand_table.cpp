@@ -16,6 +16,7 @@ void add_probability_subcommand(CLI::App& app, invocation& call);
 void add_map_subcommand(CLI::App& app, invocation& call);
 void add_report_subcommand(CLI::App& app, invocation& call);
 void add_release_subcommand(CLI::App& app, invocation& call);
+void add_validate_subcommand(CLI::App& app, invocation& call);
 
 std::span<const subcommand_adder> subcommand_table() {
     static constexpr subcommand_adder table[] = {
@@ -23,6 +24,7 @@ std::span<const subcommand_adder> subcommand_table() {
         add_convert_subcommand,  add_cutoff_subcommand, add_render_subcommand,
         add_envelope_subcommand, add_angles_subcommand, add_probability_subcommand,
         add_map_subcommand,      add_report_subcommand, add_release_subcommand,
+        add_validate_subcommand,
     };
     return table;
 }

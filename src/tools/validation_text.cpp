@@ -68,8 +68,8 @@ bool parse_slope_list(const std::string& text, std::vector<double>& slopes, std:
         error = "The slopes \"" + text + "\" are not of the form A:B:STEP, for instance 20:45:0.5";
         return false;
     }
-    if (!(from >= 0 && to <= 90)) {
-        error = "The slopes " + text + " leave the range 0-90 degrees";
+    if (!(from > 0 && to <= 90)) {
+        error = "The slopes " + text + " leave the range above 0 and up to 90 degrees";
         return false;
     }
     if (!(to >= from)) {

@@ -16,7 +16,7 @@ std::vector<std::string> validation_summary_lines(const validation_summary& s, b
 
 // Cone slopes from A up to B by STEP [degrees], B included when the steps
 // land on it (to a millionth of a step). False, with the reason in error,
-// when the text is not "A:B:STEP", the slopes leave 0-90, B lies below A or
+// when the text is not "A:B:STEP", the slopes leave (0, 90], B lies below A or
 // STEP is not positive.
 [[nodiscard]] bool parse_slope_list(const std::string& text, std::vector<double>& slopes,
                                     std::string& error);

@@ -27,13 +27,10 @@ TEST(SlopeList, RefusesWhatIsNoListOfSlopes) {
     const struct {
         const char* text;
         const char* reason;
-    } cases[] = {{"20:45", "A:B:STEP"},
-                 {"20:45:0.5:1", "A:B:STEP"},
-                 {"a:45:1", "A:B:STEP"},
-                 {"45:20:0.5", "upside down"},
-                 {"20:95:1", "0-90"},
-                 {"-5:20:1", "0-90"},
-                 {"20:45:0", "must be positive"},
+    } cases[] = {{"20:45", "A:B:STEP"},           {"20:45:0.5:1", "A:B:STEP"},
+                 {"a:45:1", "A:B:STEP"},          {"45:20:0.5", "upside down"},
+                 {"20:95:1", "up to 90"},         {"-5:20:1", "up to 90"},
+                 {"0:20:1", "up to 90"},          {"20:45:0", "must be positive"},
                  {"20:45:-1", "must be positive"}};
     for (const auto& c : cases) {
         std::vector<double> slopes;

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "commands/program_state.h"
+#include "platform/command_status.h"
+#include "platform/platform.h"
+#include "tools/reach_validation.h"
+
+namespace velmora {
+
+// What to compare the project's reach with.
+struct validation_request {
+    std::string observed;        // a grid (cells > 0 observed) or vector data (polygons, points)
+    std::string area;            // the study area, a grid (cells > 0) or polygons; empty: the DEM's
+    std::vector<double> slopes;  // cone slopes [degrees], increasing, the first above 0
+};
+
+struct validation_outcome {
+    validation_summary summary;
+    bool points = false;  // the events were mapped blocks
+    std::string note;     // how the events were placed, when that needs saying
+};
+
+// Validates the window's fields, computes the project's reach-angle map from
+// the first slope up (its sources, border and direction options), and
+// compares the reach at every slope with the mapped events over the study
+// area (only cells with an elevation count). Refusals are messages naming the
+// file and the problem: no observed cell in the study area, an empty layer,
+// lines, unknown coordinate systems, grids of another area, a DEM without
+// valid cells. Nothing is written. Nothing is thrown.
+command_status validate_command(program_state& state, platform& ui,
+                                const validation_request& request, validation_outcome& outcome);
+
+}  // namespace velmora
