@@ -87,15 +87,16 @@ TEST(ValidateSubcommand, RecoversTheSlopeOfTheRunThatMadeTheEvents) {
                       "ogr2ogr -where \"DN = 1\" -a_srs EPSG:2056 deposits.gpkg zones.gpkg"),
               0);
     for (const std::string observed : {"mask34.asc", "deposits.gpkg"}) {
-        const cli_result r =
-            run_cli({"validate", v.project, "--observed", v.dir.file(observed), "--slopes",
-                     "30:38:0.5", "--out", v.dir.file("table.csv"), "--quiet"});
+        const cli_result r = run_cli({"validate", v.project, "--observed", v.dir.file(observed),
+                                      "--slopes", "30:38:0.5", "--out", v.dir.file("table.csv"),
+                                      "--plot", v.dir.file("plot.png"), "--quiet"});
         ASSERT_EQ(r.code, 0) << observed << ": " << r.err;
         const std::vector<table_row> rows = read_table(read_bytes(v.dir.file("table.csv")));
         ASSERT_EQ(rows.size(), 17u) << observed;
         EXPECT_NEAR(best_slope(rows), 34.0, 0.5) << observed;
         EXPECT_GT(summary_number(r.out, "Area under the ROC curve: "), 0.95) << r.out;
         EXPECT_EQ(rows[0].blocks, "") << observed;  // no blocks for areas
+        EXPECT_EQ(read_bytes(v.dir.file("plot.png")).substr(1, 3), "PNG") << observed;
     }
 }
 
