@@ -19,6 +19,7 @@
 
 #include "grids/coordinate_system.h"
 #include "gui/map_entries.h"
+#include "gui/validation_window.h"
 #include "main_window_layout.h"
 #include "pictures.h"
 #include "printer_choice.h"
@@ -316,6 +317,8 @@ void frmmain::build_menus() {
     connect(add_entry(mnu_tools, "mnu_release_areas", "Release areas from DEM..."),
             &QAction::triggered, this,
             [this] { run_command([this] { release_areas_tool_command(); }); });
+    connect(add_entry(mnu_tools, "mnu_validate", "Validate against mapped events..."),
+            &QAction::triggered, this, [this] { adopt_window(open_validation_window(*this)); });
     new map_entries(*this, bar->addMenu(QStringLiteral("&Map")));
 
     QMenu* mnuView = bar->addMenu(QStringLiteral("&View"));

@@ -52,6 +52,10 @@ class frmmain final : public QMainWindow {
     void set_printer_dialog(printer_dialog dialog);
     QPrinter& printer();
 
+    // Runs one command with the window's input blocked, the fields copied into
+    // the state before and shown from it after; no exception leaves it.
+    void run_command(const std::function<void()>& command);
+
     // Opens the named project file as File > Open does once a file is chosen.
     void open_project_file(const std::string& name);
 
@@ -115,8 +119,6 @@ class frmmain final : public QMainWindow {
     void read_fields();
     void show_fields();
 
-    // Runs one command with the window's input blocked; no exception leaves it.
-    void run_command(const std::function<void()>& command);
     void close_other_windows();
 
     program_state state_;

@@ -201,7 +201,8 @@ void main_window_test::menus_hold_their_entries() {
                      "menu_cone_enveloppe=Cone envelope + Topo. of project",
                      "mnu_cutoff=Cut off file", "mnu_cutoff_keep_nodata=Cut off keeps NODATA cells",
                      "Mnu_view=View file", "mnu_reach_angles=Reach-angle map...",
-                     "mnu_release_areas=Release areas from DEM..."}));
+                     "mnu_release_areas=Release areas from DEM...",
+                     "mnu_validate=Validate against mapped events..."}));
     // Off until chosen: the cut-off replaces NODATA cells as well.
     QAction* keep_nodata = named<QAction>(window, "mnu_cutoff_keep_nodata");
     QVERIFY(keep_nodata->isCheckable());

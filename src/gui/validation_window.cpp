@@ -1,0 +1,158 @@
+#include "gui/validation_window.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "frm_main.h"
+#include "maps/validation_plot.h"
+#include "tools/validation_text.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* events_filter =
+    "Mapped events (*.gpkg *.shp *.geojson *.json *.asc *.grd *.tif)|*.gpkg;*.shp;*.geojson;"
+    "*.json;*.asc;*.grd;*.tif|All files (*.*)|*.*";
+
+QString slope_text(double slope) { return QString::number(slope, 'g', 10); }
+
+}  // namespace
+
+validation_window::validation_window(frmmain& owner) : QWidget(&owner, Qt::Window), owner_(owner) {
+    setObjectName(QStringLiteral("validation_window"));
+    setWindowTitle(QStringLiteral("Validate against mapped events"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    auto file_row = [&](QLineEdit*& edit, const char* name, const char* title) {
+        auto* row = new QHBoxLayout;
+        edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        auto* browse_button = new QPushButton(QStringLiteral("Browse..."), this);
+        connect(browse_button, &QPushButton::clicked, this,
+                [this, &edit, title] { browse(*edit, title); });
+        row->addWidget(edit, 1);
+        row->addWidget(browse_button);
+        return row;
+    };
+    form->addRow(QStringLiteral("Mapped events:"),
+                 file_row(observed_, "validation_observed", "Mapped events"));
+    form->addRow(QStringLiteral("Study area (optional):"),
+                 file_row(area_, "validation_area", "Study area"));
+    slopes_ = new QLineEdit(QStringLiteral("20:45:0.5"), this);
+    slopes_->setObjectName(QStringLiteral("validation_slopes"));
+    form->addRow(QStringLiteral("Cone slopes A:B:STEP [°]:"), slopes_);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    auto* compute_button = new QPushButton(QStringLiteral("Compute"), this);
+    compute_button->setObjectName(QStringLiteral("validation_compute"));
+    connect(compute_button, &QPushButton::clicked, this, [this] { (void)compute(); });
+    use_best_ = new QPushButton(QStringLiteral("Use best slope"), this);
+    use_best_->setObjectName(QStringLiteral("validation_use_best"));
+    use_best_->setEnabled(false);
+    connect(use_best_, &QPushButton::clicked, this, &validation_window::use_best_slope);
+    buttons->addWidget(compute_button);
+    buttons->addWidget(use_best_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    summary_ = new QLabel(this);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(summary_);
+    plot_ = new QLabel(this);
+    layout->addWidget(plot_);
+    table_ = new QTableWidget(0, 9, this);
+    table_->setHorizontalHeaderLabels(
+        {"slope", "tp", "fp", "fn", "tn", "hit_rate", "false_alarm_rate", "tss", "blocks_reached"});
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->setVisible(false);
+    layout->addWidget(table_, 1);
+    resize(1240, 980);
+}
+
+void validation_window::browse(QLineEdit& field, const char* title) {
+    file_request ask;
+    ask.mode = 1;
+    ask.filter = events_filter;
+    ask.title = title;
+    const file_choice chosen = owner_.ui().ask_file(ask);
+    if (chosen.result == file_choice::outcome::chosen)
+        field.setText(QString::fromStdString(chosen.path));
+}
+
+bool validation_window::compute() {
+    validation_request request;
+    request.observed = observed_->text().toStdString();
+    request.area = area_->text().toStdString();
+    std::string error;
+    if (request.observed.empty()) {
+        owner_.ui().show_message("Choose the file of the mapped events first",
+                                 message_icon::exclamation, application_title);
+        return false;
+    }
+    if (!parse_slope_list(slopes_->text().toStdString(), request.slopes, error)) {
+        owner_.ui().show_message(error, message_icon::critical, application_title);
+        return false;
+    }
+    validation_outcome outcome;
+    command_status status = command_status::stopped;
+    owner_.run_command(
+        [&] { status = validate_command(owner_.state(), owner_.ui(), request, outcome); });
+    if (status != command_status::done) return false;
+    outcome_ = std::move(outcome);
+    show_outcome();
+    return true;
+}
+
+void validation_window::show_outcome() {
+    const validation_summary& s = outcome_->summary;
+    QStringList lines;
+    if (!outcome_->note.empty()) lines << QString::fromStdString("Events " + outcome_->note);
+    for (const std::string& line : validation_summary_lines(s, outcome_->points))
+        lines << QString::fromStdString(line);
+    summary_->setText(lines.join('\n'));
+    plot_->setPixmap(QPixmap::fromImage(QImage::fromData(validation_plot_png(s, 1200, 520))));
+    table_->setRowCount(static_cast<int>(s.rows.size()));
+    for (int i = 0; i < table_->rowCount(); ++i) {
+        const validation_row& r = s.rows[static_cast<std::size_t>(i)];
+        const QString cells[] = {
+            slope_text(r.slope),
+            QString::number(r.tp),
+            QString::number(r.fp),
+            QString::number(r.fn),
+            QString::number(r.tn),
+            QString::number(r.hit_rate, 'f', 4),
+            QString::number(r.false_alarm_rate, 'f', 4),
+            QString::number(r.tss, 'f', 4),
+            outcome_->points ? QString::number(r.blocks_reached, 'f', 4) : QString()};
+        for (int c = 0; c < 9; ++c) table_->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+    table_->selectRow(static_cast<int>(s.best));
+    use_best_->setEnabled(true);
+    use_best_->setText(QStringLiteral("Use best slope (") + slope_text(s.rows[s.best].slope) +
+                       QStringLiteral("°)"));
+}
+
+validation_window* open_validation_window(frmmain& owner) {
+    auto* window = new validation_window(owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+void validation_window::use_best_slope() {
+    if (!outcome_) return;
+    // The field is what the next command validates into the project.
+    if (auto* field = owner_.findChild<QLineEdit*>(QStringLiteral("Cone_slope")))
+        field->setText(slope_text(outcome_->summary.rows[outcome_->summary.best].slope));
+}
+
+}  // namespace velmora

@@ -1,0 +1,103 @@
+// Tools > "Validate against mapped events..." under Qt Test: the comparison
+// with a mask made by a run, its table, and the best slope put into the main
+// window's cone slope field.
+#include "gui/validation_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+
+#include "gui/frm_main.h"
+#include "gui_test_support.h"
+#include "platform/scripted_platform.h"
+#include "support/plane_grids.h"
+#include "support/temp_dir.h"
+
+using namespace velmora;
+
+class validation_window_test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void a_runs_reach_is_recovered_and_its_slope_taken();
+    void a_bad_slope_list_is_refused();
+};
+
+namespace {
+
+struct reach_project {
+    temp_dir dir;
+    std::string project;
+    reach_project() {
+        dir.write("dem.asc", plane_dem);
+        dir.write("src.asc", one_source);
+        project = dir.write("p.prc",
+                            "DTM_filename:\tdem.asc\nSource_point_file_name:\tsrc.asc\n"
+                            "Output_file:\tmask.asc\nMethod:\t0\nAngle_option:\t0\n"
+                            "Use_all_values:\t1\nCone_angle:\t30.0\n");
+    }
+};
+
+validation_window* open_from_menu(frmmain& window) {
+    named<QAction>(window, "mnu_validate")->trigger();
+    return window.findChild<validation_window*>(QStringLiteral("validation_window"));
+}
+
+}  // namespace
+
+void validation_window_test::a_runs_reach_is_recovered_and_its_slope_taken() {
+    reach_project p;
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.open_project_file(p.project);
+    QTest::mouseClick(named<QPushButton>(window, "run_cone"), Qt::LeftButton);
+    QVERIFY(std::filesystem::exists(p.dir.file("mask.asc")));
+
+    validation_window* v = open_from_menu(window);
+    QVERIFY(v != nullptr);
+    QVERIFY(v->isVisible());
+    QPushButton* use_best = named<QPushButton>(*v, "validation_use_best");
+    QVERIFY(!use_best->isEnabled());
+    v->observed().setText(QString::fromStdString(p.dir.file("mask.asc")));
+    v->slopes().setText(QStringLiteral("20:40:1"));
+    QVERIFY(v->compute());
+    QCOMPARE(v->table().rowCount(), 21);
+    QCOMPARE(v->table().columnCount(), 9);
+    // The run's own slope reaches exactly the mask.
+    const int at_30 = 10;
+    QCOMPARE(v->table().item(at_30, 0)->text(), QStringLiteral("30"));
+    QCOMPARE(v->table().item(at_30, 7)->text(), QStringLiteral("1.0000"));
+    QCOMPARE(v->table().item(at_30, 3)->text(), QStringLiteral("0"));  // fn
+    QCOMPARE(v->table().item(at_30, 2)->text(), QStringLiteral("0"));  // fp
+    QVERIFY(v->summary().text().contains(QStringLiteral("Area under the ROC curve")));
+
+    named<QLineEdit>(window, "Cone_slope")->setText(QStringLiteral("12.5"));
+    QVERIFY(use_best->isEnabled());
+    QTest::mouseClick(use_best, Qt::LeftButton);
+    const QString best = v->table().item(v->table().currentRow(), 0)->text();
+    QCOMPARE(named<QLineEdit>(window, "Cone_slope")->text(), best);
+    QCOMPARE(v->table().item(v->table().currentRow(), 7)->text(), QStringLiteral("1.0000"));
+}
+
+void validation_window_test::a_bad_slope_list_is_refused() {
+    reach_project p;
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.open_project_file(p.project);
+    validation_window* v = open_from_menu(window);
+    QVERIFY(v != nullptr);
+    v->observed().setText(QString::fromStdString(p.dir.file("src.asc")));
+    v->slopes().setText(QStringLiteral("40:20:1"));
+    const std::size_t before = ui.events().size();
+    QVERIFY(!v->compute());
+    QVERIFY(ui.events().size() > before);
+    QVERIFY(ui.events().back().text.find("upside down") != std::string::npos);
+    QCOMPARE(v->table().rowCount(), 0);
+}
+
+QTEST_MAIN(validation_window_test)
+#include "validation_window_test.moc"
