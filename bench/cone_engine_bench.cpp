@@ -1,6 +1,6 @@
 // The fast cone propagation against the reference on synthetic alpine ground.
 //
-//   cone_engine_bench [--sizes=1000,2000,4000] [--modes=0,1,...] [--sample=N]
+//   cone_engine_bench [--sizes=1000,2000,4000] [--modes=0,1,...] [--sample=N] [--line-of-sight]
 //                     [--full-reference]
 //
 // Modes: 0 reach, 1 count, 2 maximum energy, 3 maximum velocity, 4 mean
@@ -245,6 +245,72 @@ void bench_size(std::int32_t n, std::int64_t sample_target, bool full_reference,
     }
 }
 
+// The line-of-sight option against the plain run of the same mode, all in
+// one run: the fast engine on one thread and on all cores with and without
+// it, the best of three each; the option's result on one thread against all
+// cores on all sources, and against the reference on every k-th source.
+void bench_line_of_sight(std::int32_t n, std::int64_t sample_target,
+                         const std::vector<int>& mode_list, int cores) {
+    const alpine_case a = alpine_ground(n);
+    std::printf("\n### Line of sight, %d x %d cells (%lld border sources), %d cores\n\n", n, n,
+                static_cast<long long>(a.source_count), cores);
+    std::printf(
+        "| mode | plain 1 thread s | sight 1 thread s | overhead 1 thread | plain %d threads s | "
+        "sight %d threads s | overhead %d threads | cells reached plain / sight | same bits |\n",
+        cores, cores, cores);
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    const auto reached = [&](const cone_parameters& p) {
+        grid_header header = a.header;
+        coded_grid result;
+        silent_progress quiet;
+        compute_cones_fast(a.dem, header, a.sources, result, p, quiet, cores);
+        std::int64_t count = 0;
+        for (std::size_t i = 0; i < result.codes.size() && result.ready; ++i)
+            count += result.codes.data()[i] > 0;
+        for (std::size_t i = 0; i < result.values.size() && !result.ready; ++i)
+            count += result.values.data()[i] > 0;
+        return count;
+    };
+    for (const int m : mode_list) {
+        if (m < 0 || m >= static_cast<int>(std::size(modes))) continue;
+        const mode_choice& mode = modes[m];
+        cone_parameters plain;
+        plain.method = mode.method;
+        plain.value_method = mode.value_method;
+        plain.cone_angle = 33;
+        plain.speed_factor = 1;
+        plain.mean_block_mass = 1000;
+        cone_parameters sight = plain;
+        sight.line_of_sight = true;
+
+        const auto best = [&](const cone_parameters& p, int threads) {
+            timed_run b = run_fast(a, a.sources, p, threads);
+            const int runs = b.seconds < 4.0 ? 3 : 1;
+            for (int again = 1; again < runs; ++again)
+                b.seconds = std::min(b.seconds, run_fast(a, a.sources, p, threads).seconds);
+            return b;
+        };
+        const timed_run plain_one = best(plain, 1);
+        const timed_run sight_one = best(sight, 1);
+        const timed_run plain_all = best(plain, cores);
+        const timed_run sight_all = best(sight, cores);
+
+        std::int64_t kept = 0;
+        const coded_grid sample = every_kth_source(
+            a.sources, std::max<std::int64_t>(1, a.source_count / sample_target), kept);
+        const bool same = sight_one.fingerprint == sight_all.fingerprint &&
+                          run_fast(a, sample, sight, cores).fingerprint ==
+                              run_reference(a, sample, sight).fingerprint;
+        std::printf("| %s | %.3f | %.3f | %.1f | %.3f | %.3f | %.1f | %lld / %lld | %s |\n",
+                    mode.name, plain_one.seconds, sight_one.seconds,
+                    sight_one.seconds / plain_one.seconds, plain_all.seconds, sight_all.seconds,
+                    sight_all.seconds / plain_all.seconds, static_cast<long long>(reached(plain)),
+                    static_cast<long long>(reached(sight)), same ? "yes" : "NO");
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 }  // namespace velmora::bench
 
@@ -256,12 +322,14 @@ int main(int argc, char** argv) {
     std::vector<int> mode_list = {0, 1, 2, 3, 4, 5, 6};
     std::int64_t sample = 200;
     bool full_reference = false;
+    bool line_of_sight = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--sizes=", 0) == 0) sizes = velmora::bench::numbers_of(arg.substr(8));
         if (arg.rfind("--modes=", 0) == 0) mode_list = velmora::bench::numbers_of(arg.substr(8));
         if (arg.rfind("--sample=", 0) == 0) sample = std::max(1, std::atoi(argv[i] + 9));
         if (arg == "--full-reference") full_reference = true;
+        if (arg == "--line-of-sight") line_of_sight = true;
     }
     const int cores = std::max(1u, std::thread::hardware_concurrency());
     std::printf(
@@ -269,8 +337,13 @@ int main(int argc, char** argv) {
         "core's speed each (the ceiling of any parallel efficiency here); load average %s\n",
         cores, velmora::bench::machine_parallel_efficiency(cores),
         velmora::bench::load_average().c_str());
-    for (const int n : sizes)
-        velmora::bench::bench_size(n, sample, full_reference, mode_list, cores);
+    for (const int n : sizes) {
+        if (line_of_sight) {
+            velmora::bench::bench_line_of_sight(n, sample, mode_list, cores);
+        } else {
+            velmora::bench::bench_size(n, sample, full_reference, mode_list, cores);
+        }
+    }
     std::printf("\nprocess peak (ru_maxrss): %.0f MB\n",
                 velmora::bench::process_peak_memory_bytes() / 1048576.0);
     return 0;
