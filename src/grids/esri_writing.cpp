@@ -31,7 +31,7 @@ void write_real_line(grid_output& out, const char* keyword, double value) {
 }  // namespace
 
 [[nodiscard]] bool write_esri_layout(platform& ui, const grid_header& header, grid_output& out,
-                                     const coded_grid& grid, const std::string& status,
+                                     grid_row_source& rows, const std::string& status,
                                      int value_decimals) {
     // The file gives the outer lower-left corner and one square cell size.
     write_count_line(out, "ncols", header.ncols);
@@ -51,10 +51,11 @@ void write_real_line(grid_output& out, const char* keyword, double value) {
 
     const int nrows = header.nrows;
     const int ncols = header.ncols;
-    if (!grid.ready) {
+    if (!rows.in_codes()) {
         const std::string empty_cell = short_form(nd) + "\t";
         for (int r = nrows - 1; r >= 0 && !out.failed(); --r) {
-            const float* cells = grid.values.row(r);
+            const float* cells = rows.value_row(r);
+            if (!cells) return false;
             for (int c = 0; c < ncols; ++c) {
                 if (is_empty_value(cells[c])) {
                     out.write(empty_cell);
@@ -77,7 +78,8 @@ void write_real_line(grid_output& out, const char* keyword, double value) {
     // Empty cells carry no TAB: the print form's trailing blank parts them.
     const std::string empty_cell = print_form(nd);
     for (int r = nrows - 1; r >= 0 && !out.failed(); --r) {
-        const std::int32_t* cells = grid.codes.row(r);
+        const std::int32_t* cells = rows.code_row(r);
+        if (!cells) return false;
         for (int c = 0; c < ncols; ++c) {
             if (cells[c] == static_cast<std::int32_t>(empty_marker)) {
                 out.write(empty_cell);

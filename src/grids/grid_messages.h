@@ -19,6 +19,7 @@ inline constexpr const char* not_enough_memory = "Not enough memory for the grid
 inline constexpr const char* too_many_cells = "The grid has too many cells!";
 inline constexpr const char* size_out_of_range =
     "In header the number of columns or rows is out of range!";
+inline constexpr const char* window_outside = "The rows asked for lie outside the grid!";
 
 // ESRI header.
 inline constexpr const char* esri_header_line = " Incorrect header in line ";

@@ -40,33 +40,16 @@ template <class T>
            (cells.rows() >= header.nrows && cells.cols() >= header.ncols);
 }
 
-}  // namespace
-
-int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
-               const std::string& display_name, int format, int value_decimals) {
-    const std::string status = "Save file: " + display_name;
-    ui.show_progress(status, 0, true);
-
-    if (!output.is_open()) {
-        // Nothing to write into: open_for_output failed or was not called.
-        ui.show_message(std::generic_category().message(EBADF), message_icon::none);
-        ui.end_progress();
-        return 1;
-    }
-    bool fits = grid.ready ? covers(grid.codes, header) : covers(grid.values, header);
-    if (!fits) {
-        ui.show_message(grid_messages::grid_size_mismatch, message_icon::none);
-        output.discard();
-        ui.end_progress();
-        return 1;
-    }
-
+// Writes the rows in the format's layout and moves the file over the target.
+int write_layout(platform& ui, const grid_header& header, grid_output& output,
+                 grid_row_source& rows, const std::string& status, int format, int value_decimals) {
     bool complete = format == esri_format
-                        ? write_esri_layout(ui, header, output, grid, status, value_decimals)
-                        : write_surfer_layout(ui, header, output, grid, status, value_decimals);
+                        ? write_esri_layout(ui, header, output, rows, status, value_decimals)
+                        : write_surfer_layout(ui, header, output, rows, status, value_decimals);
     if (!complete) {
-        // Refused by the range check: the message is shown and the display
-        // stays as it is; the previous file at the target is kept.
+        // Refused by the range check (or a row could not be had): the message
+        // is shown and the display stays as it is; the previous file at the
+        // target is kept.
         output.discard();
         return 1;
     }
@@ -91,6 +74,41 @@ int write_grid(platform& ui, const grid_header& header, grid_output output, cons
     }
     ui.end_progress();
     return 0;
+}
+
+// Nothing to write into: open_for_output failed or was not called.
+[[nodiscard]] bool refused_unopened(platform& ui, const grid_output& output) {
+    if (output.is_open()) return false;
+    ui.show_message(std::generic_category().message(EBADF), message_icon::none);
+    ui.end_progress();
+    return true;
+}
+
+}  // namespace
+
+int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
+               const std::string& display_name, int format, int value_decimals) {
+    const std::string status = "Save file: " + display_name;
+    ui.show_progress(status, 0, true);
+    if (refused_unopened(ui, output)) return 1;
+    bool fits = grid.ready ? covers(grid.codes, header) : covers(grid.values, header);
+    if (!fits) {
+        ui.show_message(grid_messages::grid_size_mismatch, message_icon::none);
+        output.discard();
+        ui.end_progress();
+        return 1;
+    }
+    whole_grid_rows rows(grid);
+    return write_layout(ui, header, output, rows, status, format, value_decimals);
+}
+
+int write_grid_rows(platform& ui, const grid_header& header, grid_output output,
+                    grid_row_source& rows, const std::string& display_name, int format,
+                    int value_decimals) {
+    const std::string status = "Save file: " + display_name;
+    ui.show_progress(status, 0, true);
+    if (refused_unopened(ui, output)) return 1;
+    return write_layout(ui, header, output, rows, status, format, value_decimals);
 }
 
 }  // namespace velmora

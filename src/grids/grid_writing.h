@@ -4,6 +4,7 @@
 #include "grids/coded_grid.h"
 #include "grids/grid_header.h"
 #include "grids/grid_output.h"
+#include "grids/grid_row_source.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -21,5 +22,14 @@ int open_for_output(platform& ui, const std::string& path, grid_output& output);
 // previous file at the target is left as it was).
 int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
                const std::string& display_name, int format, int value_decimals = 1);
+
+// As write_grid, with the rows asked for one by one from `rows` (ESRI from
+// the top row down, Surfer from row 0 up) instead of taken from a grid in
+// memory: a grid too large for one process's memory is written as its parts
+// are fetched. A row that cannot be had ends the writing as a range refusal
+// does: 1, the source's message shown, the previous file left as it was.
+int write_grid_rows(platform& ui, const grid_header& header, grid_output output,
+                    grid_row_source& rows, const std::string& display_name, int format,
+                    int value_decimals = 1);
 
 }  // namespace velmora

@@ -27,7 +27,7 @@ void write_limits_line(grid_output& out, double first, double second) {
 }  // namespace
 
 [[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& out,
-                                       const coded_grid& grid, const std::string& status,
+                                       grid_row_source& rows, const std::string& status,
                                        int value_decimals) {
     // The file gives the centres of the outer columns and rows, as the header does.
     out.write(header.tag);
@@ -38,10 +38,11 @@ void write_limits_line(grid_output& out, double first, double second) {
 
     const int nrows = header.nrows;
     const int ncols = header.ncols;
-    if (!grid.ready) {
+    if (!rows.in_codes()) {
         write_pair_line(out, header.zmin, header.zmax);
         for (int r = 0; r < nrows && !out.failed(); ++r) {
-            const float* cells = grid.values.row(r);
+            const float* cells = rows.value_row(r);
+            if (!cells) return false;
             for (int c = 0; c < ncols; ++c) {
                 char* p = out.room(grid_output::min_room);
                 p = write_decimals(p, cells[c], value_decimals);
@@ -59,7 +60,8 @@ void write_limits_line(grid_output& out, double first, double second) {
     }
     write_pair_line(out, std::nearbyint(header.zmin), std::nearbyint(header.zmax));
     for (int r = 0; r < nrows && !out.failed(); ++r) {
-        const std::int32_t* cells = grid.codes.row(r);
+        const std::int32_t* cells = rows.code_row(r);
+        if (!cells) return false;
         for (int c = 0; c < ncols; ++c) {
             char* p = out.room(grid_output::min_room);
             p = write_code(p, cells[c]);

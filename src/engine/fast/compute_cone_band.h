@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/cell_span.h"
+#include "engine/cone_parameters.h"
+#include "grids/coded_grid.h"
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+
+namespace velmora {
+
+// A source the propagation follows: its cell, its elevation [m] and its
+// code (its azimuth with angle option 2).
+struct cone_source {
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    float z = 0;
+    std::int32_t code = 0;
+};
+
+// What a band gives besides its rows: the largest value the header's zmax
+// must take in, the fold (keep_larger) of the band's largest accumulator and
+// of each of its rows' finish_result_row answers.
+struct cone_band_summary {
+    float largest = 0;
+};
+
+// Rows `rows` of the result compute_cones gives, from those rows of the DEM
+// alone and the list of every source the whole propagation follows, for a
+// process that holds only a band of a grid too large for one memory:
+//   dem_rows  the DEM's rows rows.first .. rows.last, row i holding grid row
+//             rows.first + i;
+//   header    the whole grid's, as compute_cones takes it (left unchanged);
+//   sources   every cell with a source code whose elevation is no nodata, in
+//             the order of the rows and, within a row, of the columns;
+//   result    sized to the band's rows, which receive what compute_cones
+//             puts into rows rows.first .. rows.last.
+// Each source's window is sized and clipped as over the whole grid, then cut
+// to the band; every cell of the band receives the contributions of the same
+// sources in the same order as in compute_cones, through the fast engine's
+// own walk, so the rows are the very same. Runs on the calling thread, shows
+// no progress. Throws std::bad_alloc.
+cone_band_summary compute_cone_band(const value_grid& dem_rows, const grid_header& header,
+                                    cell_span rows, const std::vector<cone_source>& sources,
+                                    coded_grid& result, const cone_parameters& parameters);
+
+// The whole grid's header once every band is done: zmin -1 and zmax from the
+// largest of the bands' summaries, as compute_cones sets them.
+void finish_banded_header(const cone_parameters& parameters,
+                          const std::vector<cone_band_summary>& bands, grid_header& header);
+
+}  // namespace velmora

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "grids/field_scanner.h"
+#include "grids/grid_header.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// The first step of reading a grid file: the header. The format comes from
+// the path's ending (grid_format_of); a path with neither ending is tried as
+// Surfer first and as ESRI when the Surfer header is refused. A header that
+// declares more cells than the file could hold is refused. The header should
+// be fresh (all fields zero). On success format holds the format accepted
+// and, for Surfer, surfer_file stands after the header; on failure the
+// messages have been shown, "File opening error!" last, and the answer is
+// false.
+[[nodiscard]] bool read_grid_header(platform& ui, const std::string& path, grid_header& header,
+                                    field_scanner& surfer_file, int& format);
+
+}  // namespace velmora

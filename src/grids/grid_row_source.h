@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include "grids/coded_grid.h"
+
+namespace velmora {
+
+// The rows of a grid being written, asked for one at a time in the order
+// the layout writes them, so a grid need not stand whole in the memory:
+// codes (reach and count results) or values.
+class grid_row_source {
+  public:
+    virtual ~grid_row_source() = default;
+    [[nodiscard]] virtual bool in_codes() const = 0;
+    // The ncols cells of row r; valid until the next call. nullptr when the
+    // row cannot be had: the source has shown why, and the writing stops.
+    virtual const std::int32_t* code_row(int r) = 0;
+    virtual const float* value_row(int r) = 0;
+};
+
+// The rows of a grid in memory: its codes when ready, its values otherwise.
+class whole_grid_rows final : public grid_row_source {
+  public:
+    explicit whole_grid_rows(const coded_grid& grid) : grid_(grid) {}
+    [[nodiscard]] bool in_codes() const override { return grid_.ready; }
+    const std::int32_t* code_row(int r) override { return grid_.codes.row(r); }
+    const float* value_row(int r) override { return grid_.values.row(r); }
+
+  private:
+    const coded_grid& grid_;
+};
+
+}  // namespace velmora

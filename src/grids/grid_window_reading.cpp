@@ -1,0 +1,111 @@
+#include "grids/grid_window_reading.h"
+
+#include "grids/data_reading.h"
+#include "grids/field_scanner.h"
+#include "grids/grid_format.h"
+#include "grids/grid_header_reading.h"
+#include "grids/grid_messages.h"
+#include "grids/header_line.h"
+#include "grids/markers.h"
+
+namespace velmora {
+namespace {
+
+namespace text = grid_messages;
+
+// The window as a run of values in the file's order: ESRI files hold the top
+// (north) row first, Surfer files row 0 first.
+struct value_run {
+    std::int64_t first = 0;   // index of the window's first value in the file
+    std::int64_t end = 0;     // one past its last
+    bool holds_last = false;  // the window ends with the file's last value
+};
+
+value_run run_of(const grid_header& header, int format, std::int32_t first_row,
+                 std::int32_t last_row) {
+    const std::int64_t cols = header.ncols;
+    const std::int32_t first_line = format == esri_format ? header.nrows - 1 - last_row : first_row;
+    const std::int32_t last_line = format == esri_format ? header.nrows - 1 - first_row : last_row;
+    return {first_line * cols, (last_line + std::int64_t{1}) * cols, last_line == header.nrows - 1};
+}
+
+}  // namespace
+
+[[nodiscard]] bool read_grid_window(platform& ui, value_grid& values, grid_header& header,
+                                    const std::string& display_name, const std::string& path,
+                                    std::int32_t first_row, std::int32_t last_row) {
+    field_scanner file;
+    int format = surfer_format;
+    if (!read_grid_header(ui, path, header, file, format)) return false;
+    if (format == surfer_format) header.nodata = surfer_blank;
+    if (last_row < first_row) {
+        values.resize(0, header.ncols);
+        return true;
+    }
+    if (first_row < 0 || last_row >= header.nrows) {
+        ui.show_message(text::window_outside, message_icon::none);
+        return false;
+    }
+    const std::int32_t rows = last_row - first_row + 1;
+    if (!values.try_resize(rows, header.ncols, 0.0f)) {
+        ui.show_message(text::not_enough_memory, message_icon::none);
+        return false;
+    }
+
+    const std::string status = "Read: " + display_name;
+    ui.show_progress(status, 0, true);
+    auto fail = [&](const std::string& message) {
+        return refuse_data(ui, values, file, message) == 0;
+    };
+    if (format == esri_format) {
+        if (!file.open(header.file_name)) return fail(file.error_text());
+        for (int i = 0; i <= header.last_header_line; ++i)
+            if (!skip_line(file)) break;
+    }
+
+    const value_run run = run_of(header, format, first_row, last_row);
+    const std::int64_t expected = expected_value_count(header);
+    const std::int32_t ncols = header.ncols;
+    float zmax = -1E9f;
+    float zmin = 1E10f;
+    std::int64_t count = 0;
+    int fields_on_line = 0;
+    for (;;) {
+        if (count == run.end && !run.holds_last) break;
+        const field_scanner::token t = file.next();
+        if (t == field_scanner::token::line_end) {
+            // Surfer: a line of nothing but separators (other than blanks) is refused.
+            if (format == surfer_format && count >= run.first && fields_on_line == 0 &&
+                file.line_had_text())
+                return fail(text::invalid_number);
+            fields_on_line = 0;
+            continue;
+        }
+        if (t == field_scanner::token::end_of_file) break;
+        if (t == field_scanner::token::read_error) return fail(file.error_text());
+        ++fields_on_line;
+        if (count < run.first) {
+            ++count;
+            continue;
+        }
+        float v = 0;
+        if (const char* refusal = read_data_value(file, v)) return fail(refusal);
+        if (++count > expected) return fail(text::too_many_points);
+        const std::int64_t index = count - 1 - run.first;
+        const std::int32_t line = static_cast<std::int32_t>(index / ncols);
+        const std::int32_t row = format == esri_format ? rows - 1 - line : line;
+        values(row, static_cast<std::int32_t>(index % ncols)) = v;
+        if (v > zmax) zmax = v;
+        if (v < zmin) zmin = v;
+    }
+    if (count != run.end) return fail(text::wrong_point_count);
+    file.close();
+    if (format == esri_format) {
+        header.zmax = zmax;
+        header.zmin = zmin;
+    }
+    ui.show_progress("", 0, true);
+    return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// Reads rows first_row .. last_row of a grid file (row 0 the southern row)
+// into values, sized (last_row - first_row + 1) x ncols, values row i
+// holding grid row first_row + i: what a process needs that holds only a
+// band of a grid too large for its memory.
+//
+// The header is read and checked as read_grid reads it (the same format
+// rules, checks and messages); the header is the whole grid's, zmin and zmax
+// those of the rows read (ESRI). The rows that stand before the window in
+// the file are passed over field by field without being converted; the
+// window's values are checked as read_grid checks them, and reading stops
+// after them, except when the window holds the file's last row: then the
+// rest of the file must be empty, as read_grid requires. The windows of all
+// the rows together so refuse every file read_grid refuses. An empty window
+// (last_row < first_row) reads the header only. A window beyond the grid's
+// rows is refused with grid_messages::window_outside.
+//
+// Failures are shown in message boxes and answer false, the values then
+// released; the progress display is left with empty text, gauge 0 and the
+// bar visible.
+[[nodiscard]] bool read_grid_window(platform& ui, value_grid& values, grid_header& header,
+                                    const std::string& display_name, const std::string& path,
+                                    std::int32_t first_row, std::int32_t last_row);
+
+}  // namespace velmora

@@ -1,0 +1,220 @@
+#include "mpi/distributed_run.h"
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "commands/program_state.h"
+#include "commands/project_commands.h"
+#include "engine/cone_mode.h"
+#include "engine/cone_parameters.h"
+#include "engine/fast/compute_cone_band.h"
+#include "engine/grid_memory_guard.h"
+#include "grids/file_dialogs.h"
+#include "grids/grid_format.h"
+#include "grids/grid_window_reading.h"
+#include "grids/grid_writing.h"
+#include "mpi/message_log.h"
+#include "mpi/mpi_job.h"
+#include "mpi/run_key.h"
+#include "mpi/tile_plan.h"
+#include "mpi/tile_sources.h"
+#include "mpi/tile_store.h"
+
+namespace velmora::mpi {
+namespace {
+
+// For the tests of resuming: the tile named by VELMORA_MPI_FAIL_TILE fails
+// as a process that dies after its computation would, before it is recorded.
+std::int32_t induced_failure_tile() {
+    const char* named = std::getenv("VELMORA_MPI_FAIL_TILE");
+    return named ? std::atoi(named) : -1;
+}
+
+// Runs one step of a tile; a grid too large for the memory ends it as a
+// refusal does, with the run's message.
+template <class Step>
+[[nodiscard]] bool within_memory(message_log& ui, Step step) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    ui.show_message(grids_memory_message, message_icon::critical);
+    return false;
+}
+
+// The sources of all the tiles, each process reading the tiles rank,
+// rank + size, ..., then shared in the order of the tiles (so of the rows).
+// The DEM rows of the last tile read stay in `kept` for the computation.
+struct shared_sources {
+    std::vector<cone_source> all;
+    std::int32_t kept_tile = -1;
+    value_grid kept;
+};
+
+[[nodiscard]] bool gather_sources(const mpi_job& job, message_log& ui, std::ostream& err,
+                                  const project_parameters& p, const grid_header& header,
+                                  const tile_plan& plan, shared_sources& out) {
+    const std::int32_t tiles = plan.count();
+    std::vector<cone_source> mine;
+    std::vector<std::int64_t> per_tile(static_cast<std::size_t>(tiles), 0);
+    bool ok = true;
+    for (std::int32_t t = job.rank(); t < tiles && ok; t += job.size()) {
+        const std::size_t before = mine.size();
+        ok = within_memory(
+            ui, [&] { return read_tile_sources(ui, p, header, plan.rows_of(t), out.kept, mine); });
+        if (!ok) {
+            err << ui.take(plan.name_of(t)) << std::flush;
+            out.kept = value_grid{};
+            out.kept_tile = -1;
+            break;
+        }
+        per_tile[static_cast<std::size_t>(t)] = static_cast<std::int64_t>(mine.size() - before);
+        out.kept_tile = t;
+    }
+    if (!job.all_ok(ok)) return false;
+
+    job.add_up(per_tile);
+    const std::vector<cone_source> gathered = job.gather_all(mine);
+    mine = {};
+    // Where each tile's sources start in the gathered list: by process,
+    // then by the process's tiles in order.
+    std::vector<std::int64_t> start(static_cast<std::size_t>(tiles));
+    std::int64_t at = 0;
+    for (int rank = 0; rank < job.size(); ++rank) {
+        for (std::int32_t t = rank; t < tiles; t += job.size()) {
+            start[static_cast<std::size_t>(t)] = at;
+            at += per_tile[static_cast<std::size_t>(t)];
+        }
+    }
+    out.all.reserve(gathered.size());
+    for (std::int32_t t = 0; t < tiles; ++t) {
+        const auto first = gathered.begin() + start[static_cast<std::size_t>(t)];
+        out.all.insert(out.all.end(), first, first + per_tile[static_cast<std::size_t>(t)]);
+    }
+    return true;
+}
+
+// Computes and records one tile.
+[[nodiscard]] bool compute_tile(message_log& ui, const project_parameters& p,
+                                const grid_header& header, const tile_store& store, std::int32_t t,
+                                shared_sources& sources) {
+    const cell_span rows = store.plan().rows_of(t);
+    value_grid dem;
+    if (sources.kept_tile == t) {
+        dem = std::move(sources.kept);
+        sources.kept_tile = -1;
+    } else {
+        sources.kept = value_grid{};
+        sources.kept_tile = -1;
+        grid_header dem_header;
+        if (!read_grid_window(ui, dem, dem_header, file_name_of(p.dem_file_name), p.dem_file_name,
+                              rows.first, rows.last))
+            return false;
+    }
+    coded_grid result;
+    const cone_band_summary summary =
+        compute_cone_band(dem, header, rows, sources.all, result, cone_parameters_of(p));
+    dem = value_grid{};
+    if (t == induced_failure_tile()) {
+        ui.show_message("failed on purpose (VELMORA_MPI_FAIL_TILE)", message_icon::critical);
+        return false;
+    }
+    std::string error;
+    if (!store.save(t, result, summary, error)) {
+        ui.show_message(error, message_icon::none);
+        return false;
+    }
+    return true;
+}
+
+// The first process: the header from the tiles' summaries, then the output
+// written through its temporary from the tiles, one at a time.
+[[nodiscard]] bool write_output(message_log& ui, const project_parameters& p, grid_header header,
+                                const tile_store& store) {
+    std::vector<cone_band_summary> summaries(static_cast<std::size_t>(store.plan().count()));
+    for (std::int32_t t = 0; t < store.plan().count(); ++t) {
+        if (!store.summary(t, summaries[static_cast<std::size_t>(t)])) {
+            ui.show_message(store.plan().name_of(t) + "cannot read " + store.path_of(t),
+                            message_icon::none);
+            return false;
+        }
+    }
+    const cone_parameters parameters = cone_parameters_of(p);
+    finish_banded_header(parameters, summaries, header);
+
+    const std::string& path = p.output_file_name;
+    int format = grid_format_of(path);
+    if (format == unknown_format) format = surfer_format;
+    grid_output output;
+    if (open_for_output(ui, path, output) != 0) return false;
+    stored_rows rows(store, result_in_codes(cone_mode_of(p.method, p.value_method)), ui);
+    if (write_grid_rows(ui, header, std::move(output), rows, path, format) != 0) return false;
+    store.remove_all();
+    return true;
+}
+
+}  // namespace
+
+int run_distributed(const run_request& request, std::ostream& err) {
+    const mpi_job job;
+    message_log ui;
+    program_state state;
+
+    // Every process opens the project and reads the grids' headers; they all
+    // come to the same answer, which the first process reports.
+    bool ok = command_open_file(state, ui, request.project) == command_status::done &&
+              validate_state(state, ui);
+    grid_header header;
+    ok = ok && read_run_headers(ui, state.parameters, header);
+    if (!ok) {
+        if (job.is_first()) err << ui.take("") << std::flush;
+        return 1;
+    }
+    const project_parameters& p = state.parameters;
+    const tile_plan plan{header.nrows, request.tile_rows > 0
+                                           ? request.tile_rows
+                                           : even_tile_rows(header.nrows, job.size())};
+    const tile_store store(p.output_file_name, run_key(p, plan), plan, header.ncols);
+
+    // The first process makes room for the tiles and tells which are missing.
+    std::vector<std::int32_t> missing;
+    if (job.is_first()) {
+        std::string error;
+        ok = store.make_folder(error);
+        if (!ok) err << "velmora-mpi: " << error << "\n" << std::flush;
+        for (std::int32_t t = 0; ok && t < plan.count(); ++t)
+            if (!request.resume || !store.finished(t)) missing.push_back(t);
+    }
+    if (!job.all_ok(ok)) return 1;
+    job.share(missing);
+
+    shared_sources sources;
+    if (!gather_sources(job, ui, err, p, header, plan, sources)) return 1;
+
+    for (std::size_t i = static_cast<std::size_t>(job.rank()); ok && i < missing.size();
+         i += static_cast<std::size_t>(job.size())) {
+        const std::int32_t t = missing[i];
+        ok = within_memory(ui, [&] { return compute_tile(ui, p, header, store, t, sources); });
+        if (!ok) err << ui.take(plan.name_of(t)) << std::flush;
+    }
+    sources = shared_sources{};
+    if (!job.all_ok(ok)) {
+        if (job.is_first())
+            err << "velmora-mpi: stopped; " << p.output_file_name
+                << " is left as it was, the finished tiles are kept for --resume\n"
+                << std::flush;
+        return 1;
+    }
+
+    if (job.is_first()) {
+        ok = within_memory(ui, [&] { return write_output(ui, p, header, store); });
+        if (!ok) err << ui.take("") << std::flush;
+    }
+    return job.all_ok(ok) ? 0 : 1;
+}
+
+}  // namespace velmora::mpi

@@ -1,0 +1,84 @@
+#include "mpi/tile_sources.h"
+
+#include <algorithm>
+
+#include "engine/cone_arithmetic.h"
+#include "engine/find_source_border.h"
+#include "engine/prepare_sources.h"
+#include "engine/same_area.h"
+#include "engine/source_codes.h"
+#include "grids/coded_grid.h"
+#include "grids/file_dialogs.h"
+#include "grids/grid_window_reading.h"
+
+namespace velmora::mpi {
+namespace {
+
+// As the run prepares them: every source cell gets code 1 unless it carries
+// its own direction; the border map's marks.
+constexpr std::int32_t source_fill_value = 1;
+constexpr std::int32_t interior_mark = 0;
+constexpr std::int32_t border_mark = 1;
+constexpr std::int32_t outside_mark = -1;
+
+constexpr const char* not_same_area_text = " Incopatible DTM and source files: not same areas!";
+
+}  // namespace
+
+bool read_run_headers(platform& ui, const project_parameters& p, grid_header& source_header) {
+    value_grid none;
+    grid_header dem_header;
+    if (!read_grid_window(ui, none, dem_header, file_name_of(p.dem_file_name), p.dem_file_name, 0,
+                          -1))
+        return false;
+    source_header = grid_header{};
+    if (!read_grid_window(ui, none, source_header, file_name_of(p.source_file_name),
+                          p.source_file_name, 0, -1))
+        return false;
+    if (!same_area(dem_header, source_header)) {
+        ui.show_message(not_same_area_text, message_icon::critical, application_title);
+        return false;
+    }
+    // What source preparation leaves in the header: the range of the codes.
+    source_header.zmin = 0;
+    source_header.zmax = 360;
+    return true;
+}
+
+bool read_tile_sources(platform& ui, const project_parameters& p, const grid_header& whole,
+                       cell_span rows, value_grid& dem_rows, std::vector<cone_source>& sources) {
+    const std::string source_name = file_name_of(p.source_file_name);
+    coded_grid area;
+    grid_header header;
+    // The border rule looks one row beyond the tile on either side; the
+    // grid's own outer rows are the frame of the window as of the grid.
+    const cell_span window{std::max(rows.first - 1, 0), std::min(rows.last + 1, whole.nrows - 1)};
+    if (!read_grid_window(ui, area.values, header, source_name, p.source_file_name, window.first,
+                          window.last))
+        return false;
+    header.nrows = window.last - window.first + 1;
+    if (!prepare_sources(area, header, source_name, source_fill_value, p.angle_option, ui))
+        return false;
+    if (p.use_all_values == 0) {
+        code_grid border_map;
+        silent_progress quiet;
+        find_source_border(area.codes, border_map, header, interior_mark, border_mark, outside_mark,
+                           true, quiet);
+    }
+
+    grid_header dem_header;
+    if (!read_grid_window(ui, dem_rows, dem_header, file_name_of(p.dem_file_name), p.dem_file_name,
+                          rows.first, rows.last))
+        return false;
+    for (std::int32_t r = rows.first; r <= rows.last; ++r) {
+        const std::int32_t* codes = area.codes.row(r - window.first);
+        const float* ground = dem_rows.row(r - rows.first);
+        for (std::int32_t c = 0; c < header.ncols; ++c) {
+            if (is_source_code(codes[c]) && !is_nodata_cell(ground[c], header.nodata))
+                sources.push_back({r, c, ground[c], codes[c]});
+        }
+    }
+    return true;
+}
+
+}  // namespace velmora::mpi
