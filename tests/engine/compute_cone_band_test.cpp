@@ -1,0 +1,168 @@
+#include "engine/fast/compute_cone_band.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/cone_arithmetic.h"
+#include "engine/cone_parameters.h"
+#include "engine/fast/compute_cones_fast.h"
+#include "engine/source_codes.h"
+#include "grids/coded_grid.h"
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+#include "platform/progress_sink.h"
+
+// The rows of a band computed from the band's DEM rows and the list of all
+// sources against the whole grid's propagation, bit for bit, in every mode
+// and angle option, over bands of one row, uneven bands and one band of all.
+
+namespace velmora {
+namespace {
+
+struct ground_case {
+    grid_header header;
+    value_grid dem;
+    coded_grid sources;
+};
+
+// Rough random ground with cliffs, a few nodata cells and sources with
+// random directions, some of them on nodata cells (which are not followed).
+ground_case draw_ground(std::mt19937& random, std::int32_t rows, std::int32_t cols) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    ground_case g;
+    grid_header& h = g.header;
+    h.tag = "DSAA";
+    h.nrows = rows;
+    h.ncols = cols;
+    h.dx = 5.0;
+    h.dy = 5.0;
+    h.xmin = 2600002.5;
+    h.ymin = 1200002.5;
+    h.xmax = h.xmin + (cols - 1) * h.dx;
+    h.ymax = h.ymin + (rows - 1) * h.dy;
+    h.zmin = 0;
+    h.zmax = 360;
+    h.nodata = -9999;
+    g.dem.resize(rows, cols);
+    g.sources.ready = true;
+    g.sources.codes.resize(rows, cols, no_source_code);
+    for (std::int32_t r = 0; r < rows; ++r) {
+        for (std::int32_t c = 0; c < cols; ++c) {
+            double z = 1000.0 + 4.0 * r + 1.5 * c + 30.0 * unit(random);
+            if ((r / 7 + c / 5) % 3 == 0) z += 60.0;  // cliffs
+            g.dem(r, c) = unit(random) < 0.02 ? -9999.0f : static_cast<float>(z);
+            if (unit(random) < 0.15)
+                g.sources.codes(r, c) = static_cast<std::int32_t>(360 * unit(random));
+        }
+    }
+    return g;
+}
+
+std::vector<cone_source> source_list(const ground_case& g) {
+    std::vector<cone_source> list;
+    for (std::int32_t r = 0; r < g.header.nrows; ++r)
+        for (std::int32_t c = 0; c < g.header.ncols; ++c)
+            if (is_source_code(g.sources.codes(r, c)) &&
+                !is_nodata_cell(g.dem(r, c), g.header.nodata))
+                list.push_back({r, c, g.dem(r, c), g.sources.codes(r, c)});
+    return list;
+}
+
+// The whole result put together from bands of the given first rows.
+coded_grid by_bands(const ground_case& g, const cone_parameters& p,
+                    const std::vector<std::int32_t>& starts, grid_header& header) {
+    const std::vector<cone_source> list = source_list(g);
+    coded_grid whole;
+    std::vector<cone_band_summary> summaries;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const cell_span rows{starts[i],
+                             i + 1 < starts.size() ? starts[i + 1] - 1 : g.header.nrows - 1};
+        value_grid dem_rows(rows.last - rows.first + 1, g.header.ncols);
+        for (std::int32_t r = rows.first; r <= rows.last; ++r)
+            std::memcpy(dem_rows.row(r - rows.first), g.dem.row(r), sizeof(float) * g.header.ncols);
+        coded_grid band;
+        summaries.push_back(compute_cone_band(dem_rows, g.header, rows, list, band, p));
+        if (i == 0) {
+            whole.ready = band.ready;
+            whole.codes.resize(band.ready ? g.header.nrows : 0, g.header.ncols);
+            whole.values.resize(band.ready ? 0 : g.header.nrows, g.header.ncols);
+        }
+        for (std::int32_t r = rows.first; r <= rows.last; ++r) {
+            if (band.ready) {
+                std::memcpy(whole.codes.row(r), band.codes.row(r - rows.first),
+                            sizeof(std::int32_t) * g.header.ncols);
+            } else {
+                std::memcpy(whole.values.row(r), band.values.row(r - rows.first),
+                            sizeof(float) * g.header.ncols);
+            }
+        }
+    }
+    header = g.header;
+    finish_banded_header(p, summaries, header);
+    return whole;
+}
+
+bool same_bits(const value_grid& a, const value_grid& b) {
+    return a.rows() == b.rows() && a.cols() == b.cols() &&
+           std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
+}
+
+struct mode_case {
+    std::int32_t method;
+    std::int32_t value_method;
+    std::int32_t angle_option;
+};
+
+TEST(compute_cone_band, bands_give_the_whole_propagation_bit_for_bit) {
+    const mode_case modes[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 2}, {2, 0, 0}, {2, 1, 1}, {3, 0, 0},
+                               {3, 1, 0}, {3, 0, 2}, {4, 0, 0}, {5, 0, 0}, {5, 0, 1}, {0, 0, 2}};
+    std::mt19937 random(18);
+    for (int drawing = 0; drawing < 3; ++drawing) {
+        const std::int32_t rows = 40 + 23 * drawing;
+        const std::int32_t cols = 30 + 17 * drawing;
+        const ground_case g = draw_ground(random, rows, cols);
+        std::vector<std::int32_t> single_rows;
+        for (std::int32_t r = 0; r < rows; ++r) single_rows.push_back(r);
+        const std::vector<std::vector<std::int32_t>> splits = {
+            {0}, {0, 1, rows / 3, rows / 3 + 9, rows - 1}, single_rows};
+        for (const mode_case& m : modes) {
+            cone_parameters p;
+            p.method = m.method;
+            p.value_method = m.value_method;
+            p.angle_option = m.angle_option;
+            p.cone_angle = 31;
+            p.direction_angle = 190;
+            p.range_direction = 35;
+            p.speed_factor = 1.1;
+            p.mean_block_mass = 1500;
+            grid_header whole_header = g.header;
+            coded_grid whole;
+            silent_progress quiet;
+            compute_cones_fast(g.dem, whole_header, g.sources, whole, p, quiet, 1);
+            for (const auto& starts : splits) {
+                const std::string what = "drawing " + std::to_string(drawing) + " method " +
+                                         std::to_string(m.method) + "/" +
+                                         std::to_string(m.value_method) + " angle option " +
+                                         std::to_string(m.angle_option) + ", " +
+                                         std::to_string(starts.size()) + " bands";
+                grid_header header;
+                const coded_grid banded = by_bands(g, p, starts, header);
+                ASSERT_EQ(banded.ready, whole.ready) << what;
+                if (whole.ready) {
+                    EXPECT_EQ(banded.codes, whole.codes) << what;
+                } else {
+                    EXPECT_TRUE(same_bits(banded.values, whole.values)) << what;
+                }
+                EXPECT_EQ(header, whole_header) << what;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora
