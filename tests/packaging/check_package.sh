@@ -102,7 +102,7 @@ fi
 if [ "$has_mpi" = 1 ]; then
   mpi_deb="$work/out/velmora-mpi_${version}_${arch}.deb"
   if [ -f "$mpi_deb" ]; then
-    dpkg-deb -c "$mpi_deb" | grep -q ' \./usr/bin/velmora-mpi$' || fail "velmora-mpi not in its package"
+    dpkg-deb -c "$mpi_deb" | grep ' \./usr/bin/velmora-mpi$' >/dev/null || fail "velmora-mpi not in its package"
     lintian --fail-on error "$mpi_deb" >"$work/lintian-mpi.log" 2>&1 ||
       { cat "$work/lintian-mpi.log" >&2; fail "lintian reports errors on velmora-mpi"; }
   else
