@@ -1,5 +1,6 @@
 #include "grids/grid_window_reading.h"
 
+#include "grids/coordinate_system.h"
 #include "grids/data_reading.h"
 #include "grids/field_scanner.h"
 #include "grids/grid_format.h"
@@ -40,6 +41,7 @@ value_run run_of(const grid_header& header, int format, std::int32_t first_row,
     if (format == surfer_format) header.nodata = surfer_blank;
     if (last_row < first_row) {
         values.resize(0, header.ncols);
+        header.coordinate_system = coordinate_system_beside(path);
         return true;
     }
     if (first_row < 0 || last_row >= header.nrows) {
@@ -104,6 +106,7 @@ value_run run_of(const grid_header& header, int format, std::int32_t first_row,
         header.zmax = zmax;
         header.zmin = zmin;
     }
+    header.coordinate_system = coordinate_system_beside(path);
     ui.show_progress("", 0, true);
     return true;
 }

@@ -14,9 +14,9 @@ namespace velmora {
 // band of a grid too large for its memory.
 //
 // The header is read and checked as read_grid reads it (the same format
-// rules, checks and messages); the header is the whole grid's, zmin and zmax
-// those of the rows read (ESRI). The rows that stand before the window in
-// the file are passed over field by field without being converted; the
+// rules, checks and messages, and the coordinate system beside it); the
+// header is the whole grid's, zmin and zmax those of the rows read (ESRI). The rows that stand
+// before the window in the file are passed over field by field without being converted; the
 // window's values are checked as read_grid checks them, and reading stops
 // after them, except when the window holds the file's last row: then the
 // rest of the file must be empty, as read_grid requires. The windows of all

@@ -8,6 +8,7 @@
 #include "engine/same_area.h"
 #include "engine/source_codes.h"
 #include "grids/coded_grid.h"
+#include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
 #include "grids/grid_window_reading.h"
 
@@ -39,6 +40,7 @@ bool read_run_headers(platform& ui, const project_parameters& p, grid_header& so
         ui.show_message(not_same_area_text, message_icon::critical, application_title);
         return false;
     }
+    if (!join_coordinate_systems(ui, dem_header, source_header)) return false;
     // What source preparation leaves in the header: the range of the codes.
     source_header.zmin = 0;
     source_header.zmax = 360;
