@@ -74,8 +74,9 @@ struct alpine_case {
     std::int64_t source_count = 0;
 };
 
-// n x n cells of `cell` metres at Swiss map coordinates, 1500 to 3000 m.
-inline alpine_case alpine_ground(std::int32_t n, double cell = 5.0) {
+// n x n cells of `cell` metres at Swiss map coordinates, 1500 to 3000 m;
+// the sources thinned to the borders of their areas, or all of them.
+inline alpine_case alpine_ground(std::int32_t n, double cell = 5.0, bool border_only = true) {
     alpine_case a;
     grid_header& h = a.header;
     h.tag = "DSAA";
@@ -122,9 +123,11 @@ inline alpine_case alpine_ground(std::int32_t n, double cell = 5.0) {
             a.sources.codes(r, c) = static_cast<std::int32_t>(std::lround(azimuth + 360)) % 360;
         }
     }
-    code_grid border_map;
-    silent_progress quiet;
-    find_source_border(a.sources.codes, border_map, h, 0, 1, -1, true, quiet);
+    if (border_only) {
+        code_grid border_map;
+        silent_progress quiet;
+        find_source_border(a.sources.codes, border_map, h, 0, 1, -1, true, quiet);
+    }
     for (std::size_t i = 0; i < a.sources.codes.size(); ++i)
         a.source_count += a.sources.codes.data()[i] >= 0;
     return a;
