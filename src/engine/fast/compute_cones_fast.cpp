@@ -8,6 +8,7 @@
 
 #include "engine/cone_results.h"
 #include "engine/fast/blocks_over.h"
+#include "engine/fast/chunk_sources.h"
 #include "engine/fast/cone_task_board.h"
 #include "engine/fast/fast_result_rows.h"
 #include "engine/fast/follow_sources.h"
@@ -120,13 +121,13 @@ struct joined_on_exit {
 
 // Takes tasks until none is left; after each, `after_task` runs.
 template <bool counting, class after_task_call>
-void work_through(const fast_cone_inputs& in, cone_task_board& board, fast_cone_tally& tally,
-                  after_task_call&& after_task) {
+void work_through(const fast_cone_inputs& in, cone_task_board& board, chunk_sources& listed,
+                  fast_cone_tally& tally, after_task_call&& after_task) {
     cone_task_board::task t;
     std::int32_t own = -1;
     while (board.take(t, own)) {
-        follow_sources<counting>(in, board.source_rows(t), board.target_rows(t), tally,
-                                 [](std::int32_t) {});
+        follow_listed_sources<counting>(in, listed.of(in, t.chunk, board.source_rows(t)),
+                                        board.target_rows(t), tally);
         board.finish(t);
         own = t.group;
         after_task();
@@ -157,6 +158,7 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
     const std::int32_t wanted = static_cast<std::int32_t>(tallies.size());
     const std::int32_t rows = in.header.nrows;
     cone_task_board board(rows, chunk_shift, group_shift);
+    chunk_sources listed(rows, chunk_shift);
     row_block_board results(rows, result_shift);
     start_line start;
     std::vector<std::thread> threads;
@@ -168,7 +170,7 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
         prepare_bands(in, ground, mask, id, start.workers);
         start.make([&] { ++start.prepared; });
         start.wait_for([&] { return start.ready; });
-        work_through<counting>(in, board, tallies[static_cast<std::size_t>(id)], [] {});
+        work_through<counting>(in, board, listed, tallies[static_cast<std::size_t>(id)], [] {});
         finish_blocks(in, out, results, [] {});
     };
     for (std::int32_t id = 1; id < wanted; ++id) {
@@ -185,6 +187,7 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
     prepare_bands(in, ground, mask, 0, workers);
     start.wait_for([&] { return start.prepared == workers - 1; });
     ground.fill_upper_levels();
+    listed.reserve(mask);
     start.make([&] { start.ready = true; });
     // No other thread touches the result before the board is opened.
     start_cone_results(in.setup.mode, in.header, out.result);
@@ -197,7 +200,7 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
         }
     };
     // The caller shows what is done after each of its tasks.
-    work_through<counting>(in, board, tallies[0], show_done);
+    work_through<counting>(in, board, listed, tallies[0], show_done);
     while (shown < rows) {
         board.wait_for_more(shown);
         show_done();

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/fast/cone_window.h"
 #include "engine/fast/fast_cone_inputs.h"
+#include "engine/fast/followed_source.h"
 #include "engine/fast/source_walk.h"
 
 namespace velmora {
@@ -23,6 +25,21 @@ void follow_sources(const fast_cone_inputs& in, cell_span source_rows, cell_span
             source_walk<counting>(in, target_rows, tally, r, c, ground[c], working).run();
         });
         row_done(r);
+    }
+}
+
+// Follows the listed sources, in their order, over the cells of
+// `target_rows`, passing over those whose cones cannot reach them.
+template <bool counting>
+void follow_listed_sources(const fast_cone_inputs& in, const std::vector<followed_source>& list,
+                           cell_span target_rows, fast_cone_tally& tally) {
+    const cone_setup& setup = in.setup;
+    for (const followed_source& s : list) {
+        if (overlap(s.reach.rows, target_rows).empty()) continue;
+        const direction_sector working =
+            setup.per_source ? sector_of_source(setup.reference, in.codes.codes(s.row, s.col))
+                             : setup.reference;
+        source_walk<counting>(in, target_rows, tally, s.row, s.col, s.z, working).run(s.reach);
     }
 }
 

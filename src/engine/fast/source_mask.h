@@ -31,6 +31,14 @@ class source_mask {
         }
     }
 
+    // The number of source columns of row r.
+    std::int32_t count_in_row(std::int32_t r) const {
+        const std::uint64_t* words = bits_.data() + static_cast<std::size_t>(r) * words_per_row_;
+        std::int32_t n = 0;
+        for (std::int32_t w = 0; w < words_per_row_; ++w) n += std::popcount(words[w]);
+        return n;
+    }
+
   private:
     std::int32_t words_per_row_ = 0;
     std::vector<std::uint64_t> bits_;

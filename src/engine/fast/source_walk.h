@@ -6,6 +6,7 @@
 #include "engine/fast/cone_row_kernel.h"
 #include "engine/fast/cone_window.h"
 #include "engine/fast/fast_cone_inputs.h"
+#include "engine/fast/followed_source.h"
 #include "engine/fast/record_marked_angles.h"
 #include "engine/fast/source_reach.h"
 
@@ -38,15 +39,11 @@ class source_walk {
             sight_.emplace(in.dem, in.header, in.setup.sight_tolerance, row, col);
     }
 
-    void run() {
-        const grid_header& h = in_.header;
-        window_ = floor_window(in_.setup, h, row_, col_, z_);
-        const double all = reach_.squared_reach(in_.ground.lowest_overall());
-        window_.rows = overlap(window_.rows,
-                               clipped_span(row_, cells_within_reach(all, h.dy, h.nrows), h.nrows));
-        window_.rows = overlap(window_.rows, target_rows_);
-        window_.cols = overlap(window_.cols,
-                               clipped_span(col_, cells_within_reach(all, h.dx, h.ncols), h.ncols));
+    void run() { run(reach_window_of(in_, row_, col_, z_)); }
+
+    // With the cells the cone can reach at all already found (reach_window_of).
+    void run(const search_window& reach) {
+        window_ = {overlap(reach.rows, target_rows_), reach.cols};
         if (window_.empty()) return;
         visit_children(in_.ground.levels(), 0, 0);
     }
