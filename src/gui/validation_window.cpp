@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "frm_main.h"
+#include "grids/number_text.h"
 #include "maps/validation_plot.h"
 #include "tools/validation_text.h"
 
@@ -23,6 +24,12 @@ constexpr const char* events_filter =
     "*.json;*.asc;*.grd;*.tif|All files (*.*)|*.*";
 
 QString slope_text(double slope) { return QString::number(slope, 'g', 10); }
+
+// As the window writes a cone slope (one decimal), unless the slope needs more.
+std::string cone_slope_text(double slope) {
+    const std::string one_decimal = format_pattern(slope, "0.0");
+    return std::stod(one_decimal) == slope ? one_decimal : slope_text(slope).toStdString();
+}
 
 }  // namespace
 
@@ -152,7 +159,8 @@ void validation_window::use_best_slope() {
     if (!outcome_) return;
     // The field is what the next command validates into the project.
     if (auto* field = owner_.findChild<QLineEdit*>(QStringLiteral("Cone_slope")))
-        field->setText(slope_text(outcome_->summary.rows[outcome_->summary.best].slope));
+        field->setText(QString::fromStdString(
+            cone_slope_text(outcome_->summary.rows[outcome_->summary.best].slope)));
 }
 
 }  // namespace velmora

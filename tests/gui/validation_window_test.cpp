@@ -78,8 +78,9 @@ void validation_window_test::a_runs_reach_is_recovered_and_its_slope_taken() {
     named<QLineEdit>(window, "Cone_slope")->setText(QStringLiteral("12.5"));
     QVERIFY(use_best->isEnabled());
     QTest::mouseClick(use_best, Qt::LeftButton);
-    const QString best = v->table().item(v->table().currentRow(), 0)->text();
-    QCOMPARE(named<QLineEdit>(window, "Cone_slope")->text(), best);
+    // The slope as the window writes it, with its decimal.
+    const double best = v->table().item(v->table().currentRow(), 0)->text().toDouble();
+    QCOMPARE(named<QLineEdit>(window, "Cone_slope")->text(), QString::number(best, 'f', 1));
     QCOMPARE(v->table().item(v->table().currentRow(), 7)->text(), QStringLiteral("1.0000"));
 }
 
