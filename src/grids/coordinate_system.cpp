@@ -21,10 +21,16 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t largest_prj = 1 << 20;
 
 bool import_into(OGRSpatialReference& srs, const std::string& text) {
-    if (text.empty()) return false;
+    // A .prj may start or end with blank lines (gdalsrsinfo writes them),
+    // which GDAL does not take as WKT.
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return false;
+    const auto last = text.find_last_not_of(" \t\r\n");
+    const std::string trimmed = text.substr(first, last - first + 1);
     srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    return srs.SetFromUserInput(
-               text.c_str(), OGRSpatialReference::SET_FROM_USER_INPUT_LIMITATIONS) == OGRERR_NONE;
+    return srs.SetFromUserInput(trimmed.c_str(),
+                                OGRSpatialReference::SET_FROM_USER_INPUT_LIMITATIONS) ==
+           OGRERR_NONE;
 }
 
 std::string wkt_of(const OGRSpatialReference& srs, const char* format) {

@@ -48,6 +48,10 @@ TEST(CoordinateSystem, IsNamedWithItsEpsgCode) {
     EXPECT_FALSE(same_coordinate_system(lv95, ""));
     EXPECT_TRUE(same_coordinate_system("", ""));
     EXPECT_EQ(coordinate_system_from("no coordinate system"), "");
+    // Blank lines around the WKT, as gdalsrsinfo writes it, are no obstacle.
+    EXPECT_TRUE(
+        same_coordinate_system(lv95, coordinate_system_from("\n" + esri_wkt_of(lv95) + "\r\n\n")));
+    EXPECT_EQ(coordinate_system_from(" \n\t"), "");
 }
 
 TEST(CoordinateSystem, TravelsThroughAPrjBesideEitherTextFormat) {
