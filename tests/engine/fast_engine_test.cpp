@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -14,6 +15,7 @@
 #include "engine/cone_parameters.h"
 #include "engine/fast/compute_cones_fast.h"
 #include "engine/fast/lowest_ground_pyramid.h"
+#include "engine/fast/segment_kernels.h"
 #include "engine/fast/source_reach.h"
 #include "engine/find_source_border.h"
 #include "grids/coded_grid.h"
@@ -248,7 +250,7 @@ cone_parameters draw_parameters(std::mt19937& random) {
     return p;
 }
 
-TEST(FastEngine, MatchesTheReferenceBitForBitOnRandomGround) {
+void expect_random_ground_matches(const std::string& kernels) {
     std::mt19937 random(20260814);
     const int thread_counts[] = {1, 3, 0};
     for (int index = 0; index < 30; ++index) {
@@ -262,16 +264,48 @@ TEST(FastEngine, MatchesTheReferenceBitForBitOnRandomGround) {
                 p.angle_option = angle_option;
                 const engine_run reference = run_reference(d, p);
                 for (const int threads : thread_counts) {
-                    const std::string what = d.name + ", method " + std::to_string(mode.method) +
-                                             "/" + std::to_string(mode.value_method) +
-                                             ", angle option " + std::to_string(angle_option) +
-                                             ", cone " + std::to_string(p.cone_angle) + ", " +
-                                             std::to_string(threads) + " threads";
+                    const std::string what =
+                        d.name + ", method " + std::to_string(mode.method) + "/" +
+                        std::to_string(mode.value_method) + ", angle option " +
+                        std::to_string(angle_option) + ", cone " + std::to_string(p.cone_angle) +
+                        ", " + std::to_string(threads) + " threads, " + kernels + " kernels";
                     expect_same(run_fast(d, p, threads), reference, what);
                 }
             }
         }
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+TEST(FastEngine, MatchesTheReferenceBitForBitOnRandomGround) {
+    expect_random_ground_matches("default");
+}
+
+// Sets VELMORA_KERNELS while it lives.
+class forced_kernels {
+  public:
+    explicit forced_kernels(const char* name) { setenv("VELMORA_KERNELS", name, 1); }
+    ~forced_kernels() { unsetenv("VELMORA_KERNELS"); }
+    forced_kernels(const forced_kernels&) = delete;
+    forced_kernels& operator=(const forced_kernels&) = delete;
+};
+
+TEST(FastEngine, MatchesTheReferenceWithEveryInstructionSetOfTheMachine) {
+    for (const kernel_isa isa : {kernel_isa::baseline, kernel_isa::avx2, kernel_isa::avx512}) {
+        if (!kernel_isa_supported(isa)) continue;
+        const forced_kernels forced(kernel_isa_name(isa));
+        ASSERT_EQ(chosen_kernel_isa(), isa);
+        expect_random_ground_matches(kernel_isa_name(isa));
         if (HasFailure()) return;
+    }
+}
+
+TEST(FastEngine, AForcedInstructionSetTheMachineLacksFallsBackToTheWidestItHas) {
+    const forced_kernels forced("no such set");
+    const kernel_isa chosen = chosen_kernel_isa();
+    EXPECT_TRUE(kernel_isa_supported(chosen));
+    if (kernel_isa_supported(kernel_isa::avx2)) {
+        EXPECT_NE(chosen, kernel_isa::baseline);
     }
 }
 

@@ -242,7 +242,10 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     std::vector<float> row_maxima(static_cast<std::size_t>(header.nrows));
 
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
-    const fast_cone_inputs in{setup, header, dem, sources, followed, ground, work, open_cells};
+    const fast_cone_inputs in{
+        setup,   header,     dem,
+        sources, followed,   ground,
+        work,    open_cells, segment_kernel_of(setup.mode, chosen_kernel_isa())};
     const fast_results out{result, row_maxima};
     if (workers == 1) {
         counts ? run_on_this_thread<true>(in, ground, followed, tallies[0], out, progress)

@@ -7,6 +7,7 @@
 #include "engine/fast/cone_work_counts.h"
 #include "engine/fast/fast_accumulators.h"
 #include "engine/fast/lowest_ground_pyramid.h"
+#include "engine/fast/segment_kernels.h"
 #include "engine/fast/source_mask.h"
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
@@ -26,6 +27,9 @@ struct fast_cone_inputs {
     fast_accumulators& work;
     // Reach mode: per level 0 strip, the cells that may still be reached.
     std::vector<std::int32_t>& open_cells;
+    // The fused kernel of the mode for the sources without a direction limit
+    // or a sight test; none: the two steps of cone_row_kernel.h for all.
+    segment_kernel fused = nullptr;
 };
 
 // What one thread found besides the accumulators.

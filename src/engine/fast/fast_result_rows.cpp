@@ -4,6 +4,17 @@
 #include "grids/markers.h"
 
 namespace velmora {
+namespace {
+
+// The modes whose largest result follows from the largest accumulator value
+// ever recorded. Their accumulators only grow, so that value is the largest
+// accumulator at the end, whichever pairs recorded it.
+bool takes_running_max(cone_mode mode) {
+    return mode == cone_mode::count || mode == cone_mode::max_energy ||
+           mode == cone_mode::max_velocity || mode == cone_mode::envelope;
+}
+
+}  // namespace
 
 void finish_fast_rows(const cone_setup& setup, const fast_accumulators& work, const value_grid& dem,
                       coded_grid& result, cell_span rows, float* row_maxima) {
@@ -16,6 +27,9 @@ void finish_fast_rows(const cone_setup& setup, const fast_accumulators& work, co
         row_maxima[r] =
             finish_result_row(setup, row, cols, in_codes ? result.codes.row(r) : nullptr,
                               in_codes ? nullptr : result.values.row(r));
+        if (takes_running_max(setup.mode)) {
+            for (std::int32_t c = 0; c < cols; ++c) keep_larger(row_maxima[r], row.sums[c]);
+        }
     }
 }
 

@@ -116,8 +116,21 @@ class source_walk {
         if (in_.setup.mode == cone_mode::reach_angle &&
             all_at_least(sums, cols, steepness_bound(reach, in_.setup.k, nearest({{m, m}, cols}))))
             return;
-        std::array<std::uint8_t, kernel_cells> marks;
         const bool reach_mode = in_.setup.mode == cone_mode::reach;
+        std::int32_t* contributions =
+            is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
+        if (in_.fused && !working_ && !sight_) {
+            const std::int32_t passed = in_.fused(
+                {ground, sums, contributions, cols.first, count, col_, h.dx, z_, h.nodata}, pair_);
+            if constexpr (counting) {
+                tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
+                ++tally_.counts.segments_tested;
+                tally_.counts.cells_under_cone += static_cast<std::uint64_t>(passed);
+            }
+            if (reach_mode) open_cells_of(m, strip) -= passed;
+            return;
+        }
+        std::array<std::uint8_t, kernel_cells> marks;
         const std::int32_t marked =
             reach_mode ? mark_cells_under_cone<true>(ground, sums, cols.first, count, col_, h.dx,
                                                      z_, h.nodata, pair_, marks.data())
@@ -129,8 +142,6 @@ class source_walk {
             tally_.counts.cells_under_cone += static_cast<std::uint64_t>(marked);
         }
         if (marked == 0) return;
-        std::int32_t* contributions =
-            is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
         const std::int32_t recorded =
             in_.setup.mode == cone_mode::reach_angle
                 ? record_marked_angles(marks.data(), cols.first, count, col_, m - row_, h.dx,
@@ -140,10 +151,12 @@ class source_walk {
                                       ground, sums, contributions, pair_, working_,
                                       in_.setup.reference.limit, sight_ ? &*sight_ : nullptr, m,
                                       tally_.running_max);
-        if (reach_mode) {
-            const std::size_t index = static_cast<std::size_t>(m) * in_.ground.at(0).cols + strip;
-            in_.open_cells[index] -= recorded;
-        }
+        if (reach_mode) open_cells_of(m, strip) -= recorded;
+    }
+
+    // Reach mode: the cells of strip `strip` of row m that are still open.
+    std::int32_t& open_cells_of(std::int32_t m, std::int32_t strip) {
+        return in_.open_cells[static_cast<std::size_t>(m) * in_.ground.at(0).cols + strip];
     }
 
     const fast_cone_inputs& in_;

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/cone_arithmetic.h"
+#include "engine/cone_mode.h"
+
+namespace velmora {
+
+// The cells of one row segment under one source's cone, for the kernels.
+struct segment_cells {
+    const float* ground;
+    float* sums;
+    std::int32_t* contributions;  // mean modes only
+    std::int32_t first;           // the segment's first column
+    std::int32_t count;           // its cells
+    std::int32_t source_col;
+    double dx;
+    float z;  // the source's elevation
+    double nodata;
+};
+
+// The cell tests of mark_cells_under_cone and the contribution of
+// record_contribution in one pass without branches, for a source without a
+// direction limit or a sight test: every cell is computed and its
+// accumulator keeps its old value where the cell does not pass, which is
+// the same value an untouched accumulator holds (an accumulator never holds
+// -0, so adding +0 leaves it as it is). The largest value ever recorded is
+// not kept here: accumulators only grow, so the result pass takes it from
+// them. Answers the number of cells that passed.
+template <cone_mode mode>
+[[gnu::always_inline]] inline std::int32_t fused_segment(const segment_cells& s,
+                                                         const cone_pair& pair) {
+    // Copied first: the counts written below must not seem to alias them.
+    const std::int32_t offset = s.first - s.source_col;
+    const std::int32_t count = s.count;
+    const double dx = s.dx;
+    const float z = s.z;
+    const double nodata = s.nodata;
+    const cone_pair source = pair;
+    const float* ground = s.ground + s.first;
+    float* sums = s.sums + s.first;
+    std::int32_t* contributions = is_mean_mode(mode) ? s.contributions + s.first : nullptr;
+    std::int32_t passed = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const float zt = ground[i];
+        cone_pair p = source;
+        p.zt = zt;
+        p.delta_x = static_cast<double>(offset + i) * dx;
+        bool pass =
+            below_source_headroom(z, zt) & !is_nodata_cell(zt, nodata) & (reach_margin(p) < 0);
+        const float a = sums[i];
+        if constexpr (mode == cone_mode::reach) {
+            pass = pass & !(a > 0);
+            sums[i] = pass ? 1.0f : a;
+        } else if constexpr (mode == cone_mode::count) {
+            sums[i] = a + (pass ? 1.0f : 0.0f);
+        } else if constexpr (mode == cone_mode::max_energy || mode == cone_mode::max_velocity) {
+            const float v = block_velocity(drop_below_cone(p));
+            sums[i] = pass & (v > a) ? v : a;
+        } else if constexpr (is_mean_mode(mode)) {
+            const float v = block_velocity(drop_below_cone(p));
+            sums[i] = a + (pass ? v : 0.0f);
+            contributions[i] += pass;
+        } else if constexpr (mode == cone_mode::envelope) {
+            const float e = cone_surface(drop_below_cone(p), zt);
+            sums[i] = pass & (e > a) ? e : a;
+        }
+        passed += pass;
+    }
+    return passed;
+}
+
+}  // namespace velmora

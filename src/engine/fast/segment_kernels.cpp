@@ -1,0 +1,90 @@
+#include "engine/fast/segment_kernels.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/fast/with_cone_mode.h"
+
+namespace velmora {
+namespace {
+
+// One function per mode and set; the helpers of cone_arithmetic.h are
+// inlined into them and compiled for the set of the function.
+template <cone_mode mode>
+std::int32_t baseline_segment(const segment_cells& s, const cone_pair& p) {
+    return fused_segment<mode>(s, p);
+}
+
+template <cone_mode mode>
+__attribute__((target("avx2"))) std::int32_t avx2_segment(const segment_cells& s,
+                                                          const cone_pair& p) {
+    return fused_segment<mode>(s, p);
+}
+
+template <cone_mode mode>
+__attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,prefer-vector-width=512"))) std::int32_t
+avx512_segment(const segment_cells& s, const cone_pair& p) {
+    return fused_segment<mode>(s, p);
+}
+
+}  // namespace
+
+bool kernel_isa_supported(kernel_isa isa) {
+    switch (isa) {
+        case kernel_isa::baseline:
+            return true;
+        case kernel_isa::avx2:
+            return __builtin_cpu_supports("avx2");
+        case kernel_isa::avx512:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
+    }
+    return false;
+}
+
+const char* kernel_isa_name(kernel_isa isa) {
+    switch (isa) {
+        case kernel_isa::avx2:
+            return "avx2";
+        case kernel_isa::avx512:
+            return "avx512";
+        case kernel_isa::baseline:
+            break;
+    }
+    return "baseline";
+}
+
+kernel_isa chosen_kernel_isa() {
+    const kernel_isa all[] = {kernel_isa::avx512, kernel_isa::avx2, kernel_isa::baseline};
+    if (const char* forced = std::getenv("VELMORA_KERNELS")) {
+        for (const kernel_isa isa : all) {
+            if (std::strcmp(forced, kernel_isa_name(isa)) == 0 && kernel_isa_supported(isa))
+                return isa;
+        }
+    }
+    for (const kernel_isa isa : all) {
+        if (kernel_isa_supported(isa)) return isa;
+    }
+    return kernel_isa::baseline;
+}
+
+segment_kernel segment_kernel_of(cone_mode mode, kernel_isa isa) {
+    return with_cone_mode(mode, [&](auto fixed) -> segment_kernel {
+        constexpr cone_mode m = decltype(fixed)::value;
+        if constexpr (m == cone_mode::reach_angle) {
+            return nullptr;
+        } else {
+            switch (isa) {
+                case kernel_isa::avx2:
+                    return &avx2_segment<m>;
+                case kernel_isa::avx512:
+                    return &avx512_segment<m>;
+                case kernel_isa::baseline:
+                    break;
+            }
+            return &baseline_segment<m>;
+        }
+    });
+}
+
+}  // namespace velmora

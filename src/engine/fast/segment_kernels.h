@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/cone_arithmetic.h"
+#include "engine/cone_mode.h"
+#include "engine/fast/fused_segment.h"
+
+namespace velmora {
+
+// The instruction sets the fused kernels are built for, chosen at run time.
+// IEEE arithmetic gives the same bits at every vector width (no contraction
+// into fused multiply-adds), so the choice changes the speed only.
+enum class kernel_isa { baseline, avx2, avx512 };
+
+// Answers the number of cells that passed; see fused_segment.
+using segment_kernel = std::int32_t (*)(const segment_cells&, const cone_pair&);
+
+[[nodiscard]] bool kernel_isa_supported(kernel_isa isa);
+const char* kernel_isa_name(kernel_isa isa);
+
+// The widest set this processor has, or the one the environment variable
+// VELMORA_KERNELS names ("baseline", "avx2", "avx512") when the processor
+// has it.
+kernel_isa chosen_kernel_isa();
+
+// The fused kernel of a mode for a set the processor has; none for the
+// reach-angle map, which keeps its own two steps.
+segment_kernel segment_kernel_of(cone_mode mode, kernel_isa isa);
+
+}  // namespace velmora
