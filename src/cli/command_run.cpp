@@ -26,6 +26,7 @@ void add_run_subcommand(CLI::App& app, invocation& call) {
     add_quiet_option(*sub, call.options);
     add_engine_options(*sub, call.options);
     add_sight_options(*sub, call.options);
+    add_grid_output_options(*sub, call.options, false);
     auto report = add_report_option(*sub);
     sub->callback([&call, project, report] {
         call.run = [project, report, &call](program_state& state, terminal_platform& ui) {
@@ -35,6 +36,7 @@ void add_run_subcommand(CLI::App& app, invocation& call) {
             const command_status opened = command_open(state, ui);
             if (opened != command_status::done) return opened;
             apply_sight_options(call.options, state);
+            state.grid_options = call.options.grid_options;
             const command_status ran = run_cone_command(state, ui);
             if (ran != command_status::done || report->empty()) return ran;
             return report_after_run(state, ui, *report, call.options, clock.seconds());

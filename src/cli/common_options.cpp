@@ -29,6 +29,15 @@ engine_options engine_of(const common_options& options) {
     return engine;
 }
 
+void add_grid_output_options(CLI::App& sub, common_options& options, bool surfer_blanks) {
+    sub.add_flag("--cog", options.grid_options.cloud_optimised,
+                 "Write .tif/.tiff outputs as cloud-optimised GeoTIFF (GDAL's COG driver)");
+    if (surfer_blanks)
+        sub.add_flag("--surfer-blanks", options.grid_options.surfer_blanks,
+                     "Write unreached cells of Surfer outputs as 1.70141e38, the blank Surfer "
+                     "and GDAL skip (default -1)");
+}
+
 void add_sight_options(CLI::App& sub, common_options& options) {
     CLI::Option* sight = sub.add_flag(
         "--line-of-sight", options.line_of_sight,

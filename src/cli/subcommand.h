@@ -6,6 +6,7 @@
 #include "cli/terminal_platform.h"
 #include "commands/program_state.h"
 #include "engine/engine_options.h"
+#include "grids/grid_write_options.h"
 #include "platform/command_status.h"
 
 namespace velmora::cli {
@@ -20,6 +21,7 @@ struct common_options {
     bool line_of_sight = false;  // --line-of-sight
     double sight_tolerance = 0;  // --los-tolerance [m], when given
     bool sight_tolerance_given = false;
+    grid_write_options grid_options;  // --cog, --surfer-blanks
 };
 
 // What the chosen subcommand leaves to be run once the command line is
@@ -43,6 +45,9 @@ void add_quiet_option(CLI::App& sub, common_options& options);
 // --threads N and --engine fast|reference, for the subcommands that propagate cones.
 void add_engine_options(CLI::App& sub, common_options& options);
 engine_options engine_of(const common_options& options);
+// --cog, for the subcommands that write grids; with surfer_blanks also
+// --surfer-blanks.
+void add_grid_output_options(CLI::App& sub, common_options& options, bool surfer_blanks);
 // --line-of-sight [--los-tolerance METRES], for the subcommands that propagate cones.
 void add_sight_options(CLI::App& sub, common_options& options);
 // Ticks the window's "Line of sight" box of the opened project when asked

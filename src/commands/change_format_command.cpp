@@ -35,8 +35,8 @@ command_status change_format_steps(program_state& state, platform& ui) {
 
     // The values are written, not codes left by an earlier command.
     state.source_grid.ready = false;
-    const command_status written =
-        write_tool_grid(ui, header, state.source_grid, output_path, output_title);
+    const command_status written = write_tool_grid(ui, header, state.source_grid, output_path,
+                                                   output_title, state.grid_options);
     release_shared_grids(state);
     ui.end_progress();
     return written;

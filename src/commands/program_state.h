@@ -2,6 +2,7 @@
 #include "engine/engine_options.h"
 #include "grids/coded_grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_write_options.h"
 #include "project/project_parameters.h"
 #include "project/window_fields.h"
 
@@ -24,6 +25,9 @@ struct program_state {
     // Tools > "Cut off file" leaves NODATA cells empty (off: every value
     // below the threshold is replaced, NODATA cells included).
     bool cutoff_keeps_nodata = false;
+    // How grid outputs are written: cloud-optimised GeoTIFFs, Surfer blanks
+    // for unreached cells (both off: the files as they always were).
+    grid_write_options grid_options;
 };
 
 }  // namespace velmora

@@ -73,8 +73,10 @@ command_status write_result(program_state& state, platform& ui, const std::strin
     grid_output output;
     if (open_for_output(ui, path, output) != 0) return command_status::not_written;
     if (format == unknown_format) format = surfer_format;
+    grid_write_options options = state.grid_options;
+    options.value_decimals = value_decimals;
     if (write_grid(ui, state.result_header, std::move(output), state.result_grid, path, format,
-                   value_decimals) != 0)
+                   options) != 0)
         return command_status::not_written;
     return command_status::done;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "grids/data_bytes.h"
 #include "grids/esri_reading.h"
 #include "grids/grid_format.h"
 #include "grids/grid_messages.h"
@@ -18,39 +19,6 @@ namespace velmora {
 namespace {
 
 namespace text = grid_messages;
-
-// The bytes of the file that hold data. The holes of a sparse file read as
-// NUL bytes, which no grid value or separator is, so only the data parts can
-// hold the grid: a 1 GB file that occupies 4 KB is judged by its 4 KB. A file
-// system that cannot tell holes apart answers the whole size.
-std::uintmax_t data_bytes_of(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return 0;
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        return 0;
-    }
-    const std::uintmax_t size = static_cast<std::uintmax_t>(status.st_size);
-    std::uintmax_t data = 0;
-    off_t pos = 0;
-    for (;;) {
-        off_t start = lseek(fd, pos, SEEK_DATA);
-        if (start < 0) {
-            if (errno != ENXIO) data = size;  // no hole support: all data
-            break;
-        }
-        off_t end = lseek(fd, start, SEEK_HOLE);
-        if (end < 0) {
-            data = size;
-            break;
-        }
-        data += static_cast<std::uintmax_t>(end - start);
-        pos = end;
-    }
-    close(fd);
-    return std::min(data, size);
-}
 
 // Every value takes at least one character and one separator, so a file
 // smaller than that cannot hold the grid its header declares. Checked before

@@ -19,7 +19,17 @@ namespace velmora {
                                      int value_decimals);
 [[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& output,
                                        grid_row_source& rows, const std::string& status,
-                                       int value_decimals);
+                                       int value_decimals, bool surfer_blanks = false);
+
+// The GeoTIFF layout, written by GDAL into the output's temporary from the
+// rows asked for top row first: tiled and DEFLATE-compressed (or a
+// cloud-optimised GeoTIFF through GDAL's COG driver), Float32 values as
+// computed or Int32 codes, empty cells as the band's NODATA, the coordinate
+// system inside. False after a message when GDAL failed or a row could not
+// be had.
+[[nodiscard]] bool write_geotiff_layout(platform& ui, const grid_header& header,
+                                        grid_output& output, grid_row_source& rows,
+                                        const std::string& status, bool cloud_optimised);
 
 // Coded grids are written only when both limits lie strictly inside
 // (-32700, 32000).

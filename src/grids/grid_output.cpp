@@ -40,6 +40,15 @@ bool grid_output::open(const std::string& target, std::string& error) {
     return true;
 }
 
+void grid_output::count_written_elsewhere(std::uintmax_t bytes) {
+    if (error_) return;
+    if (written_ + bytes > fault_after_) {
+        error_ = ENOSPC;
+        return;
+    }
+    written_ += bytes;
+}
+
 void grid_output::write(std::string_view text) {
     if (!buffer_) return;  // never opened
     while (!text.empty()) {

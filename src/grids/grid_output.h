@@ -36,6 +36,10 @@ class grid_output {
     // fails as a full disk does.
     void fail_writes_after(std::uintmax_t bytes) { fault_after_ = bytes; }
 
+    // Counts bytes that another writer (GDAL) put into the temporary, so that
+    // the test hook above fails them as a full disk would.
+    void count_written_elsewhere(std::uintmax_t bytes);
+
     // Appends text to the output buffer.
     void write(std::string_view text);
     // Room for at least n characters (n at most min_room) in an open output;

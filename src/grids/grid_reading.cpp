@@ -3,6 +3,7 @@
 #include "grids/coordinate_system.h"
 #include "grids/esri_reading.h"
 #include "grids/field_scanner.h"
+#include "grids/gdal_reading.h"
 #include "grids/grid_format.h"
 #include "grids/grid_header_reading.h"
 #include "grids/grid_messages.h"
@@ -12,6 +13,11 @@ namespace velmora {
 
 [[nodiscard]] bool read_grid(platform& ui, value_grid& values, grid_header& header,
                              const std::string& display_name, const std::string& path) {
+    // Rasters that are not our text grids go through GDAL, by their ending
+    // or, for other names, by their content.
+    const int format = grid_format_of(path);
+    if (format == geotiff_format || (format == unknown_format && looks_binary(path)))
+        return read_gdal_grid(ui, path, display_name, header, values) == 0;
     field_scanner surfer_file;
     int accepted = surfer_format;
     if (!read_grid_header(ui, path, header, surfer_file, accepted)) return false;

@@ -42,10 +42,16 @@ template <class T>
 
 // Writes the rows in the format's layout and moves the file over the target.
 int write_layout(platform& ui, const grid_header& header, grid_output& output,
-                 grid_row_source& rows, const std::string& status, int format, int value_decimals) {
-    bool complete = format == esri_format
-                        ? write_esri_layout(ui, header, output, rows, status, value_decimals)
-                        : write_surfer_layout(ui, header, output, rows, status, value_decimals);
+                 grid_row_source& rows, const std::string& status, int format,
+                 const grid_write_options& options) {
+    bool complete = false;
+    if (format == esri_format)
+        complete = write_esri_layout(ui, header, output, rows, status, options.value_decimals);
+    else if (format == geotiff_format)
+        complete = write_geotiff_layout(ui, header, output, rows, status, options.cloud_optimised);
+    else
+        complete = write_surfer_layout(ui, header, output, rows, status, options.value_decimals,
+                                       options.surfer_blanks);
     if (!complete) {
         // Refused by the range check (or a row could not be had): the message
         // is shown and the display stays as it is; the previous file at the
@@ -55,7 +61,8 @@ int write_layout(platform& ui, const grid_header& header, grid_output& output,
     }
     grid_output prj;
     std::string prj_error;
-    if (!prepare_prj(header, output, prj, prj_error)) {
+    // A GeoTIFF holds its coordinate system; the text grids get a .prj.
+    if (format != geotiff_format && !prepare_prj(header, output, prj, prj_error)) {
         ui.show_message(prj_error, message_icon::none);
         output.discard();
         ui.end_progress();
@@ -88,6 +95,21 @@ int write_layout(platform& ui, const grid_header& header, grid_output& output,
 
 int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
                const std::string& display_name, int format, int value_decimals) {
+    grid_write_options options;
+    options.value_decimals = value_decimals;
+    return write_grid(ui, header, std::move(output), grid, display_name, format, options);
+}
+
+int write_grid_rows(platform& ui, const grid_header& header, grid_output output,
+                    grid_row_source& rows, const std::string& display_name, int format,
+                    int value_decimals) {
+    grid_write_options options;
+    options.value_decimals = value_decimals;
+    return write_grid_rows(ui, header, std::move(output), rows, display_name, format, options);
+}
+
+int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
+               const std::string& display_name, int format, const grid_write_options& options) {
     const std::string status = "Save file: " + display_name;
     ui.show_progress(status, 0, true);
     if (refused_unopened(ui, output)) return 1;
@@ -99,16 +121,16 @@ int write_grid(platform& ui, const grid_header& header, grid_output output, cons
         return 1;
     }
     whole_grid_rows rows(grid);
-    return write_layout(ui, header, output, rows, status, format, value_decimals);
+    return write_layout(ui, header, output, rows, status, format, options);
 }
 
 int write_grid_rows(platform& ui, const grid_header& header, grid_output output,
                     grid_row_source& rows, const std::string& display_name, int format,
-                    int value_decimals) {
+                    const grid_write_options& options) {
     const std::string status = "Save file: " + display_name;
     ui.show_progress(status, 0, true);
     if (refused_unopened(ui, output)) return 1;
-    return write_layout(ui, header, output, rows, status, format, value_decimals);
+    return write_layout(ui, header, output, rows, status, format, options);
 }
 
 }  // namespace velmora

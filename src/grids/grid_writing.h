@@ -5,6 +5,7 @@
 #include "grids/grid_header.h"
 #include "grids/grid_output.h"
 #include "grids/grid_row_source.h"
+#include "grids/grid_write_options.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -31,5 +32,13 @@ int write_grid(platform& ui, const grid_header& header, grid_output output, cons
 int write_grid_rows(platform& ui, const grid_header& header, grid_output output,
                     grid_row_source& rows, const std::string& display_name, int format,
                     int value_decimals = 1);
+
+// Both as above with the writing choices given; format 2 writes a GeoTIFF
+// (with its coordinate system inside rather than in a .prj).
+int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
+               const std::string& display_name, int format, const grid_write_options& options);
+int write_grid_rows(platform& ui, const grid_header& header, grid_output output,
+                    grid_row_source& rows, const std::string& display_name, int format,
+                    const grid_write_options& options);
 
 }  // namespace velmora

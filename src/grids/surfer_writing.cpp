@@ -5,6 +5,7 @@
 #include "grids/exact_text.h"
 #include "grids/grid_layouts.h"
 #include "grids/grid_messages.h"
+#include "grids/markers.h"
 #include "grids/number_text.h"
 #include "grids/row_gauge.h"
 
@@ -28,7 +29,14 @@ void write_limits_line(grid_output& out, double first, double second) {
 
 [[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& out,
                                        grid_row_source& rows, const std::string& status,
-                                       int value_decimals) {
+                                       int value_decimals, bool surfer_blanks) {
+    // Unreached cells stay -1 unless asked to be the blank Surfer and GDAL skip.
+    const std::string blank = short_form(surfer_blank) + "\t";
+    auto write_blank = [&](bool empty) {
+        if (!surfer_blanks || !empty) return false;
+        out.write(blank);
+        return true;
+    };
     // The file gives the centres of the outer columns and rows, as the header does.
     out.write(header.tag);
     out.write("\r\n");
@@ -44,6 +52,7 @@ void write_limits_line(grid_output& out, double first, double second) {
             const float* cells = rows.value_row(r);
             if (!cells) return false;
             for (int c = 0; c < ncols; ++c) {
+                if (write_blank(is_empty_value(cells[c]))) continue;
                 char* p = out.room(grid_output::min_room);
                 p = write_decimals(p, cells[c], value_decimals);
                 *p++ = '\t';
@@ -63,6 +72,7 @@ void write_limits_line(grid_output& out, double first, double second) {
         const std::int32_t* cells = rows.code_row(r);
         if (!cells) return false;
         for (int c = 0; c < ncols; ++c) {
+            if (write_blank(cells[c] == static_cast<std::int32_t>(empty_marker))) continue;
             char* p = out.room(grid_output::min_room);
             p = write_code(p, cells[c]);
             *p++ = '\t';

@@ -1,6 +1,7 @@
 #include "qt_file_filter.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace velmora {
 
@@ -19,6 +20,19 @@ QStringList qt_name_filters(const std::string& filter) {
         else
             filters << description + u' ' + bracketed;
     }
+    return filters;
+}
+
+QStringList with_geotiff_filter(QStringList filters) {
+    const bool grids = std::any_of(filters.begin(), filters.end(), [](const QString& f) {
+        return f.contains(u"*.grd", Qt::CaseInsensitive) ||
+               f.contains(u"*.asc", Qt::CaseInsensitive);
+    });
+    if (!grids) return filters;
+    qsizetype at = filters.size();
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        if (filters[i].endsWith(u"(*.*)")) at = std::min(at, i);
+    filters.insert(at, QStringLiteral("GeoTIFF (*.tif *.tiff)"));
     return filters;
 }
 

@@ -11,6 +11,11 @@ namespace velmora {
 // patterns separated by ";" become a blank-separated list.
 QStringList qt_name_filters(const std::string& filter);
 
+// The name filters with "GeoTIFF (*.tif *.tiff)" added before the catch-all
+// "(*.*)" one when they offer grid files (*.grd or *.asc), which may as well
+// be GeoTIFFs.
+QStringList with_geotiff_filter(QStringList filters);
+
 // The path with ".extension" appended when its file name has no extension
 // (no "." after the last folder separator). The extension may be given with
 // its dot (".ASC") or without ("grd"). An empty extension changes nothing.

@@ -74,7 +74,7 @@ file_choice qt_platform::ask_file(const file_request& request) {
     // command reports it in its own words.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !saving);
-    dialog.setNameFilters(qt_name_filters(request.filter));
+    dialog.setNameFilters(with_geotiff_filter(qt_name_filters(request.filter)));
     dialog.setWindowTitle(QString::fromStdString(request.title));
     dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
     // A proposed full path also opens the dialog in that file's folder.

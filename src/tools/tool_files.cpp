@@ -30,11 +30,19 @@ namespace velmora {
 command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
                                const std::string& path, const std::string& file_title,
                                int value_decimals) {
+    grid_write_options options;
+    options.value_decimals = value_decimals;
+    return write_tool_grid(ui, header, grid, path, file_title, options);
+}
+
+command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
+                               const std::string& path, const std::string& file_title,
+                               const grid_write_options& options) {
     int format = grid_format_of(path);
     if (format == unknown_format) format = surfer_format;
     grid_output output;
     if (open_for_output(ui, path, output) != 0) return command_status::not_written;
-    if (write_grid(ui, header, std::move(output), grid, file_title, format, value_decimals) != 0)
+    if (write_grid(ui, header, std::move(output), grid, file_title, format, options) != 0)
         return command_status::not_written;
     return command_status::done;
 }

@@ -3,6 +3,7 @@
 
 #include "grids/coded_grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_write_options.h"
 #include "platform/command_status.h"
 #include "platform/platform.h"
 
@@ -29,13 +30,17 @@ inline constexpr const char* tool_grid_extension = "grd";
 [[nodiscard]] bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header);
 
 // Writes grid under header to path in the format its ending names (.asc
-// ESRI, any other ending Surfer), showing "Save file: " and file_title. done
+// ESRI, .tif or .tiff GeoTIFF, any other ending Surfer), showing "Save file: " and file_title. done
 // when written; not_written when the file could not be opened or written
 // (message shown). Values have value_decimals decimals. The progress display
 // is left to the caller.
 command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
                                const std::string& path, const std::string& file_title,
                                int value_decimals = 1);
+// As above with the writing choices given.
+command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
+                               const std::string& path, const std::string& file_title,
+                               const grid_write_options& options);
 
 // Puts up the Tools menu's save dialog under title and writes grid to the
 // chosen file as write_tool_grid does. stopped when no name was chosen.

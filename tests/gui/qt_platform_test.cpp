@@ -173,7 +173,8 @@ void qt_platform_test::save_dialog_applies_title_filter_and_extension() {
     answer_dialog_with(QString::fromStdString(dir.file("reach")), &title, &filters);
     const file_choice choice = parts.ui.ask_file(save_request("Save ouput grid file"));
     QCOMPARE(title, QStringLiteral("Save ouput grid file"));
-    QCOMPARE(filters, QStringList({"File (*.grd)", "All files (*.asc)", "All files (*.*)"}));
+    QCOMPARE(filters, QStringList({"File (*.grd)", "All files (*.asc)", "GeoTIFF (*.tif *.tiff)",
+                                   "All files (*.*)"}));
     QCOMPARE(choice.result, file_choice::outcome::chosen);
     QCOMPARE(choice.path, dir.file("reach.grd"));
 }

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// True when the file's first bytes cannot begin a text grid (a TIFF's
+// signature, or bytes no text holds): such a file is read through GDAL
+// whatever its name's ending.
+[[nodiscard]] bool looks_binary(const std::string& path);
+
+// Reads a single-band, north-up raster through GDAL (a GeoTIFF first) into
+// the same grid record an ESRI grid of that lattice gives: cell centres,
+// NODATA (-9999 when the raster names none) and the data's value range, the
+// cells' values kept as they are. Refused with a message naming the file and
+// what is wrong: a raster GDAL cannot open, several bands, complex values, a
+// rotated or south-up lattice, more cells than the text grids allow or than
+// the file can hold, values that are not finite. Answers 0 when read; 1 after
+// the message, with values released. Progress as the text readers show it.
+[[nodiscard]] int read_gdal_grid(platform& ui, const std::string& path,
+                                 const std::string& display_name, grid_header& header,
+                                 value_grid& values);
+
+}  // namespace velmora

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace velmora {
+
+// Choices that change how a grid file is written; each is off by default so
+// that the files stay as they always were.
+struct grid_write_options {
+    int value_decimals = 1;        // decimals of values in the text formats
+    bool cloud_optimised = false;  // GeoTIFF outputs through GDAL's COG driver
+    bool surfer_blanks = false;    // empty (-1) cells of Surfer outputs as 1.70141E+38
+};
+
+}  // namespace velmora
