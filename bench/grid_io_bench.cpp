@@ -1,4 +1,5 @@
-// Reading and writing a 4000 x 4000 grid in both ASCII formats, beside GDAL
+// Reading and writing a 4000 x 4000 grid in both ASCII formats and as a
+// tiled DEFLATE GeoTIFF, beside GDAL
 // doing the same work on the same files through its command-line tools.
 //
 //   build/bench/grid_io_bench --benchmark_min_time=1
@@ -44,13 +45,14 @@ struct bench_files {
     fs::path folder;
     grid_header header;
     coded_grid grid;
-    std::string esri, surfer;
+    std::string esri, surfer, geotiff;
 
     bench_files() {
         folder = fs::temp_directory_path() / "velmora-grid-io-bench";
         fs::create_directories(folder);
         esri = (folder / "dem.asc").string();
         surfer = (folder / "dem.grd").string();
+        geotiff = (folder / "dem.tif").string();
 
         header.tag = "DSAA";
         header.ncols = header.nrows = side;
@@ -74,6 +76,7 @@ struct bench_files {
         header.zmax = 2400;
         write(esri, esri_format);
         write(surfer, surfer_format);
+        write(geotiff, geotiff_format);
     }
     ~bench_files() {
         std::error_code ec;
@@ -105,7 +108,10 @@ void read_ours(benchmark::State& state, const std::string& path) {
 
 void write_ours(benchmark::State& state, int format) {
     bench_files& f = files();
-    std::string path = (f.folder / (format == esri_format ? "ours.asc" : "ours.grd")).string();
+    const char* name = format == esri_format      ? "ours.asc"
+                       : format == geotiff_format ? "ours.tif"
+                                                  : "ours.grd";
+    std::string path = (f.folder / name).string();
     quiet_platform ui;
     for (auto _ : state) {
         grid_output out;
@@ -137,6 +143,16 @@ void BM_surfer_convert_gdal(benchmark::State& s) {
                     (files().folder / "gdal.grd").string());
 }
 
+void BM_geotiff_read_ours(benchmark::State& s) { read_ours(s, files().geotiff); }
+void BM_geotiff_read_gdal(benchmark::State& s) {
+    run_gdal(s, "gdalinfo -stats " + files().geotiff);
+}
+void BM_geotiff_write_ours(benchmark::State& s) { write_ours(s, geotiff_format); }
+void BM_geotiff_convert_gdal(benchmark::State& s) {
+    run_gdal(s, "gdal_translate -q -co TILED=YES -co COMPRESS=DEFLATE " + files().geotiff + " " +
+                    (files().folder / "gdal.tif").string());
+}
+
 }  // namespace
 
 #define GRID_BENCH(name) \
@@ -149,5 +165,9 @@ GRID_BENCH(BM_surfer_read_ours);
 GRID_BENCH(BM_surfer_read_gdal);
 GRID_BENCH(BM_surfer_write_ours);
 GRID_BENCH(BM_surfer_convert_gdal);
+GRID_BENCH(BM_geotiff_read_ours);
+GRID_BENCH(BM_geotiff_read_gdal);
+GRID_BENCH(BM_geotiff_write_ours);
+GRID_BENCH(BM_geotiff_convert_gdal);
 
 BENCHMARK_MAIN();
