@@ -30,6 +30,9 @@ ESRI or Surfer ASCII grid that opens in any GIS.
 .
 This package holds the window (velmora), the batch tool (velmora-cli) and
 an example project.")
+# The QGIS Processing provider (velmora_processing) comes with the package
+# and is of use only where QGIS is.
+set(CPACK_DEBIAN_VELMORA_PACKAGE_SUGGESTS "qgis, python3-qgis")
 
 if(TARGET velmora-mpi)
   list(APPEND CPACK_COMPONENTS_ALL mpi)

@@ -29,6 +29,7 @@ for library in libc6 libstdc++6 libqt6widgets6 libpng16-16; do
   [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] ||
     fail "Depends lacks $library: $depends"
 done
+[ "$(field "$deb" Suggests)" = "qgis, python3-qgis" ] || fail "Suggests: $(field "$deb" Suggests)"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -45,6 +46,8 @@ expected=(
   usr/share/velmora/examples/alpine/sources.asc
   usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.gz
   usr/share/doc/velmora/README.md
+  usr/share/qgis/python/plugins/velmora_processing/metadata.txt
+  usr/share/qgis/python/plugins/velmora_processing/__init__.py
 )
 for size in 16 22 24 32 48 64 128 256; do expected+=("$icons/${size}x${size}/apps/velmora.png"); done
 for path in "${expected[@]}"; do [ -f "$root/$path" ] || fail "missing /$path"; done
