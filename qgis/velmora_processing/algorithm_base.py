@@ -15,6 +15,7 @@ from qgis.core import (
 
 from .engine_location import find_engine
 from .engine_run import run_engine
+from .layer_files import raster_file
 from .project_file import DIRECTION_MODES
 
 # Endings of the grid files the batch tool writes, each giving its format.
@@ -99,18 +100,28 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
             )
         )
 
+    def add_line_of_sight(self):
+        """The sight-line test of the cone commands; off by default, so that a
+        run without it is the run as before."""
+        self.addParameter(
+            QgsProcessingParameterBoolean(
+                "LINE_OF_SIGHT",
+                "Line of sight (a cell counts only when the ground up to its source stays "
+                "below their sight line)",
+                False,
+            )
+        )
+        self.add_number(
+            "LOS_TOLERANCE", "Line-of-sight tolerance (metres above the sight line)", 0.0, 0.0
+        )
+
     # Reading the parameters.
 
     def raster_path(self, parameters, name, context):
         layer = self.parameterAsRasterLayer(parameters, name, context)
         if layer is None:
             raise QgsProcessingException(f"{name}: no raster layer given.")
-        path = layer.source().split("|")[0]
-        if not os.path.isfile(path):
-            raise QgsProcessingException(
-                f"{name}: VELMORA reads grid files, and the layer {layer.name()} is not one: {path}"
-            )
-        return path
+        return raster_file(layer, name)
 
     def output_path(self, parameters, context):
         path = self.parameterAsOutputLayer(parameters, "OUTPUT", context)
@@ -131,5 +142,5 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
         raise NotImplementedError
 
     @staticmethod
-    def run_engine(arguments, feedback):
-        run_engine(arguments, feedback)
+    def run_engine(arguments, feedback, standard_output=False):
+        return run_engine(arguments, feedback, standard_output=standard_output)

@@ -9,7 +9,8 @@ least that slope. Cells not reached even at the lowest slope are NODATA.
 
 <b>DEM</b> and <b>Sources</b> as for the cones; <b>Lowest cone slope</b> (degrees) is
 the lowest slope looked at; <b>Direction limit</b>, <b>Direction</b> (azimuth, degrees),
-<b>Range</b> (degrees) and <b>All cells</b> as for the cones.
+<b>Range</b> (degrees), <b>All cells</b>, <b>Line of sight</b> and its tolerance
+(metres) as for the cones.
 The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending, four decimals."""
 
 
@@ -23,6 +24,7 @@ class AnglesAlgorithm(VelmoraAlgorithm):
         self.add_raster("SOURCES", "Sources")
         self.add_number("MIN_ANGLE", "Lowest cone slope (degrees)", 20.0, 0.0, 90.0)
         self.add_direction_limit()
+        self.add_line_of_sight()
         self.add_output("Reach angles")
 
     def run_(self, parameters, context, feedback):

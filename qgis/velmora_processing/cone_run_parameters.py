@@ -18,7 +18,18 @@ def cone_run_of(algorithm, parameters, context, output):
         direction=algorithm.parameterAsDouble(parameters, "DIRECTION", context),
         range_direction=algorithm.parameterAsDouble(parameters, "RANGE", context),
         all_cells=algorithm.parameterAsBool(parameters, "ALL_CELLS", context),
+        **sight_line_of(algorithm, parameters, context),
     )
+
+
+def sight_line_of(algorithm, parameters, context):
+    """The line-of-sight values, for the algorithms that offer the test."""
+    if not algorithm.parameterDefinition("LINE_OF_SIGHT"):
+        return {}
+    return {
+        "line_of_sight": algorithm.parameterAsBool(parameters, "LINE_OF_SIGHT", context),
+        "sight_tolerance": algorithm.parameterAsDouble(parameters, "LOS_TOLERANCE", context),
+    }
 
 
 def run_project_command(algorithm, subcommand, parameters, context, feedback, options=()):

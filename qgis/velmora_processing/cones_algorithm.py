@@ -29,6 +29,10 @@ each source cell's own direction from the source grid, with the same range.
 
 <b>All cells</b>: every cell of a source area starts a cone, not only its border.
 
+<b>Line of sight</b> (off by default): a cell counts for a source only when the
+ground between them stays below the straight line from the source to the cell,
+raised by the <b>Line-of-sight tolerance</b> (metres).
+
 The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending."""
 
 
@@ -52,6 +56,7 @@ class ConesAlgorithm(VelmoraAlgorithm):
         self.add_number("SPEED_FACTOR", "Speed factor", 1.0, 0.0, decimals=2)
         self.add_number("BLOCK_MASS", "Block mass (kg)", 1000.0, 0.0, decimals=2)
         self.add_direction_limit()
+        self.add_line_of_sight()
         self.add_output("Cones")
 
     def run_(self, parameters, context, feedback):

@@ -31,8 +31,8 @@ def _stem(text):
     return re.sub(r"\d+", "#", text)
 
 
-class _StepReader:
-    """Reads the error stream on its own thread, so that the worker can
+class _LineReader:
+    """Reads a stream of the batch tool on its own thread, so that the worker can
     look at the cancel button while the batch tool is silent."""
 
     def __init__(self, stream):
@@ -46,22 +46,27 @@ class _StepReader:
         self.lines.put(None)
 
 
-def run_engine(arguments, feedback, engine=None):
+def run_engine(arguments, feedback, engine=None, standard_output=False):
     """Runs velmora-cli with the arguments (the subcommand first) and answers
-    when it is done. A message that ended it, a refusal of the arguments or a
-    cancel raise QgsProcessingException; messages of a run that still ended
-    well are reported as non-fatal errors."""
+    when it is done: with the lines it wrote to its standard output when
+    standard_output is set, else with none. A message that ended it, a refusal
+    of the arguments or a cancel raise QgsProcessingException; messages of a
+    run that still ended well are reported as non-fatal errors."""
     engine = engine or find_engine()
     command = [engine, arguments[0], "--progress=lines", *arguments[1:]]
     feedback.pushCommandInfo(" ".join(command))
     try:
         process = subprocess.Popen(
-            command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE
+            command,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE if standard_output else subprocess.DEVNULL,
+            stderr=subprocess.PIPE,
         )
     except OSError as error:
         raise QgsProcessingException(f"The VELMORA batch tool could not be started: {error}")
 
-    reader = _StepReader(process.stderr)
+    reader = _LineReader(process.stderr)
+    output = _LineReader(process.stdout) if standard_output else None
     messages = []
     last_stem = None
     canceled_at = None
@@ -94,9 +99,15 @@ def run_engine(arguments, feedback, engine=None):
         process.kill()
         code = process.wait()
     process.stderr.close()
+    output_lines = []
+    if output is not None:
+        while (line := output.lines.get()) is not None:
+            output_lines.append(line)
+        process.stdout.close()
 
     if canceled_at is not None and code != EXIT_DONE:
         raise EngineCanceled("Canceled: the VELMORA batch tool was stopped and wrote no output.")
     if code != EXIT_DONE:
         text = "\n".join(messages) or f"The VELMORA batch tool ended with status {code}."
         raise QgsProcessingException(text)
+    return output_lines

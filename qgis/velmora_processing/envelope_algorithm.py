@@ -10,7 +10,8 @@ the cone method compares the terrain with.
 
 <b>DEM</b> and <b>Sources</b> as for the cones; <b>Cone slope</b> in degrees (0 to 90,
 one decimal used); <b>Direction limit</b>, <b>Direction</b> (azimuth, degrees),
-<b>Range</b> (degrees) and <b>All cells</b> as for the cones.
+<b>Range</b> (degrees), <b>All cells</b>, <b>Line of sight</b> and its tolerance
+(metres) as for the cones.
 The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending."""
 
 
@@ -24,6 +25,7 @@ class EnvelopeAlgorithm(VelmoraAlgorithm):
         self.add_raster("SOURCES", "Sources")
         self.add_number("CONE_SLOPE", "Cone slope (degrees)", 33.0, 0.0, 90.0, decimals=1)
         self.add_direction_limit()
+        self.add_line_of_sight()
         self.add_output("Envelope")
 
     def run_(self, parameters, context, feedback):

@@ -19,7 +19,8 @@ class ConeRun:
 
     def __init__(self, dem, sources, output, cone_slope=33.0, method=0, value_method=0,
                  speed_factor=1.0, block_mass=0.0, angle_option=0, direction=0.0,
-                 range_direction=0.0, all_cells=False):
+                 range_direction=0.0, all_cells=False, line_of_sight=False,
+                 sight_tolerance=0.0):
         self.dem = dem
         self.sources = sources
         self.output = output
@@ -32,6 +33,8 @@ class ConeRun:
         self.direction = direction
         self.range_direction = range_direction
         self.all_cells = all_cells
+        self.line_of_sight = line_of_sight
+        self.sight_tolerance = sight_tolerance  # metres the ground may rise above the sight line
 
 
 def _number(value):
@@ -65,6 +68,9 @@ def project_entries(run):
         entries.append(("Mean_bloc_mass:", _number(run.block_mass)))
         entries.append(("Speed_factor:", _number(run.speed_factor)))
         entries.append(("Value_method:", str(int(run.value_method))))
+    if run.line_of_sight:
+        entries.append(("Line_of_sight:", "1"))
+        entries.append(("Line_of_sight_tolerance:", _number(run.sight_tolerance)))
     return entries
 
 

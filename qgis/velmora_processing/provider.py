@@ -9,8 +9,10 @@ from .engine_location import ENGINE_SETTING
 from .envelope_algorithm import EnvelopeAlgorithm
 from .map_algorithm import MapAlgorithm
 from .probability_algorithm import ProbabilityAlgorithm
+from .release_algorithm import ReleaseAlgorithm
 from .algorithm_base import OUTPUT_EXTENSIONS
 from .tool_algorithms import BorderAlgorithm, CliffAlgorithm, CutoffAlgorithm
+from .validate_algorithm import ValidateAlgorithm
 
 ALGORITHMS = (
     ConesAlgorithm,
@@ -20,6 +22,8 @@ ALGORITHMS = (
     BorderAlgorithm,
     CliffAlgorithm,
     CutoffAlgorithm,
+    ReleaseAlgorithm,
+    ValidateAlgorithm,
     MapAlgorithm,
 )
 

@@ -5,6 +5,7 @@ example, each algorithm against the built batch tool run directly.
 Environment: VELMORA_CLI (the built velmora-cli), VELMORA_SOURCE_DIR. Without
 PyQGIS the test is skipped (exit 77), except under CI where it fails."""
 
+import csv
 import os
 import shutil
 import subprocess
@@ -25,7 +26,19 @@ os.environ["QGIS_CUSTOM_CONFIG_PATH"] = CONFIG
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 
 try:
-    from qgis.core import QgsApplication, QgsProcessingException, QgsProcessingFeedback
+    from qgis.core import (
+        NULL,
+        QgsApplication,
+        QgsCoordinateReferenceSystem,
+        QgsFeature,
+        QgsGeometry,
+        QgsPointXY,
+        QgsProcessingException,
+        QgsProcessingFeedback,
+        QgsProject,
+        QgsVectorFileWriter,
+        QgsVectorLayer,
+    )
 except ImportError as error:
     if os.environ.get("CI"):
         raise
@@ -84,19 +97,62 @@ class ExampleFolder:
 
     def __init__(self):
         self.path = tempfile.mkdtemp(prefix="velmora-qgis-")
-        for name in ("alpine.prc", "dem.asc", "sources.asc"):
+        for name in ("alpine.prc", "dem.asc", "dem.prj", "sources.asc", "sources.prj"):
             shutil.copy(os.path.join(EXAMPLE, name), self.path)
         os.mkdir(os.path.join(self.path, "output"))
 
     def file(self, name):
         return os.path.join(self.path, name)
 
+    def small(self):
+        """The example cut to 160 x 160 cells across its cliffs, in the folder
+        small/: line-of-sight runs of the whole example take seconds."""
+        folder = self.file("small")
+        os.makedirs(os.path.join(folder, "output"))
+        for name in ("alpine.prc", "dem.prj", "sources.prj"):
+            shutil.copy(self.file(name), folder)
+        for name in ("dem.asc", "sources.asc"):
+            crop_grid(self.file(name), os.path.join(folder, name), 100, 200, 160)
+        return lambda name: os.path.join(folder, name)
+
     def remove(self):
         shutil.rmtree(self.path)
 
 
+def crop_grid(source, target, first_row, first_col, size):
+    """A size x size window of an ESRI ASCII grid, its values as written."""
+    with open(source) as file:
+        lines = file.read().splitlines()
+    header = {key.lower(): value.strip() for key, value in (l.split(None, 1) for l in lines[:6])}
+    cell = float(header["cellsize"])
+    x = float(header["xllcorner"]) + first_col * cell
+    y = float(header["yllcorner"]) + (int(header["nrows"]) - first_row - size) * cell
+    with open(target, "w") as file:
+        file.write(f"ncols {size}\nnrows {size}\nxllcorner {x!r}\nyllcorner {y!r}\n"
+                   f"cellsize {cell!r}\nNODATA_value {header['nodata_value']}\n")
+        for row in lines[6 + first_row:6 + first_row + size]:
+            file.write(" ".join(row.split()[first_col:first_col + size]) + "\n")
+
+
 def cli(*arguments, cwd="/"):
     return subprocess.run([ENGINE, *arguments], cwd=cwd, capture_output=True, text=True)
+
+
+def csv_rows(path):
+    """The batch tool's validation table as numbers, None for an empty cell."""
+    with open(path, newline="") as file:
+        rows = list(csv.reader(file))
+    return [rows[0]] + [[float(v) if v else None for v in row] for row in rows[1:]]
+
+
+def table_rows(table):
+    """A table output (a layer or its file) in the form of csv_rows."""
+    if isinstance(table, str):
+        table = QgsVectorLayer(table, "table", "ogr")
+    names = [f.name() for f in table.fields() if f.name() != "fid"]
+    rows = [[None if v is None or v == NULL else float(v) for v in
+             (feature[n] for n in names)] for feature in table.getFeatures()]
+    return [names] + rows
 
 
 class ProviderTest(unittest.TestCase):
@@ -127,7 +183,8 @@ class ProviderTest(unittest.TestCase):
         ids = {a.id() for a in provider.algorithms()}
         self.assertLessEqual(
             {"velmora:cones", "velmora:envelope", "velmora:angles", "velmora:probability",
-             "velmora:border", "velmora:cliff", "velmora:cutoff", "velmora:map"},
+             "velmora:border", "velmora:cliff", "velmora:cutoff", "velmora:map",
+             "velmora:release", "velmora:validate"},
             ids,
         )
         for algorithm in provider.algorithms():
@@ -148,6 +205,34 @@ class ProviderTest(unittest.TestCase):
         self.assertTrue(any(text.startswith("Read: ") for text in feedback.infos), feedback.infos)
         self.assertEqual(feedback.errors, [])
 
+    def test_line_of_sight_runs_write_the_batch_tools_bytes(self):
+        small = self.example.small()
+        made = cli("run", small("alpine.prc"), "--line-of-sight", "--los-tolerance=2.5")
+        self.assertEqual(made.returncode, 0, made.stderr)
+        expected = read_bytes(small("output/velocity.asc"))
+        parameters = {**self.cone_parameters(small("cones.asc")), "DEM": small("dem.asc"),
+                      "SOURCES": small("sources.asc")}
+        processing.run("velmora:cones", {**parameters, "LINE_OF_SIGHT": True,
+                                         "LOS_TOLERANCE": 2.5}, feedback=RecordingFeedback())
+        self.assertEqual(read_bytes(small("cones.asc")), expected)
+        # The test hides cells on this ground, and off it is the run as before.
+        processing.run("velmora:cones", {**parameters, "LOS_TOLERANCE": 2.5},
+                       feedback=RecordingFeedback())
+        self.assertNotEqual(read_bytes(small("cones.asc")), expected)
+
+        cone = {"DEM": small("dem.asc"), "SOURCES": small("sources.asc"), "LINE_OF_SIGHT": True}
+        for algorithm, parameters, subcommand in [
+            ("velmora:envelope", {**cone, "CONE_SLOPE": 33.0}, ["envelope"]),
+            ("velmora:angles", {**cone, "MIN_ANGLE": 25.0}, ["angles", "--min-angle=25"]),
+        ]:
+            with self.subTest(algorithm):
+                made = cli(*subcommand, small("alpine.prc"), small("direct.asc"),
+                           "--line-of-sight")
+                self.assertEqual(made.returncode, 0, made.stderr)
+                processing.run(algorithm, {**parameters, "OUTPUT": small("qgis.asc")},
+                               feedback=RecordingFeedback())
+                self.assertEqual(read_bytes(small("qgis.asc")), read_bytes(small("direct.asc")))
+
     def test_every_algorithm_writes_what_its_subcommand_writes(self):
         e = self.example.file
         cases = [
@@ -167,6 +252,12 @@ class ProviderTest(unittest.TestCase):
              ["cliff", e("dem.asc"), e("sources.asc")]),
             ("velmora:cutoff", {"INPUT": e("dem.asc"), "THRESHOLD": 1500.0, "VALUE": -5.0},
              ["cutoff", e("dem.asc"), "--below=1500.0", "--value=-5.0"]),
+            ("velmora:release", {"DEM": e("dem.asc"), "MIN_SLOPE": 35.0},
+             ["release", e("dem.asc"), "--min-slope=35"]),
+            ("velmora:release", {"DEM": e("dem.asc"), "MIN_SLOPE": 30.0, "MAX_SLOPE": 60.0,
+                                 "ASPECT": 200.0, "HALFWIDTH": 50.0, "MIN_CELLS": 4},
+             ["release", e("dem.asc"), "--min-slope=30", "--max-slope=60", "--aspect=200:50",
+              "--min-cells=4"]),
         ]
         # The probabilities read the reach-angle map the angles case writes.
         for algorithm, parameters, subcommand in cases:
@@ -194,6 +285,85 @@ class ProviderTest(unittest.TestCase):
             "OUTPUT": e("map.png")}, feedback=RecordingFeedback())
         self.assertEqual(read_bytes(e("map.png")), read_bytes(e("direct.png")))
         self.assertEqual(read_bytes(e("map.pgw")), read_bytes(e("direct.pgw")))
+
+    def reach_mask(self, slope):
+        """The reach of the example's cones of the slope, a grid of 1 (reached)
+        and -1: mapped events the validation must find at that slope."""
+        e = self.example.file
+        with open(e("mask.prc"), "w", newline="") as file:
+            file.write(project_text(ConeRun(e("dem.asc"), e("sources.asc"), e("mask.asc"), slope)))
+        made = cli("run", e("mask.prc"))
+        self.assertEqual(made.returncode, 0, made.stderr)
+        return e("mask.asc")
+
+    def test_validate_finds_the_slope_of_a_reach_mask(self):
+        e = self.example.file
+        mask = self.reach_mask(34.0)
+        made = cli("validate", e("alpine.prc"), f"--observed={mask}", "--slopes=30:38:0.5",
+                   f"--out={e('direct.csv')}")
+        self.assertEqual(made.returncode, 0, made.stderr)
+        summary = made.stdout.splitlines()
+
+        feedback = RecordingFeedback()
+        result = processing.run("velmora:validate", {
+            "DEM": e("dem.asc"), "SOURCES": e("sources.asc"), "OBSERVED": mask,
+            "SLOPES": "30:38:0.5", "TABLE": e("table.gpkg"), "PLOT": e("plot.html")},
+            feedback=feedback)
+        self.assertAlmostEqual(result["BEST_SLOPE"], 34.0, delta=0.5)
+        self.assertEqual(result["AUC"], 1.0)
+        self.assertEqual(result["SUMMARY"].splitlines(), summary)
+        self.assertLessEqual(set(summary), set(feedback.infos))
+        self.assertEqual(table_rows(result["TABLE"]), csv_rows(e("direct.csv")))
+        with open(result["PLOT"], encoding="utf-8") as file:
+            page = file.read()
+        self.assertIn('<img src="data:image/png;base64,iVBORw0KGgo', page)
+        self.assertIn(summary[1], page)
+
+    def test_validate_reads_vector_events_from_a_file_or_a_layer(self):
+        e = self.example.file
+        # Three blocks below the cliffs and one far out, in the DEM's system.
+        system = QgsCoordinateReferenceSystem()
+        with open(e("dem.prj")) as file:
+            system.createFromWkt(file.read())
+        memory = QgsVectorLayer(f"Point?crs={system.toWkt()}", "blocks", "memory")
+        features = []
+        for x, y in [(2601200.0, 1201500.0), (2601500.0, 1201200.0), (2600800.0, 1201800.0),
+                     (2602900.0, 1200100.0)]:
+            feature = QgsFeature()
+            feature.setGeometry(QgsGeometry.fromPointXY(QgsPointXY(x, y)))
+            features.append(feature)
+        memory.dataProvider().addFeatures(features)
+        options = QgsVectorFileWriter.SaveVectorOptions()
+        options.driverName = "GPKG"
+        written = QgsVectorFileWriter.writeAsVectorFormatV3(
+            memory, e("blocks.gpkg"), QgsProject.instance().transformContext(), options)
+        self.assertEqual(written[0], QgsVectorFileWriter.NoError, written)
+        area = self.reach_mask(25.0)
+        made = cli("validate", e("alpine.prc"), f"--observed={e('blocks.gpkg')}",
+                   f"--area={area}", "--slopes=28:40:2", f"--out={e('direct.csv')}")
+        self.assertEqual(made.returncode, 0, made.stderr)
+        for observed in (e("blocks.gpkg"), memory):
+            with self.subTest(observed=observed):
+                result = processing.run("velmora:validate", {
+                    "DEM": e("dem.asc"), "SOURCES": e("sources.asc"), "OBSERVED": observed,
+                    "AREA": area, "SLOPES": "28:40:2", "TABLE": "TEMPORARY_OUTPUT",
+                    "PLOT": e("plot.html")}, feedback=RecordingFeedback())
+                self.assertEqual(result["SUMMARY"].splitlines(), made.stdout.splitlines())
+                self.assertEqual(table_rows(result["TABLE"]), csv_rows(e("direct.csv")))
+
+    def test_validate_reports_the_batch_tools_refusal_and_writes_nothing(self):
+        e = self.example.file
+        direct = cli("validate", e("alpine.prc"), f"--observed={e('sources.asc')}",
+                     "--slopes=45:20:1")
+        self.assertEqual(direct.returncode, 1)
+        with self.assertRaises(QgsProcessingException) as raised:
+            processing.run("velmora:validate", {
+                "DEM": e("dem.asc"), "SOURCES": e("sources.asc"), "OBSERVED": e("sources.asc"),
+                "SLOPES": "45:20:1", "TABLE": e("table.gpkg"), "PLOT": e("plot.html")},
+                feedback=RecordingFeedback())
+        self.assertEqual(str(raised.exception), direct.stderr.strip())
+        self.assertFalse(os.path.exists(e("table.gpkg")))
+        self.assertFalse(os.path.exists(e("plot.html")))
 
     def test_a_cancelled_run_leaves_no_file(self):
         before = sorted(os.listdir(self.example.file("output")))
@@ -286,6 +456,11 @@ class ProjectTextTest(unittest.TestCase):
             (dict(method=1, angle_option=2, range_direction=20),
              "Method:\t1\r\nAngle_option:\t2\r\nUse_all_values:\t0\r\nCone_angle:\t33.0\r\n"
              "Range_direction:\t20.0\r\n"),
+            (dict(line_of_sight=True, sight_tolerance=2.5),
+             "Method:\t0\r\nAngle_option:\t0\r\nUse_all_values:\t0\r\nCone_angle:\t33.0\r\n"
+             "Line_of_sight:\t1\r\nLine_of_sight_tolerance:\t2.5\r\n"),
+            (dict(sight_tolerance=2.5), "Method:\t0\r\nAngle_option:\t0\r\n"
+             "Use_all_values:\t0\r\nCone_angle:\t33.0\r\n"),
         ]
         for options, rest in cases:
             with self.subTest(options):
