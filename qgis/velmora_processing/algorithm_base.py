@@ -18,8 +18,10 @@ from .engine_run import run_engine
 from .layer_files import raster_file
 from .project_file import DIRECTION_MODES
 
-# Endings of the grid files the batch tool writes, each giving its format.
-OUTPUT_EXTENSIONS = ("asc", "grd")
+# Endings of the grid files the batch tool writes, each giving its format;
+# the first is that of temporary outputs: GeoTIFF keeps the coordinate
+# system inside the file and opens fastest in QGIS.
+OUTPUT_EXTENSIONS = ("tif", "tiff", "asc", "grd")
 
 
 class VelmoraAlgorithm(QgsProcessingAlgorithm):

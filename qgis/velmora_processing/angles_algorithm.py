@@ -11,7 +11,8 @@ least that slope. Cells not reached even at the lowest slope are NODATA.
 the lowest slope looked at; <b>Direction limit</b>, <b>Direction</b> (azimuth, degrees),
 <b>Range</b> (degrees), <b>All cells</b>, <b>Line of sight</b> and its tolerance
 (metres) as for the cones.
-The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending, four decimals."""
+The output grid is GeoTIFF (.tif), ESRI ASCII (.asc) or Surfer (.grd) by its
+ending; the two text grids hold four decimals."""
 
 
 class AnglesAlgorithm(VelmoraAlgorithm):

@@ -33,7 +33,7 @@ each source cell's own direction from the source grid, with the same range.
 ground between them stays below the straight line from the source to the cell,
 raised by the <b>Line-of-sight tolerance</b> (metres).
 
-The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending."""
+The output grid is GeoTIFF (.tif), ESRI ASCII (.asc) or Surfer (.grd) by its ending."""
 
 
 class ConesAlgorithm(VelmoraAlgorithm):

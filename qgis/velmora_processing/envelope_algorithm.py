@@ -12,7 +12,7 @@ the cone method compares the terrain with.
 one decimal used); <b>Direction limit</b>, <b>Direction</b> (azimuth, degrees),
 <b>Range</b> (degrees), <b>All cells</b>, <b>Line of sight</b> and its tolerance
 (metres) as for the cones.
-The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending."""
+The output grid is GeoTIFF (.tif), ESRI ASCII (.asc) or Surfer (.grd) by its ending."""
 
 
 class EnvelopeAlgorithm(VelmoraAlgorithm):

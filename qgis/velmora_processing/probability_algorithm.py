@@ -13,7 +13,8 @@ is not steeper than the cell's reach angle.
 
 <b>Distribution</b>: normal, of <b>Mean</b> and <b>Standard deviation</b> (degrees);
 or uniform, of the slopes from <b>Lowest</b> to <b>Highest</b> (degrees).
-The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending, four decimals."""
+The output grid is GeoTIFF (.tif), ESRI ASCII (.asc) or Surfer (.grd) by its
+ending; the two text grids hold four decimals."""
 
 
 class ProbabilityAlgorithm(VelmoraAlgorithm):

@@ -14,7 +14,7 @@ are NODATA.
 ground falling within the half-width either side of that azimuth.
 <b>Smallest area</b>: areas of fewer 8-connected cells are left out.
 
-The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending."""
+The output grid is GeoTIFF (.tif), ESRI ASCII (.asc) or Surfer (.grd) by its ending."""
 
 
 class ReleaseAlgorithm(ToolAlgorithm):

@@ -15,7 +15,7 @@ class BorderAlgorithm(ToolAlgorithm):
     help_ = (
         "Create Border File: keeps only the border cells of every source area of a "
         "source-point grid; the other cells become NODATA.\n"
-        "The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending."
+        "The output grid is GeoTIFF (.tif), ESRI ASCII (.asc) or Surfer (.grd) by its ending."
     )
 
     def initAlgorithm(self, config=None):  # noqa: N802
@@ -35,8 +35,8 @@ class CliffAlgorithm(ToolAlgorithm):
     help_ = (
         "Create bottom of cliff file: keeps the border cells on the downhill side of every "
         "source area, the cells from which blocks leave the cliff.\n"
-        "DEM and Sources cover the same area. The output grid is ESRI ASCII (.asc) or "
-        "Surfer (.grd) by its ending."
+        "DEM and Sources cover the same area. The output grid is GeoTIFF (.tif), ESRI ASCII "
+        "(.asc) or Surfer (.grd) by its ending."
     )
 
     def initAlgorithm(self, config=None):  # noqa: N802
@@ -58,7 +58,7 @@ class CutoffAlgorithm(ToolAlgorithm):
     help_ = (
         "Cut off file: every value below the threshold is replaced by the new value, "
         "in the units of the grid (for instance a velocity grid in m/s).\n"
-        "The output grid is ESRI ASCII (.asc) or Surfer (.grd) by its ending."
+        "The output grid is GeoTIFF (.tif), ESRI ASCII (.asc) or Surfer (.grd) by its ending."
     )
 
     def initAlgorithm(self, config=None):  # noqa: N802

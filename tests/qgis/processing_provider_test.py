@@ -205,6 +205,19 @@ class ProviderTest(unittest.TestCase):
         self.assertTrue(any(text.startswith("Read: ") for text in feedback.infos), feedback.infos)
         self.assertEqual(feedback.errors, [])
 
+    def test_a_temporary_output_is_the_batch_tools_geotiff(self):
+        e = self.example.file
+        with open(e("alpine.prc"), newline="") as file:
+            project = file.read().replace("output/velocity.asc", "output/velocity.tif")
+        with open(e("tif.prc"), "w", newline="") as file:
+            file.write(project)
+        made = cli("run", e("tif.prc"))
+        self.assertEqual(made.returncode, 0, made.stderr)
+        result = processing.run("velmora:cones", self.cone_parameters("TEMPORARY_OUTPUT"),
+                                feedback=RecordingFeedback())
+        self.assertTrue(result["OUTPUT"].endswith(".tif"), result["OUTPUT"])
+        self.assertEqual(read_bytes(result["OUTPUT"]), read_bytes(e("output/velocity.tif")))
+
     def test_line_of_sight_runs_write_the_batch_tools_bytes(self):
         small = self.example.small()
         made = cli("run", small("alpine.prc"), "--line-of-sight", "--los-tolerance=2.5")
