@@ -310,6 +310,16 @@ void frmmain::build_menus() {
     keep_nodata->setCheckable(true);
     connect(keep_nodata, &QAction::toggled, this,
             [this](bool on) { state_.cutoff_keeps_nodata = on; });
+    // How grid outputs are written; both off: the files as they always were.
+    QAction* cog = add_entry(mnu_tools, "mnu_cloud_optimised", "GeoTIFF outputs cloud-optimised");
+    cog->setCheckable(true);
+    connect(cog, &QAction::toggled, this,
+            [this](bool on) { state_.grid_options.cloud_optimised = on; });
+    QAction* blanks =
+        add_entry(mnu_tools, "mnu_surfer_blanks", "Surfer outputs: unreached cells blank");
+    blanks->setCheckable(true);
+    connect(blanks, &QAction::toggled, this,
+            [this](bool on) { state_.grid_options.surfer_blanks = on; });
     connect(add_entry(mnu_tools, "Mnu_view", "View file"), &QAction::triggered, this,
             &frmmain::Mnu_view_Click);
     connect(add_entry(mnu_tools, "mnu_reach_angles", "Reach-angle map..."), &QAction::triggered,

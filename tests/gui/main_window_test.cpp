@@ -200,6 +200,8 @@ void main_window_test::menus_hold_their_entries() {
                      "menu_erase=Erase point graphically", "mnu_change_fromat=Change format file",
                      "menu_cone_enveloppe=Cone envelope + Topo. of project",
                      "mnu_cutoff=Cut off file", "mnu_cutoff_keep_nodata=Cut off keeps NODATA cells",
+                     "mnu_cloud_optimised=GeoTIFF outputs cloud-optimised",
+                     "mnu_surfer_blanks=Surfer outputs: unreached cells blank",
                      "Mnu_view=View file", "mnu_reach_angles=Reach-angle map...",
                      "mnu_release_areas=Release areas from DEM...",
                      "mnu_validate=Validate against mapped events..."}));
@@ -211,6 +213,18 @@ void main_window_test::menus_hold_their_entries() {
     keep_nodata->trigger();
     QVERIFY(window.state().cutoff_keeps_nodata);
     keep_nodata->trigger();
+    // The grid outputs' choices, off until chosen.
+    QAction* cog = named<QAction>(window, "mnu_cloud_optimised");
+    QAction* blanks = named<QAction>(window, "mnu_surfer_blanks");
+    QVERIFY(cog->isCheckable() && !cog->isChecked() && blanks->isCheckable());
+    QVERIFY(!window.state().grid_options.cloud_optimised);
+    QVERIFY(!window.state().grid_options.surfer_blanks);
+    cog->trigger();
+    blanks->trigger();
+    QVERIFY(window.state().grid_options.cloud_optimised);
+    QVERIFY(window.state().grid_options.surfer_blanks);
+    cog->trigger();
+    blanks->trigger();
     QCOMPARE(entries_of("mnuView"),
              QStringList({"mnuViewToolbar=&Toolbar", "mnuViewStatusBar=Status &Bar"}));
     QCOMPARE(named<QAction>(window, "mnuFileNew")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
