@@ -20,6 +20,7 @@ struct map_arguments {
     map_request request;
     std::string classes;
     std::string quantity;
+    std::string hillshade = "single";
 };
 
 bool ends_with_prc(const std::string& path) {
@@ -37,6 +38,7 @@ command_status map(map_arguments args, program_state& state, terminal_platform& 
         request.style.breaks = classes.breaks;
     }
     if (!args.quantity.empty()) request.quantity = quantity_named(args.quantity);
+    request.style.sun.multidirectional = args.hillshade == "multi";
     if (ends_with_prc(request.result)) {
         ui.queue_file_answer(request.result);  // the Open dialog's choice
         const command_status opened = command_open(state, ui);
@@ -86,8 +88,14 @@ void add_map_subcommand(CLI::App& app, invocation& call) {
                     std::string("What the grid holds (default: the project's output type, or "
                                 "guessed): ") +
                         quantity_name_list)
-        ->check(CLI::IsMember(
-            {"reach", "count", "energy", "velocity", "envelope", "elevation", "value"}));
+        ->check(CLI::IsMember(quantity_names()));
+    sub->add_option(
+           "--hillshade", args->hillshade,
+           "Light of the DEM's hillshade: single (the sun at azimuth 315, altitude 45 degrees) "
+           "or multi (suns at 225, 270, 315 and 360 degrees, as gdaldem "
+           "-multidirectional)")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"single", "multi"}));
     add_quiet_option(*sub, call.options);
     sub->callback([&call, args] {
         call.run = [args](program_state& state, terminal_platform& ui) {

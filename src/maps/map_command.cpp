@@ -57,6 +57,15 @@ std::string direction_text(const project_parameters& p) {
     }
 }
 
+// Empty when the option is off, so that captions of plain runs read as before.
+std::string sight_text(const project_parameters& p) {
+    if (p.line_of_sight != 1) return {};
+    return ", line of sight" +
+           (p.line_of_sight_tolerance != 0
+                ? " with " + fixed(p.line_of_sight_tolerance, 1) + " m tolerance"
+                : std::string());
+}
+
 }  // namespace
 
 std::vector<std::string> run_caption(const project_parameters& p) {
@@ -66,7 +75,8 @@ std::vector<std::string> run_caption(const project_parameters& p) {
                     (p.method >= 2 && p.method <= 3 ? ", speed factor " + fixed(p.speed_factor, 2)
                                                     : std::string()) +
                     ", " +
-                    (p.use_all_values == 1 ? "all source cells" : "border cells of the sources"));
+                    (p.use_all_values == 1 ? "all source cells" : "border cells of the sources") +
+                    sight_text(p));
     lines.push_back(
         "DEM " + file_name_of(p.dem_file_name) + ", sources " + file_name_of(p.source_file_name) +
         ", result " + file_name_of(p.output_file_name) +

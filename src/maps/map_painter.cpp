@@ -199,10 +199,15 @@ double paint_legend(QPainter& p, const prepared_map& m, const map_layout& l) {
     }
     if (m.has_shade) {
         p.setPen(Qt::black);
-        y += paint_wrapped(p, QRectF(panel.left(), y, panel.width(), 60 * u),
-                           text("Hillshade of the DEM, sun at " + value_text(m.sun.azimuth, 0) +
-                                "\u00b0 / " + value_text(m.sun.altitude, 0) + "\u00b0"),
-                           label_font);
+        y += paint_wrapped(
+            p, QRectF(panel.left(), y, panel.width(), 60 * u),
+            text(m.sun.multidirectional
+                     ? "Multi-directional hillshade of the DEM, suns at 225\u00b0, "
+                       "270\u00b0, 315\u00b0 and 360\u00b0 / " +
+                           value_text(m.sun.altitude, 0) + "\u00b0"
+                     : "Hillshade of the DEM, sun at " + value_text(m.sun.azimuth, 0) +
+                           "\u00b0 / " + value_text(m.sun.altitude, 0) + "\u00b0"),
+            label_font);
         y += 8 * u;
     }
     return y;

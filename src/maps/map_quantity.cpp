@@ -1,6 +1,8 @@
 #include "maps/map_quantity.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora {
 
@@ -18,6 +20,10 @@ std::string quantity_heading(map_quantity q) {
             return "Cone envelope [m a.s.l.]";
         case map_quantity::elevation:
             return "Elevation [m a.s.l.]";
+        case map_quantity::angle:
+            return "Reach angle [\u00b0]";
+        case map_quantity::probability:
+            return "Probability of reach";
         case map_quantity::value:
             break;
     }
@@ -35,6 +41,8 @@ std::string quantity_unit(map_quantity q) {
         case map_quantity::envelope:
         case map_quantity::elevation:
             return "m a.s.l.";
+        case map_quantity::angle:
+            return "\u00b0";
         default:
             return "";
     }
@@ -60,22 +68,41 @@ map_quantity quantity_of_method(std::int32_t method) {
     }
 }
 
+namespace {
+
+constexpr std::pair<const char*, map_quantity> quantity_table[] = {
+    {"reach", map_quantity::reach},
+    {"count", map_quantity::count},
+    {"energy", map_quantity::energy},
+    {"velocity", map_quantity::velocity},
+    {"envelope", map_quantity::envelope},
+    {"elevation", map_quantity::elevation},
+    {"value", map_quantity::value},
+    {"angle", map_quantity::angle},
+    {"probability", map_quantity::probability},
+};
+
+}  // namespace
+
 std::optional<map_quantity> quantity_named(std::string_view name) {
-    static constexpr std::pair<const char*, map_quantity> names[] = {
-        {"reach", map_quantity::reach},       {"count", map_quantity::count},
-        {"energy", map_quantity::energy},     {"velocity", map_quantity::velocity},
-        {"envelope", map_quantity::envelope}, {"elevation", map_quantity::elevation},
-        {"value", map_quantity::value},
-    };
-    for (const auto& [n, q] : names)
+    for (const auto& [n, q] : quantity_table)
         if (name == n) return q;
     return std::nullopt;
+}
+
+std::vector<std::string> quantity_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : quantity_table) names.emplace_back(entry.first);
+    return names;
 }
 
 map_quantity guessed_quantity(const value_grid& values, const grid_header& header) {
     bool whole = true;
     bool only_ones = true;
     bool any_invalid = false;
+    double lo = 0;
+    double hi = 0;
+    bool any_valid = false;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const float v = values.data()[i];
         if (!is_valid_cell(v, header.nodata, cell_kind::result)) {
@@ -84,9 +111,14 @@ map_quantity guessed_quantity(const value_grid& values, const grid_header& heade
         }
         if (v != std::floor(v)) whole = false;
         if (v != 1.0f) only_ones = false;
+        lo = any_valid ? std::min<double>(lo, v) : v;
+        hi = any_valid ? std::max<double>(hi, v) : v;
+        any_valid = true;
     }
     if (!any_invalid) return map_quantity::elevation;
     if (whole) return only_ones ? map_quantity::reach : map_quantity::count;
+    if (lo >= 0 && hi <= 1) return map_quantity::probability;
+    if (lo > 0 && hi == 90) return map_quantity::angle;
     return map_quantity::value;
 }
 

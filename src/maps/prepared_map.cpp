@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "grids/coordinate_system.h"
+
 namespace velmora {
 
 namespace {
@@ -60,6 +62,15 @@ void for_matching_cells(const grid_header& result, const grid_header& other, F p
     }
 }
 
+// The result's coordinate system, or else that of the grids laid on it.
+const std::string& system_of(const map_inputs& in) {
+    if (!in.result.header.coordinate_system.empty() || (!in.dem && !in.sources))
+        return in.result.header.coordinate_system;
+    if (in.dem && !in.dem->header.coordinate_system.empty())
+        return in.dem->header.coordinate_system;
+    return in.sources ? in.sources->header.coordinate_system : in.result.header.coordinate_system;
+}
+
 }  // namespace
 
 std::uint32_t prepared_map::argb_at(int row, int col) const {
@@ -100,6 +111,8 @@ map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
     m.quantity = inputs.quantity;
     m.title = inputs.title;
     m.caption = inputs.caption;
+    const std::string system = coordinate_system_name(system_of(inputs));
+    if (!system.empty()) m.caption.insert(m.caption.begin(), "Coordinates: " + system);
     m.sun = style.sun;
     const int rows = m.values.rows();
     const int cols = m.values.cols();
@@ -124,6 +137,12 @@ map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
     m.scale.ramp = *ramp;
     m.scale.low = m.valid_min;
     m.scale.high = m.valid_max;
+    // Probabilities keep their whole range, so that maps of two
+    // distributions compare colour for colour.
+    if (m.quantity == map_quantity::probability) {
+        m.scale.low = 0;
+        m.scale.high = 1;
+    }
     if (m.quantity == map_quantity::reach)
         m.scale.type = value_scale::kind::single;
     else if (!style.breaks.empty()) {

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
 #include "maps/map_command.h"
 #include "maps/map_files.h"
@@ -110,10 +111,20 @@ QString parameters_table(const project_parameters& p) {
                                "\u00b0 \u00b1 " + fixed(p.range_direction, 1) + "\u00b0"
                          : "each source cell's direction \u00b1 " + fixed(p.range_direction, 1) +
                                "\u00b0"));
+    if (p.line_of_sight == 1)
+        t += row("Line of sight",
+                 escaped("on: the ground between a source and a cell stays below their sight "
+                         "line plus a tolerance of " +
+                         fixed(p.line_of_sight_tolerance, 2) + " m"));
     t += row("Mean block mass", escaped(fixed(p.mean_block_mass, 1) + " kg"));
     t += row("Speed factor", escaped(fixed(p.speed_factor, 3)));
     t += row("Output file", escaped(p.output_file_name));
     return t + "</table>\n";
+}
+
+std::string system_text(const grid_header& h) {
+    const std::string name = coordinate_system_name(h.coordinate_system);
+    return name.empty() ? "not given in the file" : name;
 }
 
 QString inputs_table(const std::vector<input_file>& files) {
@@ -124,9 +135,8 @@ QString inputs_table(const std::vector<input_file>& files) {
         const grid_header& h = *f.header;
         t += "<tr><td>" + escaped(f.role) + "</td><td>" + escaped(file_name_of(f.path)) +
              "</td><td>" + escaped(std::to_string(h.ncols) + " \u00d7 " + std::to_string(h.nrows)) +
-             "</td><td>" + escaped(fixed(h.dx, 3) + " m") +
-             "</td><td>not given in the file</td><td><tt>" + escaped(sha256_of(f.path)) +
-             "</tt></td></tr>\n";
+             "</td><td>" + escaped(fixed(h.dx, 3) + " m") + "</td><td>" + escaped(system_text(h)) +
+             "</td><td><tt>" + escaped(sha256_of(f.path)) + "</tt></td></tr>\n";
     }
     return t + "</table>\n";
 }

@@ -100,6 +100,49 @@ TEST(MapSubcommand, PdfAndSvgAreWritten) {
     }
 }
 
+TEST(MapSubcommand, AnglesAndProbabilitiesOfAProjectReadWithTheirOwnLegend) {
+    // A 4 x 4 DEM of 10 m cells falling 10 m a row to the south, one source
+    // cell in the top row.
+    temp_dir dir;
+    const std::string head =
+        "ncols 4\nnrows 4\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n";
+    const std::string dem =
+        dir.write("dem.asc", head + "40 40 40 40\n30 30 30 30\n20 20 20 20\n10 10 10 10\n");
+    dir.write("src.asc", head +
+                             "-9999 0 -9999 -9999\n-9999 -9999 -9999 -9999\n"
+                             "-9999 -9999 -9999 -9999\n-9999 -9999 -9999 -9999\n");
+    const std::string project = dir.write(
+        "p.prc",
+        "Comment:\tslope\nDTM_filename:\tdem.asc\nSource_point_file_name:\tsrc.asc\n"
+        "Output_file:\tout.asc\nMethod:\t0\nAngle_option:\t0\nUse_all_values:\t1\n"
+        "Cone_angle:\t30.0\nMean_bloc_mass:\t0.0\nSpeed_factor:\t1.0\nValue_method:\t0\n");
+    const std::string angles = dir.file("angles.asc");
+    ASSERT_EQ(run_cli({"angles", project, angles, "--quiet"}).code, 0);
+    const std::string probability = dir.file("p.asc");
+    ASSERT_EQ(
+        run_cli({"probability", angles, probability, "--mean", "40", "--sd", "5", "--quiet"}).code,
+        0);
+    struct legend_case {
+        std::vector<std::string> args;
+        std::vector<std::string> texts;  // in the SVG
+    };
+    const legend_case cases[] = {
+        {{"map", angles, dir.file("a.svg"), "--dem", dem}, {"Reach angle [\u00b0]", "90.0"}},
+        {{"map", probability, dir.file("b.svg")}, {"Probability of reach", ">1.00<", ">0.00<"}},
+        {{"map", angles, dir.file("c.svg"), "--dem", dem, "--hillshade", "multi"},
+         {"Multi-directional hillshade"}},
+        {{"map", dem, dir.file("d.svg"), "--quantity", "angle"}, {"Reach angle [\u00b0]"}},
+        {{"map", dem, dir.file("e.svg"), "--quantity", "probability"}, {"Probability of reach"}},
+    };
+    for (const legend_case& k : cases) {
+        const cli_result r = run_cli(k.args);
+        ASSERT_EQ(r.code, 0) << k.args[2] << ": " << r.err;
+        const std::string svg = read_bytes(k.args[2]);
+        for (const std::string& text : k.texts)
+            EXPECT_NE(svg.find(text), std::string::npos) << k.args[2] << ": " << text;
+    }
+}
+
 TEST(MapSubcommand, BadInputIsRefusedAndWritesNothing) {
     temp_dir dir;
     const std::string grid = dir.write("g.asc", small_grid);

@@ -11,6 +11,9 @@
 
 namespace {
 
+const std::filesystem::path example_prj =
+    std::filesystem::path(VELMORA_SOURCE_DIR) / "examples/alpine/dem.prj";
+
 // A 3 x 3 DEM of 10 m cells sloping to the south, one source on the top row,
 // and a velocity result written by hand: valid 4 1 3 2 7 10.
 struct report_folder {
@@ -78,6 +81,31 @@ TEST(ReportSubcommand, PdfAndRunReport) {
     EXPECT_NE(html.find("Engine</th><td>reference"), std::string::npos);
     EXPECT_NE(html.find("Threads</th><td>2</td>"), std::string::npos);
     EXPECT_NE(html.find("Run time</th><td>"), std::string::npos);
+}
+
+TEST(ReportSubcommand, CoordinateSystemsAndTheLineOfSight) {
+    report_folder f;
+    // The DEM names its system; the result names none.
+    std::filesystem::copy_file(example_prj, f.dir.path() / "dem.prj");
+    std::string text = read_bytes(f.project);
+    f.dir.write("p.prc", text + "Line_of_sight:\t1\nLine_of_sight_tolerance:\t2.5\n");
+    const std::string html_path = f.dir.file("r.html");
+    const cli_result r = run_cli({"report", f.project, html_path, "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string html = read_bytes(html_path);
+    EXPECT_NE(html.find("dem.asc</td><td>3 \u00d7 3</td><td>10.000 m</td><td>CH1903+ / LV95 "
+                        "(EPSG:2056)</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("out.asc</td><td>3 \u00d7 3</td><td>10.000 m</td><td>not given in the "
+                        "file</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("Line of sight</th><td>on"), std::string::npos);
+    EXPECT_NE(html.find("tolerance of 2.50 m"), std::string::npos);
+
+    // Without the option the report says nothing of it.
+    f.dir.write("p.prc", text);
+    ASSERT_EQ(run_cli({"report", f.project, html_path, "--quiet"}).code, 0);
+    EXPECT_EQ(read_bytes(html_path).find("Line of sight"), std::string::npos);
 }
 
 TEST(ReportSubcommand, RefusalsWriteNothing) {

@@ -1,5 +1,6 @@
 // Our hillshade against gdaldem's on the same DEM: Horn's method with the
-// sun at 315 / 45 degrees must give the same grey, to rounding.
+// sun at 315 / 45 degrees, and with multi-directional light, must give the
+// same grey, to rounding.
 
 #include <gdal.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,16 @@ namespace {
 
 TEST(HillshadeAgainstGdaldem, SameGreyOnRandomTerrain) {
     GDALAllRegister();
+    struct light_case {
+        const char* options;  // of gdaldem hillshade
+        velmora::sun_position sun;
+    };
+    const light_case lights[] = {
+        {"-az 315 -alt 45", {}},
+        {"-multidirectional", {315, 45, true}},
+        // The altitude counts for the four suns too.
+        {"-multidirectional -alt 30", {315, 30, true}},
+    };
     constexpr int rows = 40, cols = 50;
     constexpr double cell = 5;
     velmora::value_grid dem(rows, cols);
@@ -34,32 +45,36 @@ TEST(HillshadeAgainstGdaldem, SameGreyOnRandomTerrain) {
     }
     temp_dir dir;
     const std::string in = dir.write("dem.asc", text);
-    const std::string out = dir.file("shade.tif");
-    const std::string command = "gdaldem hillshade -q -az 315 -alt 45 '" + in + "' '" + out + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const light_case& light : lights) {
+        SCOPED_TRACE(light.options);
+        const std::string out = dir.file("shade.tif");
+        const std::string command =
+            std::string("gdaldem hillshade -q ") + light.options + " '" + in + "' '" + out + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
 
-    velmora::grid_header header;
-    header.ncols = cols;
-    header.nrows = rows;
-    header.dx = header.dy = cell;
-    header.nodata = -9999;
-    const auto ours = velmora::hillshade(dem, header);
+        velmora::grid_header header;
+        header.ncols = cols;
+        header.nrows = rows;
+        header.dx = header.dy = cell;
+        header.nodata = -9999;
+        const auto ours = velmora::hillshade(dem, header, light.sun);
 
-    GDALDatasetH ds = GDALOpen(out.c_str(), GA_ReadOnly);
-    ASSERT_NE(ds, nullptr);
-    std::vector<unsigned char> theirs(rows * cols);
-    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Read, 0, 0, cols, rows, theirs.data(), cols,
-                           rows, GDT_Byte, 0, 0),
-              CE_None);
-    GDALClose(ds);
-    int compared = 0;
-    // gdaldem leaves the outer frame without a value; compare the inside.
-    for (int n = 1; n + 1 < rows; ++n)
-        for (int c = 1; c + 1 < cols; ++c) {
-            EXPECT_NEAR(ours(rows - 1 - n, c), theirs[n * cols + c], 1) << n << "," << c;
-            ++compared;
-        }
-    EXPECT_EQ(compared, (rows - 2) * (cols - 2));
+        GDALDatasetH ds = GDALOpen(out.c_str(), GA_ReadOnly);
+        ASSERT_NE(ds, nullptr);
+        std::vector<unsigned char> theirs(rows * cols);
+        ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Read, 0, 0, cols, rows, theirs.data(),
+                               cols, rows, GDT_Byte, 0, 0),
+                  CE_None);
+        GDALClose(ds);
+        int compared = 0;
+        // gdaldem leaves the outer frame without a value; compare the inside.
+        for (int n = 1; n + 1 < rows; ++n)
+            for (int c = 1; c + 1 < cols; ++c) {
+                EXPECT_NEAR(ours(rows - 1 - n, c), theirs[n * cols + c], 1) << n << "," << c;
+                ++compared;
+            }
+        EXPECT_EQ(compared, (rows - 2) * (cols - 2));
+    }
 }
 
 }  // namespace
