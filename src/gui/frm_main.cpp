@@ -154,7 +154,8 @@ frmmain::frmmain(platform* injected, QWidget* parent) : QMainWindow(parent), blo
     if (injected != nullptr) {
         ui_ = injected;
     } else {
-        own_platform_ = std::make_unique<qt_platform>(this, gauge1_, status_panel_);
+        own_platform_ =
+            std::make_unique<qt_platform>(this, gauge1_, status_panel_, &blocker_, stop_run_);
         ui_ = own_platform_.get();
     }
     // The first print starts in portrait; later ones keep the orientation
@@ -226,6 +227,18 @@ void frmmain::build_controls(double dpi) {
     gauge1_->setRange(0, gauge_maximum);
     gauge1_->setTextVisible(false);
     run_cone_ = make_button(client, "run_cone", "Run", dpi);
+    // Shown beside the gauge while a command's long work runs.
+    stop_run_ = make_button(client, "stop_run", "Cancel", dpi);
+    stop_run_->setVisible(false);
+    blocker_.set_stop_button(stop_run_);
+    connect(stop_run_, &QPushButton::clicked, &blocker_, &input_blocker::request_stop);
+    // The keys that run the project, wherever the focus is in the window.
+    auto* run_keys = new QAction(this);
+    run_keys->setObjectName(QStringLiteral("run_keys"));
+    run_keys->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    run_keys->setShortcutContext(Qt::WindowShortcut);
+    addAction(run_keys);
+    connect(run_keys, &QAction::triggered, this, &frmmain::run_cone_Click);
 
     connect(findChild<QPushButton*>(QStringLiteral("button_mnt_file")), &QPushButton::clicked, this,
             &frmmain::button_mnt_file_Click);

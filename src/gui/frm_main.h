@@ -53,8 +53,9 @@ class frmmain final : public QMainWindow {
     QPrinter& printer();
 
     // Runs one command with the window's input blocked, the fields copied into
-    // the state before and shown from it after; no exception leaves it.
-    void run_command(const std::function<void()>& command);
+    // the state before and shown from it after; no exception leaves it. A
+    // command the user stopped ends with stopped_text in the status bar.
+    void run_command(const std::function<void()>& command, const char* stopped_text = "Cancelled");
 
     // Opens the named project file as File > Open does once a file is chosen.
     void open_project_file(const std::string& name);
@@ -135,6 +136,7 @@ class frmmain final : public QMainWindow {
     QLabel* status_panel_ = nullptr;
     QProgressBar* gauge1_ = nullptr;
     QPushButton* run_cone_ = nullptr;
+    QPushButton* stop_run_ = nullptr;
 
     QLabel* name_mnt_file_ = nullptr;
     QLabel* coordinate_system_ = nullptr;

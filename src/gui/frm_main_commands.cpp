@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
 #include <exception>
@@ -15,11 +16,14 @@
 
 namespace velmora {
 
-void frmmain::run_command(const std::function<void()>& command) {
+void frmmain::run_command(const std::function<void()>& command, const char* stopped_text) {
     input_blocker::command_scope scope(blocker_);
     read_fields();
     try {
         command();
+    } catch (const work_stopped&) {
+        ui_->end_progress();
+        status_panel_->setText(QString::fromUtf8(stopped_text));
     } catch (const std::exception& e) {
         ui_->show_message(e.what(), message_icon::critical);
     } catch (...) {
@@ -105,7 +109,7 @@ void frmmain::Mnu_view_Click() {
 }
 
 void frmmain::run_cone_Click() {
-    run_command([this] { run_cone_command(); });
+    run_command([this] { run_cone_command(); }, "Run cancelled");
 }
 
 // The View entries toggle their check mark when chosen; the bar follows it.

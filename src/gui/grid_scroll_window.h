@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QPointF>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -74,15 +75,13 @@ class grid_scroll_window : public QMainWindow {
 // modeless when it loaded, and discards it otherwise (nullptr).
 template <class Window>
 Window* open_grid_scroll_window(QWidget* owner, platform& ui) {
-    auto* window = new Window(owner, ui);
+    // Owned here until shown: a load the user stops goes with the window.
+    auto window = std::make_unique<Window>(owner, ui);
     // unload_from tells whether the window is to be discarded.
     static_cast<void>(window->load());
-    if (window->unload_from() != 0) {
-        delete window;
-        return nullptr;
-    }
+    if (window->unload_from() != 0) return nullptr;
     window->show();
-    return window;
+    return window.release();
 }
 
 // Closes every viewer window the owner holds (before the owner closes).

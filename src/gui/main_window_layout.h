@@ -59,6 +59,7 @@ inline constexpr std::array<control_place, 42> main_window_places = {{
     {"mean_max", 0, {240, 360, 1215, 255}},
     {"mean_max", 1, {240, 720, 1215, 255}},
     {"gauge1", -1, {240, 8040, 5745, 330}},
+    {"stop_run", -1, {6060, 8040, 735, 375}},
     {"run_cone", -1, {6840, 8040, 1455, 375}},
     {"sbStatusBar", -1, {0, 8775, 9210, 450}},
     {"dlgCommonDialog", -1, {0, 0, 0, 0}},

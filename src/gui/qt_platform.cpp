@@ -1,6 +1,9 @@
 #include "qt_platform.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -8,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 
+#include "input_blocker.h"
 #include "qt_file_filter.h"
 #include "qt_text.h"
 
@@ -41,8 +45,13 @@ QString title_or_application(const std::string& title) {
 
 }  // namespace
 
-qt_platform::qt_platform(QWidget* owner, QProgressBar* gauge, QLabel* status_panel)
-    : owner_(owner), gauge_(gauge), status_panel_(status_panel) {}
+qt_platform::qt_platform(QWidget* owner, QProgressBar* gauge, QLabel* status_panel,
+                         input_blocker* blocker, QAbstractButton* stop_button)
+    : owner_(owner),
+      gauge_(gauge),
+      status_panel_(status_panel),
+      blocker_(blocker),
+      stop_button_(stop_button) {}
 
 qt_platform::~qt_platform() = default;
 
@@ -74,13 +83,21 @@ file_choice qt_platform::ask_file(const file_request& request) {
     // command reports it in its own words.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !saving);
-    dialog.setNameFilters(with_geotiff_filter(qt_name_filters(request.filter)));
+    // Open dialogs list every grid file first; a save dialog keeps the
+    // command's own filters, whose first names the format proposed.
+    const QStringList filters = with_geotiff_filter(qt_name_filters(request.filter));
+    dialog.setNameFilters(saving ? filters : with_all_grid_files_first(filters));
     dialog.setWindowTitle(QString::fromStdString(request.title));
     dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
     // A proposed full path also opens the dialog in that file's folder.
     dialog.selectFile(QString::fromStdString(request.proposed_name));
 
-    if (dialog.exec() != QDialog::Accepted) return {file_choice::outcome::cancelled, {}, {}};
+    const int answer = dialog.exec();
+    // Return in the file name box closes the dialog but not the completer's
+    // list that may be showing: it would stay on screen and keep the keys.
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (completer->popup() != nullptr) completer->popup()->hide();
+    if (answer != QDialog::Accepted) return {file_choice::outcome::cancelled, {}, {}};
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return {file_choice::outcome::cancelled, {}, {}};
@@ -114,7 +131,9 @@ void qt_platform::show_progress(const std::string& text, int position, bool visi
         gauge_->setValue(position);
         gauge_->setVisible(visible);
     }
+    if (stop_button_) stop_button_->setVisible(visible && blocker_ && blocker_->active());
     paint_now();
+    if (blocker_ && blocker_->take_stop_request()) throw work_stopped{};
 }
 
 void qt_platform::end_progress() {
@@ -122,6 +141,7 @@ void qt_platform::end_progress() {
         gauge_->setValue(0);
         gauge_->setVisible(false);
     }
+    if (stop_button_) stop_button_->setVisible(false);
     if (status_panel_) status_panel_->clear();
 }
 
@@ -129,9 +149,12 @@ void qt_platform::paint_now() {
     const auto now = std::chrono::steady_clock::now();
     if (now - last_paint_ < paint_interval) return;
     last_paint_ = now;
-    // Paint and timer events only: clicks and keys wait until the command has
-    // ended, when the window's input blocker throws them away.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Within a command the blocker sorts the user's input: a stop request is
+    // taken, the rest thrown away. Outside one, paint and timer events only:
+    // clicks and keys wait until the work has ended.
+    const bool sorted = blocker_ && blocker_->active();
+    QCoreApplication::processEvents(sorted ? QEventLoop::AllEvents
+                                           : QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace velmora

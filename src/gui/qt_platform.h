@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 
+class QAbstractButton;
 class QFileDialog;
 class QLabel;
 class QProgressBar;
@@ -11,12 +12,18 @@ class QWidget;
 
 namespace velmora {
 
+class input_blocker;
+
 // The desktop side of the platform layer: Qt message boxes, the common file
 // dialog, the input box, and the progress display on the main window's gauge
-// and first status panel. Dialogs are modal to the owner window.
+// and first status panel. Dialogs are modal to the owner window. With an input
+// blocker, a long work's repaints also take the user's stop request: the stop
+// button shows beside the gauge, and show_progress throws work_stopped at the
+// row after the request.
 class qt_platform final : public platform {
   public:
-    qt_platform(QWidget* owner, QProgressBar* gauge, QLabel* status_panel);
+    qt_platform(QWidget* owner, QProgressBar* gauge, QLabel* status_panel,
+                input_blocker* blocker = nullptr, QAbstractButton* stop_button = nullptr);
     ~qt_platform() override;
 
     void show_message(const std::string& text, message_icon icon,
@@ -37,6 +44,8 @@ class qt_platform final : public platform {
     QPointer<QWidget> owner_;
     QPointer<QProgressBar> gauge_;
     QPointer<QLabel> status_panel_;
+    QPointer<input_blocker> blocker_;
+    QPointer<QAbstractButton> stop_button_;
     QPointer<QFileDialog> dialog_;
     std::chrono::steady_clock::time_point last_paint_{};
 };

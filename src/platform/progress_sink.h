@@ -23,4 +23,11 @@ class silent_progress final : public progress_sink {
 
 inline constexpr int progress_full = 32000;
 
+// Thrown by a progress display from show_progress when the user has asked the
+// work to stop. The work gives up at that row; what it has built so far goes
+// with the unwinding, and an output file it was writing is left as it was
+// (writes go to a temporary). Not a std::exception: no error handler is to
+// take it for a failure.
+struct work_stopped {};
+
 }  // namespace velmora
