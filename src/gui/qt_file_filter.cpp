@@ -5,6 +5,17 @@
 
 namespace velmora {
 
+namespace {
+
+bool offers_grid_files(const QStringList& filters) {
+    return std::any_of(filters.begin(), filters.end(), [](const QString& f) {
+        return f.contains(u"*.grd", Qt::CaseInsensitive) ||
+               f.contains(u"*.asc", Qt::CaseInsensitive);
+    });
+}
+
+}  // namespace
+
 QStringList qt_name_filters(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split(u'|');
     QStringList filters;
@@ -24,15 +35,17 @@ QStringList qt_name_filters(const std::string& filter) {
 }
 
 QStringList with_geotiff_filter(QStringList filters) {
-    const bool grids = std::any_of(filters.begin(), filters.end(), [](const QString& f) {
-        return f.contains(u"*.grd", Qt::CaseInsensitive) ||
-               f.contains(u"*.asc", Qt::CaseInsensitive);
-    });
-    if (!grids) return filters;
+    if (!offers_grid_files(filters)) return filters;
     qsizetype at = filters.size();
     for (qsizetype i = 0; i < filters.size(); ++i)
         if (filters[i].endsWith(u"(*.*)")) at = std::min(at, i);
     filters.insert(at, QStringLiteral("GeoTIFF (*.tif *.tiff)"));
+    return filters;
+}
+
+QStringList with_all_grid_files_first(QStringList filters) {
+    const QString all_grids = QStringLiteral("Grid files (*.asc *.grd *.tif)");
+    if (offers_grid_files(filters) && !filters.contains(all_grids)) filters.prepend(all_grids);
     return filters;
 }
 

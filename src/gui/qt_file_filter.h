@@ -16,6 +16,11 @@ QStringList qt_name_filters(const std::string& filter);
 // be GeoTIFFs.
 QStringList with_geotiff_filter(QStringList filters);
 
+// The filters with "Grid files (*.asc *.grd *.tif)" put first when they
+// name grid files (*.grd or *.asc), so that one choice lists every grid the
+// program reads.
+QStringList with_all_grid_files_first(QStringList filters);
+
 // The path with ".extension" appended when its file name has no extension
 // (no "." after the last folder separator). The extension may be given with
 // its dot (".ASC") or without ("grd"). An empty extension changes nothing.
