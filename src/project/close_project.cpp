@@ -13,6 +13,7 @@ void close_project(window_fields& fields, project_parameters& parameters) {
     parameters.dem_file_name.clear();
     parameters.source_file_name.clear();
     parameters.output_file_name.clear();
+    parameters.paths_as_read = {};
 
     option_results_clicked(fields, parameters, 0);
     opt_angle_clicked(fields, parameters, 0);

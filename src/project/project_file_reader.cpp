@@ -54,12 +54,15 @@ problem store_value(std::size_t key, const std::string& value, const std::string
             return std::nullopt;
         case project_key::dtm_filename:
             p.dem_file_name = resolved_project_path(project_file, value);
+            p.paths_as_read.dem = value;
             return std::nullopt;
         case project_key::source_point_file_name:
             p.source_file_name = resolved_project_path(project_file, value);
+            p.paths_as_read.source = value;
             return std::nullopt;
         case project_key::output_file:
             p.output_file_name = resolved_project_path(project_file, value);
+            p.paths_as_read.output = value;
             return std::nullopt;
         case project_key::mean_bloc_mass:
             return read_real(value, p.mean_block_mass, 0, no_limit, "Mean block mass not numeric!",

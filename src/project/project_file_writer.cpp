@@ -1,12 +1,22 @@
 #include "project/project_file_writer.h"
 
 #include "grids/number_text.h"
+#include "project/project_paths.h"
 
 namespace velmora {
 namespace {
 
 std::string whole(std::int32_t value) { return format_pattern(static_cast<double>(value), "0"); }
 std::string decimal(double value) { return format_pattern(value, "##0.0#"); }
+
+// The path in the spelling it was read with, while that spelling still
+// names the same file from the project file's folder (after Save As
+// elsewhere it no longer does).
+std::string as_read(const std::string& spelling, const std::string& path,
+                    const std::string& project_file) {
+    if (spelling.empty() || path.empty()) return path;
+    return resolved_project_path(project_file, spelling) == path ? spelling : path;
+}
 
 }  // namespace
 
@@ -39,8 +49,14 @@ std::vector<std::pair<std::string, std::string>> project_entries(const project_p
 }
 
 std::string project_file_text(const project_parameters& parameters) {
+    project_parameters saved = parameters;
+    const auto& spelled = parameters.paths_as_read;
+    const std::string& project = parameters.project_file_name;
+    saved.dem_file_name = as_read(spelled.dem, parameters.dem_file_name, project);
+    saved.source_file_name = as_read(spelled.source, parameters.source_file_name, project);
+    saved.output_file_name = as_read(spelled.output, parameters.output_file_name, project);
     std::string text;
-    for (const auto& [key, value] : project_entries(parameters)) {
+    for (const auto& [key, value] : project_entries(saved)) {
         text += key;
         text += '\t';
         text += value;

@@ -14,7 +14,9 @@ namespace velmora {
 std::vector<std::pair<std::string, std::string>> project_entries(
     const project_parameters& parameters);
 
-// The whole file: each entry as key, TAB, value, CR LF.
+// The whole file: each entry as key, TAB, value, CR LF. A path read from a
+// project file is written as the file spelled it (a relative path stays
+// relative) while it still names the same file.
 std::string project_file_text(const project_parameters& parameters);
 
 }  // namespace velmora

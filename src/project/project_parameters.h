@@ -29,6 +29,15 @@ struct project_parameters {
     std::int32_t line_of_sight = 0;
     double line_of_sight_tolerance = 0;
 
+    // The three paths as the project file that was read spelled them (a
+    // relative one is resolved above). Save writes a path in this spelling
+    // while it still names the same file from the project file's folder.
+    struct spellings {
+        std::string dem, source, output;
+        bool operator==(const spellings&) const = default;
+    };
+    spellings paths_as_read;
+
     bool operator==(const project_parameters&) const = default;
 };
 

@@ -193,7 +193,20 @@ TEST_F(ProjectCommands, OpenResolvesPathsAgainstTheProjectFolder) {
     EXPECT_EQ(state.fields.Name_source_file, source);
     EXPECT_EQ(state.fields.Name_output_file, folder.file("grids/out.asc"));
     EXPECT_EQ(command_save(state, ui), command_status::done);  // the inputs are found
-    EXPECT_NE(read_bytes(shared).find("DTM_filename:\t" + dem + "\r\n"), std::string::npos);
+    // Saved with the paths as the file spelled them: the folder can move.
+    const std::string saved = read_bytes(shared);
+    EXPECT_NE(saved.find("DTM_filename:\t../dem.grd\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Source_point_file_name:\t../source.grd\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("Output_file:\tout.asc\r\n"), std::string::npos);
+
+    // Saved as a project in another folder, the relative spellings would name
+    // other files: the full paths are written.
+    ui.answer_file(folder.file("elsewhere.prc"));
+    EXPECT_EQ(command_save_as(state, ui), command_status::done);
+    const std::string moved = read_bytes(folder.file("elsewhere.prc"));
+    EXPECT_NE(moved.find("DTM_filename:\t" + dem + "\r\n"), std::string::npos) << moved;
+    EXPECT_NE(moved.find("Output_file:\t" + folder.file("grids/out.asc") + "\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ProjectCommands, OpenThatCannotReadShowsTheSystemText) {

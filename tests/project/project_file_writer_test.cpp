@@ -121,5 +121,39 @@ TEST(ProjectFileWriter, LineOfSightKeysOnlyWhenTheOptionIsOn) {
               plain + "Line_of_sight:\t1\r\nLine_of_sight_tolerance:\t0.0\r\n");
 }
 
+// A path keeps the spelling it was read with only while that spelling, taken
+// from the project file's folder, still names the path.
+TEST(ProjectFileWriter, PathsKeepTheirReadSpellingWhileItNamesTheSameFile) {
+    struct case_ {
+        const char* project;
+        const char* path;
+        const char* spelling;
+        const char* written;
+    };
+    const case_ cases[] = {
+        {"/p/a.prc", "/p/dem.asc", "dem.asc", "dem.asc"},
+        {"/p/sub/a.prc", "/p/dem.asc", "../dem.asc", "../dem.asc"},
+        {"/q/a.prc", "/p/dem.asc", "dem.asc", "/p/dem.asc"},      // saved elsewhere
+        {"/p/a.prc", "/p/other.asc", "dem.asc", "/p/other.asc"},  // another file chosen
+        {"/p/a.prc", "/p/dem.asc", "", "/p/dem.asc"},             // not read from a file
+        {"/p/a.prc", "/p/dem.asc", "/p/dem.asc", "/p/dem.asc"},   // read as absolute
+    };
+    for (const case_& c : cases) {
+        project_parameters p = reach_project();
+        p.comment.clear();
+        p.project_file_name = c.project;
+        p.dem_file_name = c.path;
+        p.paths_as_read.dem = c.spelling;
+        const std::string text = project_file_text(p);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), std::string("DTM_filename:\t") + c.written)
+            << c.project << " " << c.path << " " << c.spelling;
+    }
+    // The printed project shows the full paths.
+    project_parameters p = reach_project();
+    p.project_file_name = "C:\\data\\a.prc";
+    p.paths_as_read.dem = "dem.grd";
+    EXPECT_EQ(project_entries(p)[1].second, "C:\\data\\dem.grd");
+}
+
 }  // namespace
 }  // namespace velmora
