@@ -9,7 +9,7 @@ packages=(
   gdal-bin libgdal-dev
   libopenmpi-dev openmpi-bin
   python3-qgis qgis-providers
-  xvfb xauth fonts-liberation
+  xvfb xauth xdotool fonts-liberation
   clang-14 libclang-rt-14-dev
   dpkg-dev file help2man librsvg2-bin desktop-file-utils shared-mime-info lintian man-db
 )

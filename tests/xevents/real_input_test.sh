@@ -1,0 +1,308 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server, driven with real key presses and
+# mouse clicks (xdotool's XTest events), as a user drives it: Qt Test's
+# synthetic events bypass the native window objects that real input reaches
+# first, so only this shows whether dialogs opened by commands take input.
+#
+# usage: real_input_test.sh VELMORA VELMORA_CLI SOURCE_DIR
+# Exits 77 (skipped) when Xvfb or xdotool is missing, unless CI is set.
+set -u
+app=$1
+cli=$2
+source_dir=$3
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        if [ -n "${CI:-}" ]; then
+            echo "not ok - $tool is missing (scripts/install-deps.sh installs it)"
+            exit 1
+        fi
+        echo "skipped: $tool is missing"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+ok() { echo "ok - $*"; }
+not_ok() {
+    echo "not ok - $*"
+    failures=$((failures + 1))
+    if [ -n "${VELMORA_XEVENTS_SHOTS:-}" ] && [ -n "${DISPLAY:-}" ]; then
+        command -v import >/dev/null && import -window root "$VELMORA_XEVENTS_SHOTS/failure-$failures.png"
+    fi
+}
+# A screenshot of the whole screen when VELMORA_XEVENTS_SHOTS names a folder.
+shot() {
+    if [ -n "${VELMORA_XEVENTS_SHOTS:-}" ] && command -v import >/dev/null; then
+        import -window root "$VELMORA_XEVENTS_SHOTS/$1.png"
+    fi
+}
+
+# Runs the condition until it holds, at most $1 seconds.
+wait_until() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 10))
+    while [ "$tries" -gt 0 ]; do
+        if "$@"; then return 0; fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+# --- the X server and the program --------------------------------------------
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+wait_until 10 test -s "$work/display" || { echo "not ok - Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+# The program's settings go to a home of its own.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$XDG_CONFIG_HOME"
+
+main_window=""
+visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | sort; }
+# The visible windows other than the main window (dialogs, message boxes).
+other_windows() { visible_windows | grep -vx "$main_window"; }
+has_other_window() { [ -n "$(other_windows)" ]; }
+has_no_other_window() { [ -z "$(other_windows)" ]; }
+
+start_program() {
+    "$app" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    # The splash screen comes first, under the same title; the main window
+    # shows when it has gone.
+    local splash=""
+    find_splash() {
+        splash=$(xdotool search --onlyvisible --name '^VELMORA$' 2>/dev/null | head -n 1)
+        [ -n "$splash" ]
+    }
+    find_main() {
+        main_window=$(xdotool search --onlyvisible --name '^VELMORA$' 2>/dev/null | grep -vx "$splash" | head -n 1)
+        [ -n "$main_window" ]
+    }
+    wait_until 20 find_splash && wait_until 20 find_main ||
+        { echo "not ok - the main window did not come up"; exit 1; }
+    sleep 0.5
+    focus_main
+}
+
+# There is no window manager: the test gives the focus a user's click would.
+focus_main() { xdotool windowfocus --sync "$main_window" 2>/dev/null; }
+
+# Waits for the dialog the last input opened and gives it the focus; its id
+# goes to $dialog.
+dialog=""
+wait_for_dialog() {
+    wait_until 10 has_other_window || return 1
+    dialog=$(other_windows | tail -n 1)
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    sleep 0.3
+}
+dialog_gone() { ! visible_windows | grep -qx "$dialog"; }
+# Waits until the dialog has closed and gives the main window the focus back.
+wait_dialog_closed() {
+    wait_until 10 dialog_gone || return 1
+    focus_main
+    sleep 0.2
+}
+
+type_path() {
+    xdotool type --delay 15 "$1"
+    # The file name completer lists its choices once the folder is read.
+    sleep 0.5
+}
+
+# The main window's controls, by their place in twips at Qt's 96 dots per
+# inch (15 twips a pixel), below the menu bar.
+client_height=615
+click_control() { # left top width height (twips)
+    local height menu_bar
+    height=$(xdotool getwindowgeometry "$main_window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+    menu_bar=$((height - client_height))
+    xdotool mousemove --window "$main_window" $((($1 + $3 / 2) / 15)) $((menu_bar + ($2 + $4 / 2) / 15))
+    xdotool click 1
+}
+
+same_bytes() { cmp -s "$1" "$2"; }
+
+# --- the projects --------------------------------------------------------------
+
+gui=$work/gui
+batch=$work/batch
+cp -r "$source_dir/examples/alpine" "$gui"
+cp -r "$source_dir/examples/alpine" "$batch"
+rm -f "$gui/output/velocity.asc" "$batch/output/velocity.asc"
+"$cli" run -q "$batch/alpine.prc" >/dev/null || { echo "not ok - the batch tool's run failed"; exit 1; }
+
+start_program
+
+# File > Open project by the keyboard, a typed path and Return.
+xdotool key alt+f
+sleep 0.4
+xdotool key o
+if wait_for_dialog; then
+    type_path "$gui/alpine.prc"
+    xdotool key Return
+    if wait_dialog_closed; then ok "Open project takes a typed path and Return"; else not_ok "the Open project dialog stays open after a typed path and Return"; fi
+else
+    not_ok "File > Open project opened no dialog"
+fi
+shot open-project
+
+# F5 runs the project: the same bytes as the batch tool's run.
+xdotool key F5
+if wait_until 60 test -f "$gui/output/velocity.asc" && sleep 0.5 &&
+    same_bytes "$gui/output/velocity.asc" "$batch/output/velocity.asc"; then
+    ok "F5 writes the same output as velmora-cli run"
+else
+    not_ok "F5 wrote no output or other bytes than velmora-cli run"
+fi
+shot run
+
+# File > Save keeps the project's relative paths.
+touch -d 2000-01-01 "$gui/alpine.prc"
+rewritten() { [ "$gui/alpine.prc" -nt "$work/display" ]; }
+xdotool key alt+f
+sleep 0.4
+xdotool key s
+if wait_until 10 rewritten && grep -q $'^DTM_filename:\tdem.asc\r$' "$gui/alpine.prc" &&
+    grep -q $'^Source_point_file_name:\tsources.asc\r$' "$gui/alpine.prc" &&
+    grep -q $'^Output_file:\toutput/velocity.asc\r$' "$gui/alpine.prc"; then
+    ok "Save writes the relative paths the project was opened with"
+else
+    not_ok "Save changed the project's relative paths: $(tr '\r\n' ' |' <"$gui/alpine.prc")"
+fi
+
+# A click on the first "Change" button opens its file dialog; Escape closes it.
+click_control 7800 720 1215 375
+if wait_for_dialog; then
+    xdotool key Escape
+    if wait_dialog_closed; then ok "Escape cancels a Change dialog"; else not_ok "Escape left the Change dialog open"; fi
+else
+    not_ok "a click on Change opened no dialog"
+fi
+
+# Tools > Change format file, end to end: the DEM written again as a Surfer grid.
+xdotool key alt+f
+sleep 0.4
+xdotool key Right Down Down Down Return
+if wait_for_dialog; then
+    type_path "$gui/dem.asc"
+    xdotool key Return
+    wait_dialog_closed
+    # The save dialog proposes the name with the other format's ending.
+    if wait_for_dialog; then
+        xdotool key Return
+        wait_dialog_closed
+    fi
+fi
+"$cli" convert "$batch/dem.asc" "$batch/dem.GRD" >/dev/null 2>&1
+if wait_until 30 test -f "$gui/dem.GRD" && sleep 0.5 && same_bytes "$gui/dem.GRD" "$batch/dem.GRD"; then
+    ok "Tools > Change format file writes what velmora-cli convert writes"
+else
+    not_ok "Tools > Change format file wrote no file or other bytes than velmora-cli convert"
+fi
+shot change-format
+
+# An empty project: F5 shows the error box, Return closes it.
+xdotool key ctrl+n
+sleep 0.5
+xdotool key F5
+if wait_for_dialog; then
+    shot empty-project-error
+    xdotool key Return
+    if wait_dialog_closed; then ok "Return closes the error box of an empty project"; else not_ok "Return left the error box open"; fi
+else
+    not_ok "F5 on an empty project showed no message"
+fi
+
+# A long run stopped with Escape, then one stopped with the Cancel button:
+# the previous output stays as it was and the window takes input again.
+big=$work/big
+mkdir -p "$big"
+cells=900
+awk -v n=$cells 'BEGIN {
+    printf "ncols\t%d\nnrows\t%d\nxllcorner\t0.\nyllcorner\t0.\ncellsize\t5.\nNODATA_value\t-9999.\n", n, n
+    for (r = 0; r < n; r++) { line = ""; for (c = 0; c < n; c++) line = line (3000 - 2 * r + c % 7) " "; print line }
+}' >"$big/dem.asc"
+awk -v n=$cells 'BEGIN {
+    printf "ncols\t%d\nnrows\t%d\nxllcorner\t0.\nyllcorner\t0.\ncellsize\t5.\nNODATA_value\t-9999.\n", n, n
+    for (r = 0; r < n; r++) { line = ""; for (c = 0; c < n; c++) line = line (r < n / 2 ? "1 " : "-9999 "); print line }
+}' >"$big/sources.asc"
+printf 'DTM_filename:\tdem.asc\r\nSource_point_file_name:\tsources.asc\r\nOutput_file:\tout.asc\r\nMethod:\t1\r\nAngle_option:\t0\r\nUse_all_values:\t1\r\nCone_angle:\t20.0\r\n' >"$big/big.prc"
+echo "previous output" >"$big/out.asc"
+cp "$big/out.asc" "$work/previous"
+
+xdotool key alt+f
+sleep 0.4
+xdotool key o
+if wait_for_dialog; then
+    type_path "$big/big.prc"
+    xdotool key Return
+    wait_dialog_closed
+fi
+
+# The window takes input again when File > Open project opens its dialog.
+# Keys that come while the work still winds down are thrown away, so the
+# menu is tried again until it answers.
+open_menu_answers() {
+    xdotool key alt+f
+    sleep 0.4
+    xdotool key o
+    wait_until 2 has_other_window
+}
+window_takes_input() {
+    local tries=30
+    until open_menu_answers; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        xdotool key Escape
+    done
+    wait_for_dialog
+    xdotool key Escape
+    wait_dialog_closed
+}
+no_temporary_left() { [ -z "$(find "$big" -name '.*.tmp')" ]; }
+
+stop_run() { # how the run is stopped: a key name or "button"
+    xdotool key F5
+    sleep 3
+    shot "running-$1"
+    if [ "$1" = button ]; then
+        click_control 6060 8040 735 375
+    else
+        xdotool key "$1"
+    fi
+    local asked
+    asked=$(date +%s.%N)
+    shot "stopped-$1"
+    if window_takes_input && same_bytes "$big/out.asc" "$work/previous" && no_temporary_left; then
+        ok "$1 stops a long run and leaves the previous output as it was" \
+            "(window back after $(awk -v a="$asked" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s)"
+    else
+        not_ok "$1 did not stop the run, or the previous output changed"
+    fi
+}
+stop_run Escape
+stop_run button
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failed; the program's output:"
+    cat "$work/app.log"
+    exit 1
+fi
