@@ -76,8 +76,15 @@ mkdir -p "$XDG_CONFIG_HOME"
 
 main_window=""
 visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | sort; }
-# The visible windows other than the main window (dialogs, message boxes).
-other_windows() { visible_windows | grep -vx "$main_window"; }
+# The windows already up (the main window, a map a run has opened); the
+# dialogs the input opens are the others.
+known_windows=""
+settle() {
+    sleep 0.5
+    known_windows=$(visible_windows)
+    focus_main
+}
+other_windows() { visible_windows | grep -vxF -e "$main_window" ${known_windows:+-e "$known_windows"}; }
 has_other_window() { [ -n "$(other_windows)" ]; }
 has_no_other_window() { [ -z "$(other_windows)" ]; }
 
@@ -172,6 +179,7 @@ if wait_until 60 test -f "$gui/output/velocity.asc" && sleep 0.5 &&
 else
     not_ok "F5 wrote no output or other bytes than velmora-cli run"
 fi
+settle
 shot run
 
 # File > Save keeps the project's relative paths.
@@ -217,6 +225,7 @@ if wait_until 30 test -f "$gui/dem.GRD" && sleep 0.5 && same_bytes "$gui/dem.GRD
 else
     not_ok "Tools > Change format file wrote no file or other bytes than velmora-cli convert"
 fi
+settle
 shot change-format
 
 # An empty project: F5 shows the error box, Return closes it.
