@@ -19,7 +19,8 @@ struct control_place {
 // bar included.
 inline constexpr twip_rect main_client_area = {0, 0, 9210, 9225};
 
-inline constexpr std::array<control_place, 42> main_window_places = {{
+// Sized by its entries, so that a new control is one more line.
+inline constexpr auto main_window_places = std::to_array<control_place>({
     {"tbToolBar", -1, {0, 0, 9210, 420}},
     {"Label1", -1, {120, 480, 3975, 255}},
     // The DEM's coordinate system, right of its caption.
@@ -64,7 +65,7 @@ inline constexpr std::array<control_place, 42> main_window_places = {{
     {"sbStatusBar", -1, {0, 8775, 9210, 450}},
     {"dlgCommonDialog", -1, {0, 0, 0, 0}},
     {"imprimantes", -1, {0, 0, 0, 0}},
-}};
+});
 
 // The place of a control; a zero rectangle for a name not in the table.
 constexpr twip_rect place_of(std::string_view name, int index = -1) {
