@@ -109,7 +109,12 @@ start_program() {
 }
 
 # There is no window manager: the test gives the focus a user's click would.
-focus_main() { xdotool windowfocus --sync "$main_window" 2>/dev/null; }
+# The main window comes on top of others (a map a run opened), as a click
+# on it would bring it there.
+focus_main() {
+    xdotool windowraise "$main_window" 2>/dev/null
+    xdotool windowfocus --sync "$main_window" 2>/dev/null
+}
 
 # Waits for the dialog the last input opened and gives it the focus; its id
 # goes to $dialog.
@@ -141,6 +146,8 @@ click_control() { # left top width height (twips)
     local height menu_bar
     height=$(xdotool getwindowgeometry "$main_window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
     menu_bar=$((height - client_height))
+    focus_main
+    sleep 0.2
     xdotool mousemove --window "$main_window" $((($1 + $3 / 2) / 15)) $((menu_bar + ($2 + $4 / 2) / 15))
     xdotool click 1
 }
