@@ -47,13 +47,13 @@ std::string output_type_text(const project_parameters& p) {
 std::string direction_text(const project_parameters& p) {
     switch (p.angle_option) {
         case 1:
-            return "within " + fixed(p.range_direction, 1) + "\u00b0 of azimuth " +
+            return "direction within " + fixed(p.range_direction, 1) + "\u00b0 of azimuth " +
                    fixed(p.direction_angle, 1) + "\u00b0";
         case 2:
-            return "within " + fixed(p.range_direction, 1) +
+            return "direction within " + fixed(p.range_direction, 1) +
                    "\u00b0 of each source cell's direction";
         default:
-            return "no limit";
+            return "no direction limit";
     }
 }
 
@@ -70,8 +70,8 @@ std::string sight_text(const project_parameters& p) {
 
 std::vector<std::string> run_caption(const project_parameters& p) {
     std::vector<std::string> lines;
-    lines.push_back("Cone slope " + fixed(p.cone_angle, 1) + "\u00b0, direction " +
-                    direction_text(p) + ", output: " + output_type_text(p) +
+    lines.push_back("Cone slope " + fixed(p.cone_angle, 1) + "\u00b0, " + direction_text(p) +
+                    ", output: " + output_type_text(p) +
                     (p.method >= 2 && p.method <= 3 ? ", speed factor " + fixed(p.speed_factor, 2)
                                                     : std::string()) +
                     ", " +

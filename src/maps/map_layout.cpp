@@ -9,7 +9,6 @@ namespace velmora {
 namespace {
 
 constexpr double base_width = 1600;
-constexpr int automatic_frame = 1200;
 
 std::string exact(double v) {
     char text[40];
@@ -53,13 +52,15 @@ void fit_cells(int cols, int rows, int room_x, int room_y, map_layout& l) {
 
 }  // namespace
 
-map_layout layout_map(const prepared_map& map, int width) {
+map_layout layout_map(const prepared_map& map, int width, int automatic_side) {
     map_layout l;
     const int cols = std::max(1, map.header.ncols);
     const int rows = std::max(1, map.header.nrows);
     if (width <= 0) {
-        // Automatic: about 1200 pixels for the grid's longer side, text at its base size.
-        fit_cells(cols, rows, automatic_frame, automatic_frame, l);
+        // Automatic: about automatic_side pixels for the grid's longer side,
+        // text at its base size.
+        const int side = std::max(1, automatic_side);
+        fit_cells(cols, rows, side, side, l);
         const int frame_w = (cols * l.num + l.den - 1) / l.den;
         width = std::max(1000, frame_w + 450);
         l.unit = 1;

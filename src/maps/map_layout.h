@@ -28,8 +28,11 @@ struct map_layout {
     bool cell_at(double x, double y, int nrows, int ncols, int& row, int& col) const;
 };
 
-// width 0 sizes the page to the grid: about 1200 pixels for its longer side.
-map_layout layout_map(const prepared_map& map, int width);
+// width 0 sizes the page to the grid: about automatic_side pixels for its
+// longer side, the text at its base size (a smaller side makes the text the
+// larger part of the page).
+inline constexpr int automatic_map_side = 1200;
+map_layout layout_map(const prepared_map& map, int width, int automatic_side = automatic_map_side);
 
 // The six lines of the world file (.pgw) of a PNG drawn with this layout:
 // pixel sizes and the map coordinates of the centre of the upper-left pixel.

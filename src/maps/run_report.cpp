@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -51,8 +52,9 @@ QByteArray png_of(const QImage& image) {
     return bytes;
 }
 
-// Bars of the histogram's cells, labelled at both ends of the value range.
-QImage histogram_picture(const value_statistics& s, const std::string& unit) {
+// Bars of the histogram's cells over the value axis, with round values
+// along it and the largest count at the top of the count axis.
+QImage histogram_picture(const value_statistics& s, const std::string& heading) {
     QImage image(720, 300, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -60,7 +62,7 @@ QImage histogram_picture(const value_statistics& s, const std::string& unit) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(14);
     p.setFont(font);
-    const QRectF area(60, 20, 640, 230);
+    const QRectF area(70, 20, 630, 230);
     std::size_t most = 1;
     for (const histogram_bin& b : s.histogram) most = std::max(most, b.cells);
     const double w = area.width() / std::max<std::size_t>(1, s.histogram.size());
@@ -72,15 +74,30 @@ QImage histogram_picture(const value_statistics& s, const std::string& unit) {
     p.setPen(Qt::black);
     p.drawLine(area.bottomLeft(), area.bottomRight());
     p.drawLine(area.bottomLeft(), area.topLeft());
+    const QFontMetricsF fm(font);
+    auto label_below = [&](double x, const QString& label) {
+        p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
+        const double half = fm.horizontalAdvance(label) / 2;
+        p.drawText(QPointF(std::clamp(x - half, 0.0, image.width() - 2 * half), area.bottom() + 20),
+                   label);
+    };
     const int decimals = label_decimals(s.minimum, s.maximum);
-    p.drawText(QPointF(area.left(), area.bottom() + 20),
-               QString::fromStdString(fixed(s.minimum, decimals)));
-    const QString high = QString::fromStdString(fixed(s.maximum, decimals) + " " + unit);
-    p.drawText(QPointF(area.right() - p.fontMetrics().horizontalAdvance(high), area.bottom() + 20),
-               high);
-    p.drawText(QPointF(4, area.top() + 10), QString::number(static_cast<qulonglong>(most)));
+    label_below(area.left(), QString::fromStdString(fixed(s.minimum, decimals)));
+    label_below(area.right(), QString::fromStdString(fixed(s.maximum, decimals)));
+    if (s.maximum > s.minimum) {
+        const double span = s.maximum - s.minimum;
+        for (const double v : nice_ticks(s.minimum, s.maximum, 6))
+            if (v - s.minimum > 0.1 * span && s.maximum - v > 0.1 * span)
+                label_below(area.left() + (v - s.minimum) / span * area.width(),
+                            QString::fromStdString(fixed(v, decimals)));
+    }
+    const QString top = QString::number(static_cast<qulonglong>(most));
+    p.drawText(QPointF(area.left() - 6 - fm.horizontalAdvance(top), area.top() + 5), top);
+    p.drawText(
+        QPointF(area.left() - 6 - fm.horizontalAdvance(QStringLiteral("0")), area.bottom() + 5),
+        QStringLiteral("0"));
     p.drawText(QPointF(area.left(), area.bottom() + 42),
-               QStringLiteral("cells per class of value"));
+               QString::fromStdString(heading) + QStringLiteral(" \u2014 cells in each class"));
     return image;
 }
 
@@ -116,8 +133,14 @@ QString parameters_table(const project_parameters& p) {
                  escaped("on: the ground between a source and a cell stays below their sight "
                          "line plus a tolerance of " +
                          fixed(p.line_of_sight_tolerance, 2) + " m"));
-    t += row("Mean block mass", escaped(fixed(p.mean_block_mass, 1) + " kg"));
-    t += row("Speed factor", escaped(fixed(p.speed_factor, 3)));
+    // The mass counts for energies only, the speed factor for velocities and
+    // energies; a reader should not wonder what a mass of 0 kg did to a reach.
+    t += row("Mean block mass", escaped(fixed(p.mean_block_mass, 1) + " kg" +
+                                        (p.method == 2 ? "" : " (not used: energies only)")));
+    t += row("Speed factor", escaped(fixed(p.speed_factor, 3) +
+                                     (p.method == 2 || p.method == 3
+                                          ? ""
+                                          : " (not used: velocities and energies only)")));
     t += row("Output file", escaped(p.output_file_name));
     return t + "</table>\n";
 }
@@ -175,9 +198,11 @@ QString statistics_table(const value_statistics& s, map_quantity q) {
 
 // The report as HTML; the pictures' sources are given (data URLs for a
 // self-contained file, resource names for the PDF).
+// The map is shown map_width pixels wide; 0 leaves it at its own width, no
+// wider than the page.
 QString report_html(const report_request& r, const std::vector<input_file>& files,
                     const value_statistics& s, map_quantity q, const QString& map_source,
-                    const QString& histogram_source) {
+                    const QString& histogram_source, int map_width) {
     QString h =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
         escaped("VELMORA report: " + r.project.comment) +
@@ -192,8 +217,9 @@ QString report_html(const report_request& r, const std::vector<input_file>& file
     h += "<h2>Parameters</h2>\n" + parameters_table(r.project);
     h += "<h2>Input files</h2>\n" + inputs_table(files);
     h += "<h2>Run</h2>\n" + run_table(r.run);
-    h += "<h2>Map</h2>\n<p><img src=\"" + map_source +
-         "\" width=\"640\" alt=\"map of the result\"></p>\n";
+    h += "<h2>Map</h2>\n<p><img src=\"" + map_source + "\"" +
+         (map_width > 0 ? " width=\"" + QString::number(map_width) + "\"" : QString()) +
+         " alt=\"map of the result\"></p>\n";
     h += "<h2>Statistics of the result</h2>\n<p>" + escaped(quantity_heading(q)) +
          ", over the reached cells only.</p>\n" + statistics_table(s, q);
     if (q != map_quantity::reach && s.cells > 0)
@@ -202,7 +228,9 @@ QString report_html(const report_request& r, const std::vector<input_file>& file
     return h;
 }
 
-QByteArray pdf_of(const QString& html, const QByteArray& map_png, const QByteArray& histogram_png) {
+// html_of(width) gives the report with its map that many pixels wide.
+template <class Html>
+QByteArray pdf_of(Html html_of, const QByteArray& map_png, const QByteArray& histogram_png) {
     QTextDocument document;
     QImage map_image;
     map_image.loadFromData(map_png, "PNG");
@@ -211,7 +239,6 @@ QByteArray pdf_of(const QString& html, const QByteArray& map_png, const QByteArr
     document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("map.png")), map_image);
     document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("histogram.png")),
                          histogram);
-    document.setHtml(html);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -221,6 +248,9 @@ QByteArray pdf_of(const QString& html, const QByteArray& map_png, const QByteArr
         writer.setResolution(144);
         writer.setTitle(QStringLiteral("VELMORA report"));
         writer.setCreator(QStringLiteral("VELMORA"));
+        // The map as wide as the page's text allows, never enlarged.
+        const int room = writer.width() - 2 * static_cast<int>(document.documentMargin()) - 8;
+        document.setHtml(html_of(std::min(map_image.width(), room)));
         document.setPageSize(QSizeF(writer.width(), writer.height()));
         document.print(&writer);
     }
@@ -251,10 +281,12 @@ command_status make_report(platform& ui, const report_request& r) {
         ui.show_message(prepared.error, message_icon::critical);
         return command_status::stopped;
     }
-    const QByteArray map_bytes = map_png(prepared.map, layout_map(prepared.map, 0));
+    // A smaller frame than a map of its own, so that the legend and the
+    // coordinates stay readable at the width of a page.
+    const QByteArray map_bytes = map_png(prepared.map, layout_map(prepared.map, 0, 640));
     const value_statistics s =
         statistics_of(inputs->result.values, inputs->result.header, cell_kind_of(inputs->quantity));
-    const QByteArray histogram = png_of(histogram_picture(s, quantity_unit(inputs->quantity)));
+    const QByteArray histogram = png_of(histogram_picture(s, quantity_heading(inputs->quantity)));
 
     std::vector<input_file> files;
     if (inputs->dem) files.push_back({"DEM", request.dem, &inputs->dem->header});
@@ -262,14 +294,17 @@ command_status make_report(platform& ui, const report_request& r) {
     files.push_back({"Result", request.result, &inputs->result.header});
     QByteArray bytes;
     if (pdf) {
-        bytes = pdf_of(report_html(r, files, s, inputs->quantity, QStringLiteral("map.png"),
-                                   QStringLiteral("histogram.png")),
-                       map_bytes, histogram);
+        bytes = pdf_of(
+            [&](int map_width) {
+                return report_html(r, files, s, inputs->quantity, QStringLiteral("map.png"),
+                                   QStringLiteral("histogram.png"), map_width);
+            },
+            map_bytes, histogram);
     } else {
         const QString html =
             report_html(r, files, s, inputs->quantity,
                         "data:image/png;base64," + QString::fromLatin1(map_bytes.toBase64()),
-                        "data:image/png;base64," + QString::fromLatin1(histogram.toBase64()));
+                        "data:image/png;base64," + QString::fromLatin1(histogram.toBase64()), 0);
         bytes = html.toUtf8();
     }
     file_replacement file;
