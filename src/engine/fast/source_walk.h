@@ -7,6 +7,7 @@
 #include "engine/fast/cone_window.h"
 #include "engine/fast/fast_cone_inputs.h"
 #include "engine/fast/followed_source.h"
+#include "engine/fast/largest_contribution.h"
 #include "engine/fast/record_marked_angles.h"
 #include "engine/fast/source_reach.h"
 
@@ -93,15 +94,16 @@ class source_walk {
         if constexpr (counting) ++tally_.counts.blocks_tested;
         if (!within_reach(nearest(cells), reach)) return;
         if (level == 0) {
-            test_strip(row, col, cells.cols, reach);
+            test_strip(row, col, cells.cols, reach, blocks.at(row, col));
         } else {
             visit_children(level, row, col);
         }
     }
 
     // Cells `cols` of target row m, whose strip `strip` holds no cell lower
-    // than allows `reach`.
-    void test_strip(std::int32_t m, std::int32_t strip, cell_span cols, double reach) {
+    // than `lowest`, which allows `reach`.
+    void test_strip(std::int32_t m, std::int32_t strip, cell_span cols, double reach,
+                    float lowest) {
         const grid_header& h = in_.header;
         pair_.delta_y = cell_offset(m, row_, h.dy);
         // Only the chord of the row within reach can hold cells that pass.
@@ -115,6 +117,12 @@ class source_walk {
         float* sums = in_.work.sums.row(m);
         if (in_.setup.mode == cone_mode::reach_angle &&
             all_at_least(sums, cols, steepness_bound(reach, in_.setup.k, nearest({{m, m}, cols}))))
+            return;
+        // A segment whose every cell holds more than the source can give it.
+        if (keeps_largest(in_.setup.mode) &&
+            all_at_least(sums, cols,
+                         largest_contribution_bound(in_.setup.mode, pair_.zs, pair_.k,
+                                                    nearest({{m, m}, cols}), lowest)))
             return;
         const bool reach_mode = in_.setup.mode == cone_mode::reach;
         std::int32_t* contributions =
