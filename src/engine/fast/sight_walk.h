@@ -1,7 +1,10 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
+#include "engine/fast/sight_path_rows.h"
 #include "engine/line_of_sight.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
@@ -11,13 +14,22 @@ namespace velmora {
 // The line-of-sight rule of line_of_sight.h for one source and its targets
 // one after another, giving the very answers of clear_sight_reference with
 // less work:
-// - the path is walked row by row, each row's cells found from the path's
-//   inequality by whole-number division instead of tried one by one, from
-//   the source outwards, and the walk ends at the first cell that blocks;
 // - the cell that blocked the last target is remembered and tried first:
 //   targets behind the same ridge usually have it on their path, and when it
 //   lies on the path (the same whole-number test) and blocks (the same
-//   height arithmetic) the answer is the one the full walk would give.
+//   height arithmetic) the answer is the one the full walk would give;
+// - otherwise the path is walked row by row from the source outwards, each
+//   row's cells found by sight_path_rows, and the walk ends at the first
+//   cell that blocks;
+// - a cell is first held against a cheaper height without the division,
+//   t' = a·(dx·u·dx / length²) + b·(dy·v·dy / length²), and only ground
+//   above that height less a margin is put to the rule itself. Every path
+//   cell lies in the rectangle of the two ends, so its true projection is
+//   within 0..1 and needs no clamp, and the rule's t and t' lie within 4.2
+//   and 4.1 units of rounding (2^-53) of it; the two heights differ by less
+//   than 16·2^-53·(|zs| + |rise| + |tolerance|); the margin is 1e-13 times
+//   that sum, several hundred times more, and no ground above the rule's
+//   height is ever passed over.
 class sight_walk {
   public:
     sight_walk(const value_grid& dem, const grid_header& header, double tolerance, std::int32_t row,
@@ -35,24 +47,28 @@ class sight_walk {
             on_sight_path(blocker_a_, blocker_b_, u, v) && blocks(line, blocker_a_, blocker_b_)) {
             return false;
         }
-        const std::int32_t step = v < 0 ? -1 : 1;
-        const std::int32_t rows = v < 0 ? -v : v;
-        for (std::int32_t i = 0; i <= rows; ++i) {
-            const std::int32_t b = i * step;
-            std::int32_t first = 0;
-            std::int32_t last = 0;
-            path_cells_of_row(u, v, b, first, last);
+        const double per_col = header_.dx * line.qx / line.length2;
+        const double per_row = header_.dy * line.qy / line.length2;
+        const double margin =
+            1e-13 * (std::fabs(line.zs) + std::fabs(line.rise) + std::fabs(line.tolerance));
+        const bool forward = u >= 0;
+        for (sight_path_rows rows(u, v); !rows.done(); rows.next()) {
+            const std::int32_t b = rows.b();
+            const std::int32_t first = rows.first();
+            const std::int32_t last = rows.last();
+            const float* ground = dem_.row(row_ + b) + col_;
+            const double along_row = static_cast<double>(b) * per_row;
             // From the source outwards along the row.
-            const bool forward = u >= 0;
             for (std::int32_t n = 0; n <= last - first; ++n) {
                 const std::int32_t a = forward ? first + n : last - n;
-                if (is_end(a, b, u, v)) continue;
-                if (blocks(line, a, b)) {
-                    has_blocker_ = true;
-                    blocker_a_ = a;
-                    blocker_b_ = b;
-                    return false;
-                }
+                const double t = along_row + static_cast<double>(a) * per_col;
+                const double rough = (line.zs + t * line.rise) + line.tolerance;
+                if (!(static_cast<double>(ground[a]) > rough - margin)) continue;
+                if (is_end(a, b, u, v) || !blocks(line, a, b)) continue;
+                has_blocker_ = true;
+                blocker_a_ = a;
+                blocker_b_ = b;
+                return false;
             }
         }
         return true;
@@ -66,31 +82,6 @@ class sight_walk {
     bool blocks(const sight_line& line, std::int32_t a, std::int32_t b) const {
         const double height = sight_height(line, a, b, header_.dx, header_.dy);
         return blocks_sight(dem_(row_ + b, col_ + a), header_.nodata, height);
-    }
-
-    static std::int64_t floor_div(std::int64_t n, std::int64_t d) {
-        const std::int64_t q = n / d;
-        return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
-    }
-    static std::int64_t ceil_div(std::int64_t n, std::int64_t d) { return -floor_div(-n, d); }
-
-    // The columns a of path row b: between 0 and u, and with
-    // -w <= 2·(v·a - u·b) <= w, w = |u| + |v|, as on_sight_path says.
-    static void path_cells_of_row(std::int32_t u, std::int32_t v, std::int32_t b,
-                                  std::int32_t& first, std::int32_t& last) {
-        std::int64_t lo = std::min(0, u);
-        std::int64_t hi = std::max(0, u);
-        if (v != 0) {
-            // With v < 0 the inequality holds for -v, -b alike.
-            const std::int64_t vv = v < 0 ? -static_cast<std::int64_t>(v) : v;
-            const std::int64_t bb = v < 0 ? -static_cast<std::int64_t>(b) : b;
-            const std::int64_t w = std::llabs(static_cast<std::int64_t>(u)) + vv;
-            const std::int64_t centre = 2 * static_cast<std::int64_t>(u) * bb;
-            lo = std::max(lo, ceil_div(centre - w, 2 * vv));
-            hi = std::min(hi, floor_div(centre + w, 2 * vv));
-        }
-        first = static_cast<std::int32_t>(lo);
-        last = static_cast<std::int32_t>(hi);
     }
 
     const value_grid& dem_;
