@@ -15,6 +15,14 @@ command_status run_steps(program_state& state, platform& ui) {
     release_run_grids(state);
     if (!load_sources_over_dem(state, ui)) return command_status::stopped;
 
+    // A folder where the output cannot be created is found before the work,
+    // with the message the write would give.
+    if (!output_can_be_created(ui, state.parameters.output_file_name)) {
+        ui.end_progress();
+        release_run_grids(state);
+        return command_status::not_written;
+    }
+
     compute_cones(state.dem_values, state.result_header, state.source_grid, state.result_grid,
                   cone_parameters_of(state.parameters), ui, state.engine);
 

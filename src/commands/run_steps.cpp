@@ -67,6 +67,11 @@ void release_command_grids(program_state& state) {
     return true;
 }
 
+bool output_can_be_created(platform& ui, const std::string& path) {
+    grid_output probe;  // its temporary goes with it
+    return open_for_output(ui, path, probe) == 0;
+}
+
 command_status write_result(program_state& state, platform& ui, const std::string& path,
                             int value_decimals) {
     int format = grid_format_of(path);

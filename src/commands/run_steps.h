@@ -25,6 +25,10 @@ void release_command_grids(program_state& state);
 // Throws std::bad_alloc when a grid cannot be allocated.
 [[nodiscard]] bool load_sources_over_dem(program_state& state, platform& ui);
 
+// Creates and removes a temporary beside path, as the write would: false
+// (the write's message shown) when the output could not be created there.
+[[nodiscard]] bool output_can_be_created(platform& ui, const std::string& path);
+
 // Writes the result grid under its header to path, in the format its ending
 // names (.asc ESRI, .grd or any other ending Surfer), values with
 // value_decimals decimals. done when written, not_written when the file could

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "command_fixture.h"
@@ -136,6 +137,15 @@ TEST(RunCommand, AnOutputFolderThatDoesNotExistStillEndsAndReleases) {
     EXPECT_EQ(run.ui.events().back().what, event::kind::end_progress);
     EXPECT_TRUE(released(run.state.dem_values));
     EXPECT_TRUE(released(run.state.source_grid.codes));
+}
+
+TEST(RunCommand, AnOutputThatCannotBeCreatedStopsTheRunBeforeTheComputation) {
+    run_fixture run(plane_dem, one_source, "missing/out.asc");
+    EXPECT_EQ(run_cone_command(run.state, run.ui), command_status::not_written);
+    ASSERT_EQ(run.ui.messages().size(), 1u);
+    EXPECT_EQ(run.ui.messages()[0].text, std::generic_category().message(ENOENT));
+    EXPECT_FALSE(run.showed("Nb line: 0 / 4"));
+    EXPECT_FALSE(std::filesystem::exists(run.dir.file("missing")));
 }
 
 TEST(RunCommand, RefusedFieldsAndSourcesEndTheRunWithTheirMessages) {
