@@ -154,6 +154,44 @@ click_control() { # left top width height (twips)
 
 same_bytes() { cmp -s "$1" "$2"; }
 
+retry() { # times command...
+    local times=$1
+    shift
+    while [ "$times" -gt 0 ]; do
+        if "$@"; then return 0; fi
+        times=$((times - 1))
+    done
+    return 1
+}
+
+# Processor time the program has used, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+ticks_per_second=$(getconf CLK_TCK)
+# True when the program computes: more than half a second of processor time
+# in the next second.
+computing() {
+    local before
+    before=$(cpu_ticks)
+    sleep 1
+    [ $(($(cpu_ticks) - before)) -gt $((ticks_per_second / 2)) ]
+}
+idle() { ! computing; }
+
+# Keys that come while a command still ends (on a loaded machine) are thrown
+# away as the window intends: the keys are pressed again every 3 s until the
+# condition holds, at most $1 seconds.
+press_until() { # seconds "keys" condition...
+    local rounds=$(($1 / 3)) keys=$2
+    shift 2
+    while [ "$rounds" -gt 0 ]; do
+        # shellcheck disable=SC2086
+        xdotool key $keys
+        if wait_until 3 "$@"; then return 0; fi
+        rounds=$((rounds - 1))
+    done
+    return 1
+}
+
 # --- the projects --------------------------------------------------------------
 
 gui=$work/gui
@@ -179,8 +217,7 @@ fi
 shot open-project
 
 # F5 runs the project: the same bytes as the batch tool's run.
-xdotool key F5
-if wait_until 60 test -f "$gui/output/velocity.asc" && sleep 0.5 &&
+if press_until 60 F5 test -f "$gui/output/velocity.asc" && sleep 0.5 &&
     same_bytes "$gui/output/velocity.asc" "$batch/output/velocity.asc"; then
     ok "F5 writes the same output as velmora-cli run"
 else
@@ -192,10 +229,13 @@ shot run
 # File > Save keeps the project's relative paths.
 touch -d 2000-01-01 "$gui/alpine.prc"
 rewritten() { [ "$gui/alpine.prc" -nt "$work/display" ]; }
-xdotool key alt+f
-sleep 0.4
-xdotool key s
-if wait_until 10 rewritten && grep -q $'^DTM_filename:\tdem.asc\r$' "$gui/alpine.prc" &&
+save_by_menu() {
+    xdotool key alt+f
+    sleep 0.4
+    xdotool key s
+    wait_until 3 rewritten
+}
+if retry 8 save_by_menu && grep -q $'^DTM_filename:\tdem.asc\r$' "$gui/alpine.prc" &&
     grep -q $'^Source_point_file_name:\tsources.asc\r$' "$gui/alpine.prc" &&
     grep -q $'^Output_file:\toutput/velocity.asc\r$' "$gui/alpine.prc"; then
     ok "Save writes the relative paths the project was opened with"
@@ -238,8 +278,7 @@ shot change-format
 # An empty project: F5 shows the error box, Return closes it.
 xdotool key ctrl+n
 sleep 0.5
-xdotool key F5
-if wait_for_dialog; then
+if press_until 30 F5 has_other_window && wait_for_dialog; then
     shot empty-project-error
     xdotool key Return
     if wait_dialog_closed; then ok "Return closes the error box of an empty project"; else not_ok "Return left the error box open"; fi
@@ -296,8 +335,11 @@ window_takes_input() {
 no_temporary_left() { [ -z "$(find "$big" -name '.*.tmp')" ]; }
 
 stop_run() { # how the run is stopped: a key name or "button"
-    xdotool key F5
-    sleep 3
+    if ! press_until 30 F5 computing; then
+        not_ok "F5 did not start the long run"
+        return
+    fi
+    sleep 1
     shot "running-$1"
     if [ "$1" = button ]; then
         click_control 6060 8040 735 375
@@ -307,11 +349,15 @@ stop_run() { # how the run is stopped: a key name or "button"
     local asked
     asked=$(date +%s.%N)
     shot "stopped-$1"
-    if window_takes_input && same_bytes "$big/out.asc" "$work/previous" && no_temporary_left; then
+    if ! window_takes_input; then
+        not_ok "$1 did not stop the run: the window takes no input"
+    elif ! idle; then
+        not_ok "$1 did not stop the run: the program still computes"
+    elif ! same_bytes "$big/out.asc" "$work/previous" || ! no_temporary_left; then
+        not_ok "$1 stopped the run but the previous output changed or a temporary stayed"
+    else
         ok "$1 stops a long run and leaves the previous output as it was" \
             "(window back after $(awk -v a="$asked" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s)"
-    else
-        not_ok "$1 did not stop the run, or the previous output changed"
     fi
 }
 stop_run Escape
