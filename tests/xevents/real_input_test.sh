@@ -164,8 +164,23 @@ retry() { # times command...
     return 1
 }
 
-# Processor time the program has used, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+# Processor time the cone engine's threads have used, in clock ticks: the
+# program's own threads other than the main one, whose event loop also
+# answers the file dialog's folder watching (busy while other programs
+# write to /tmp). On one core the engine runs on the main thread alone.
+cpu_ticks() {
+    if [ "$(nproc)" -eq 1 ]; then
+        awk '{ print $14 + $15 }' "/proc/$app_pid/stat"
+        return
+    fi
+    local main_comm
+    main_comm=$(cat "/proc/$app_pid/comm")
+    for task in /proc/"$app_pid"/task/*; do
+        [ "${task##*/}" = "$app_pid" ] && continue
+        [ "$(cat "$task/comm" 2>/dev/null)" = "$main_comm" ] || continue
+        awk '{ print $14 + $15 }' "$task/stat" 2>/dev/null
+    done | awk '{ sum += $1 } END { print sum + 0 }'
+}
 ticks_per_second=$(getconf CLK_TCK)
 # True when the program computes: more than half a second of processor time
 # in the next second.
@@ -286,7 +301,9 @@ else
     not_ok "F5 on an empty project showed no message"
 fi
 
-# A long run stopped with Escape, then one stopped with the Cancel button:
+# A long run stopped with Escape, then one stopped with the Cancel button
+# (a source on every cell of a steep slope under a flat cone: half a minute
+# on many cores):
 # the previous output stays as it was and the window takes input again.
 big=$work/big
 mkdir -p "$big"
@@ -297,7 +314,7 @@ awk -v n=$cells 'BEGIN {
 }' >"$big/dem.asc"
 awk -v n=$cells 'BEGIN {
     printf "ncols\t%d\nnrows\t%d\nxllcorner\t0.\nyllcorner\t0.\ncellsize\t5.\nNODATA_value\t-9999.\n", n, n
-    for (r = 0; r < n; r++) { line = ""; for (c = 0; c < n; c++) line = line (r < n / 2 ? "1 " : "-9999 "); print line }
+    for (r = 0; r < n; r++) { line = ""; for (c = 0; c < n; c++) line = line "1 "; print line }
 }' >"$big/sources.asc"
 printf 'DTM_filename:\tdem.asc\r\nSource_point_file_name:\tsources.asc\r\nOutput_file:\tout.asc\r\nMethod:\t1\r\nAngle_option:\t0\r\nUse_all_values:\t1\r\nCone_angle:\t20.0\r\n' >"$big/big.prc"
 echo "previous output" >"$big/out.asc"
@@ -312,22 +329,15 @@ if wait_for_dialog; then
     wait_dialog_closed
 fi
 
-# The window takes input again when File > Open project opens its dialog.
-# Keys that come while the work still winds down are thrown away, so the
-# menu is tried again until it answers.
-open_menu_answers() {
-    xdotool key alt+f
-    sleep 0.4
-    xdotool key o
+# The window takes input again when the About box opens (About, unlike
+# Open, leaves the project as it is). Keys that come while the work still
+# winds down are thrown away, so the key is pressed again until it answers.
+about_answers() {
+    xdotool key alt+a
     wait_until 2 has_other_window
 }
 window_takes_input() {
-    local tries=30
-    until open_menu_answers; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        xdotool key Escape
-    done
+    retry 30 about_answers || return 1
     wait_for_dialog
     xdotool key Escape
     wait_dialog_closed
