@@ -69,6 +69,11 @@ bool fill_band(platform& ui, GDALRasterBandH band, grid_row_source& rows, const 
         if (GDALRasterIO(band, GF_Write, 0, top, ncols, count, chunk.data(), ncols, count, type, 0,
                          0) != CE_None)
             return false;
+        // The rows written fill whole blocks (256 high): they go to the file
+        // now, in the order GDAL would flush them at the end, so a grid too
+        // large for the memory (a run cut into tiles) is written in bounded
+        // memory.
+        if (GDALFlushRasterCache(band) != CE_None) return false;
         if (header.nrows > 1)
             ui.show_progress(
                 status, row_gauge(std::min(top + count, header.nrows - 1), header.nrows), true);

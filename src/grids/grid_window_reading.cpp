@@ -3,6 +3,8 @@
 #include "grids/coordinate_system.h"
 #include "grids/data_reading.h"
 #include "grids/field_scanner.h"
+#include "grids/gdal_reading.h"
+#include "grids/gdal_window_reading.h"
 #include "grids/grid_format.h"
 #include "grids/grid_header_reading.h"
 #include "grids/grid_messages.h"
@@ -35,6 +37,10 @@ value_run run_of(const grid_header& header, int format, std::int32_t first_row,
 [[nodiscard]] bool read_grid_window(platform& ui, value_grid& values, grid_header& header,
                                     const std::string& display_name, const std::string& path,
                                     std::int32_t first_row, std::int32_t last_row) {
+    // Rasters that are not text grids go through GDAL, as read_grid takes them.
+    const int named = grid_format_of(path);
+    if (named == geotiff_format || (named == unknown_format && looks_binary(path)))
+        return read_gdal_window(ui, path, display_name, header, values, first_row, last_row) == 0;
     field_scanner file;
     int format = surfer_format;
     if (!read_grid_header(ui, path, header, file, format)) return false;

@@ -24,6 +24,9 @@ namespace velmora {
 // (last_row < first_row) reads the header only. A window beyond the grid's
 // rows is refused with grid_messages::window_outside.
 //
+// A GeoTIFF (or another raster read_grid reads through GDAL) is read by
+// read_gdal_window: only the blocks that hold the rows are decoded.
+//
 // Failures are shown in message boxes and answer false, the values then
 // released; the progress display is left with empty text, gauge 0 and the
 // bar visible.

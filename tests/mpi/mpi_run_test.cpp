@@ -11,8 +11,9 @@
 #include "support/temp_dir.h"
 
 // velmora-mpi under mpirun with 1, 2 and 4 processes against velmora-cli
-// run on the same project: the same bytes in every output type, from ESRI
-// and Surfer inputs; a failing tile named, the previous output kept, and
+// run on the same project: the same bytes in every output type, from ESRI,
+// Surfer and GeoTIFF inputs into text and GeoTIFF outputs; a failing tile
+// named, the previous output kept, and
 // --resume after it giving the same file without computing the finished
 // tiles again.
 
@@ -74,14 +75,15 @@ struct project_choice {
     int angle_option = 0;
     int use_all_values = 0;
     std::string dem = "dem.asc";
+    std::string sources = "sources.asc";
     std::string output = "out.asc";
 };
 
 std::string project_text(const project_choice& p) {
-    return "Comment:\tmpi test\nDTM_filename:\t" + p.dem +
-           "\nSource_point_file_name:\tsources.asc\nOutput_file:\t" + p.output + "\nMethod:\t" +
-           std::to_string(p.method) + "\nAngle_option:\t" + std::to_string(p.angle_option) +
-           "\nUse_all_values:\t" + std::to_string(p.use_all_values) +
+    return "Comment:\tmpi test\nDTM_filename:\t" + p.dem + "\nSource_point_file_name:\t" +
+           p.sources + "\nOutput_file:\t" + p.output + "\nMethod:\t" + std::to_string(p.method) +
+           "\nAngle_option:\t" + std::to_string(p.angle_option) + "\nUse_all_values:\t" +
+           std::to_string(p.use_all_values) +
            "\nCone_angle:\t32.0\nMean_bloc_mass:\t1500.0\nSpeed_factor:\t1.0\nValue_method:\t" +
            std::to_string(p.value_method) + "\nRange_direction:\t40.0\n";
 }
@@ -116,6 +118,13 @@ class mpi_run : public ::testing::Test {
         dir_.write("dem.asc", esri_grid(false));
         dir_.write("dem.grd", surfer_dem());
         dir_.write("sources.asc", esri_grid(true));
+        // The same grids as GeoTIFFs, as velmora-cli writes them.
+        for (const char* name : {"dem", "sources"}) {
+            const std::string asc = dir_.file(std::string(name) + ".asc");
+            const std::string tif = dir_.file(std::string(name) + ".tif");
+            const cli_result r = run_cli({"convert", asc, tif, "--quiet"});
+            ASSERT_EQ(r.code, 0) << r.err;
+        }
     }
     std::string project(const project_choice& p) { return dir_.write("p.prc", project_text(p)); }
     // velmora-cli run's output for the project, the output then removed.
@@ -133,17 +142,26 @@ TEST_F(mpi_run, every_output_type_is_the_one_of_one_process) {
     struct output_case {
         int method, value_method, angle_option, use_all_values;
         const char* dem;
+        const char* sources;
         const char* output;
         std::vector<std::string> tiles;
     };
     const output_case cases[] = {
-        {0, 0, 0, 0, "dem.asc", "out.asc", {}},
-        {1, 0, 0, 0, "dem.asc", "out.asc", {"--tile-rows", "7"}},
-        {1, 0, 2, 1, "dem.grd", "out.grd", {}},
-        {2, 0, 0, 0, "dem.asc", "out.grd", {"--tile-rows", "13"}},
-        {2, 1, 0, 1, "dem.asc", "out.asc", {}},
-        {3, 0, 0, 0, "dem.grd", "out.asc", {"--tile-rows", "1"}},
-        {3, 1, 2, 0, "dem.asc", "out.asc", {"--tile-rows", "30"}},
+        {0, 0, 0, 0, "dem.asc", "sources.asc", "out.asc", {}},
+        {1, 0, 0, 0, "dem.asc", "sources.asc", "out.asc", {"--tile-rows", "7"}},
+        {1, 0, 2, 1, "dem.grd", "sources.asc", "out.grd", {}},
+        {2, 0, 0, 0, "dem.asc", "sources.asc", "out.grd", {"--tile-rows", "13"}},
+        {2, 1, 0, 1, "dem.asc", "sources.asc", "out.asc", {}},
+        {3, 0, 0, 0, "dem.grd", "sources.asc", "out.asc", {"--tile-rows", "1"}},
+        {3, 1, 2, 0, "dem.asc", "sources.asc", "out.asc", {"--tile-rows", "30"}},
+        // GeoTIFF inputs read by windows, GeoTIFF outputs written as the tiles come.
+        {0, 0, 0, 0, "dem.tif", "sources.tif", "out.tif", {"--tile-rows", "7"}},
+        {1, 0, 2, 0, "dem.tif", "sources.tif", "out.tif", {}},
+        {1, 0, 0, 1, "dem.tif", "sources.asc", "out.asc", {"--tile-rows", "1"}},
+        {2, 0, 0, 0, "dem.asc", "sources.tif", "out.tif", {"--tile-rows", "13"}},
+        {2, 1, 2, 1, "dem.tif", "sources.tif", "out.grd", {}},
+        {3, 0, 0, 0, "dem.grd", "sources.tif", "out.tif", {"--tile-rows", "30"}},
+        {3, 1, 0, 0, "dem.tif", "sources.tif", "out.tif", {"--tile-rows", "11"}},
     };
     for (const output_case& c : cases) {
         project_choice p;
@@ -152,13 +170,15 @@ TEST_F(mpi_run, every_output_type_is_the_one_of_one_process) {
         p.angle_option = c.angle_option;
         p.use_all_values = c.use_all_values;
         p.dem = c.dem;
+        p.sources = c.sources;
         p.output = c.output;
         const std::string expected = one_process(p);
-        ASSERT_GT(expected.size(), 1000u);
+        ASSERT_GT(expected.size(), 500u);  // a GeoTIFF of these cells is under 1 kB
         for (const int processes : {1, 2, 4}) {
             const std::string what = "method " + std::to_string(c.method) + "/" +
-                                     std::to_string(c.value_method) + " from " + c.dem + " to " +
-                                     c.output + " on " + std::to_string(processes);
+                                     std::to_string(c.value_method) + " from " + c.dem + " and " +
+                                     c.sources + " to " + c.output + " on " +
+                                     std::to_string(processes);
             const mpi_result r = run_mpi(processes, project(p), c.tiles);
             ASSERT_EQ(r.code, 0) << what << "\n" << r.err;
             EXPECT_EQ(read_bytes(dir_.file(p.output)), expected) << what;
@@ -169,29 +189,34 @@ TEST_F(mpi_run, every_output_type_is_the_one_of_one_process) {
 }
 
 TEST_F(mpi_run, resume_after_a_failed_tile_gives_the_same_file) {
-    project_choice p;
-    p.method = 1;
-    const std::string expected = one_process(p);
-    dir_.write(p.output, "previous");
-    const std::vector<std::string> tiles = {"--tile-rows", "10"};  // 9 tiles
+    for (const char* ending : {"asc", "tif"}) {
+        project_choice p;
+        p.method = 1;
+        p.dem = std::string("dem.") + ending;
+        p.sources = std::string("sources.") + ending;
+        p.output = std::string("out.") + ending;
+        const std::string expected = one_process(p);
+        dir_.write(p.output, "previous");
+        const std::vector<std::string> tiles = {"--tile-rows", "10"};  // 9 tiles
 
-    // Process 1 takes tiles 1, 3, 5 and 7: 1 and 3 are recorded before 5 fails.
-    mpi_result r = run_mpi(2, project(p), tiles, "VELMORA_MPI_FAIL_TILE=5");
-    EXPECT_NE(r.code, 0);
-    EXPECT_NE(r.err.find("tile 5 of 9 (rows 50 to 59): "), std::string::npos) << r.err;
-    EXPECT_EQ(read_bytes(dir_.file(p.output)), "previous");
-    EXPECT_TRUE(std::filesystem::exists(dir_.file(p.output + ".tiles/tile-1.bin")));
+        // Process 1 takes tiles 1, 3, 5 and 7: 1 and 3 are recorded before 5 fails.
+        mpi_result r = run_mpi(2, project(p), tiles, "VELMORA_MPI_FAIL_TILE=5");
+        EXPECT_NE(r.code, 0) << ending;
+        EXPECT_NE(r.err.find("tile 5 of 9 (rows 50 to 59): "), std::string::npos) << r.err;
+        EXPECT_EQ(read_bytes(dir_.file(p.output)), "previous") << ending;
+        EXPECT_TRUE(std::filesystem::exists(dir_.file(p.output + ".tiles/tile-1.bin"))) << ending;
 
-    // Tile 1 is not computed again, so its failure does not happen.
-    r = run_mpi(2, project(p), {"--tile-rows", "10", "--resume"}, "VELMORA_MPI_FAIL_TILE=1");
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(read_bytes(dir_.file(p.output)), expected);
-    EXPECT_FALSE(std::filesystem::exists(dir_.file(p.output + ".tiles")));
+        // Tile 1 is not computed again, so its failure does not happen.
+        r = run_mpi(2, project(p), {"--tile-rows", "10", "--resume"}, "VELMORA_MPI_FAIL_TILE=1");
+        ASSERT_EQ(r.code, 0) << ending << "\n" << r.err;
+        EXPECT_EQ(read_bytes(dir_.file(p.output)), expected) << ending;
+        EXPECT_FALSE(std::filesystem::exists(dir_.file(p.output + ".tiles"))) << ending;
 
-    // Without --resume every tile is computed again.
-    r = run_mpi(2, project(p), tiles, "VELMORA_MPI_FAIL_TILE=1");
-    EXPECT_NE(r.code, 0);
-    EXPECT_NE(r.err.find("tile 1 of 9 (rows 10 to 19): "), std::string::npos) << r.err;
+        // Without --resume every tile is computed again.
+        r = run_mpi(2, project(p), tiles, "VELMORA_MPI_FAIL_TILE=1");
+        EXPECT_NE(r.code, 0) << ending;
+        EXPECT_NE(r.err.find("tile 1 of 9 (rows 10 to 19): "), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(mpi_run, a_refused_tile_is_named_with_its_file_and_the_output_is_kept) {

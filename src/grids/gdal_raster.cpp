@@ -1,0 +1,150 @@
+#include "grids/gdal_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "grids/coordinate_system.h"
+#include "grids/data_bytes.h"
+#include "grids/grid_messages.h"
+#include "grids/markers.h"
+#include "grids/row_gauge.h"
+
+namespace velmora {
+namespace {
+
+namespace text = grid_messages;
+
+// The formats a DEM or a source grid comes in. Formats that refer to other
+// files or to the network (VRT, /vsicurl/) are not opened: a hostile file
+// could otherwise make the program read whatever it names.
+const char* const raster_drivers[] = {"GTiff", "COG",      "HFA",     "EHdr",    "ENVI",
+                                      "GSBG",  "GS7BG",    "USGSDEM", "SRTMHGT", "BT",
+                                      "XYZ",   "PCRaster", "ISG",     nullptr};
+
+// No stream of the compressions a GeoTIFF uses for DEMs inflates by more
+// than this; a raster that declares more cells than its file could hold at
+// that ratio is refused before anything is allocated.
+constexpr double largest_inflation = 4096;
+
+// Rows read from GDAL in one request: 256, or whole blocks of the file when
+// its blocks are lower.
+constexpr int least_rows_per_read = 256;
+
+}  // namespace
+
+gdal_raster::~gdal_raster() {
+    if (dataset_) GDALClose(dataset_);
+}
+
+std::string gdal_raster::open(const std::string& path, grid_header& header) {
+    dataset_ = GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, raster_drivers, nullptr,
+                          nullptr);
+    if (!dataset_) {
+        const std::string why = gdal_.last_error();
+        return "not a raster GDAL can read" + (why.empty() ? "" : " (" + why + ")") + "!";
+    }
+    const int bands = GDALGetRasterCount(dataset_);
+    if (bands != 1)
+        return "the raster has " + std::to_string(bands) +
+               " bands; only single-band rasters are read!";
+    band_ = GDALGetRasterBand(dataset_, 1);
+    if (GDALDataTypeIsComplex(GDALGetRasterDataType(band_)))
+        return "the raster's values are complex numbers!";
+
+    // The declared size, checked before anything is allocated.
+    const std::int64_t ncols = GDALGetRasterXSize(dataset_);
+    const std::int64_t nrows = GDALGetRasterYSize(dataset_);
+    if (ncols < 1 || nrows < 1) return text::esri_size_below_one;
+    const std::int64_t cells = ncols * nrows;
+    if (cells > std::numeric_limits<std::int32_t>::max()) return text::too_many_cells;
+    const double bytes = double(cells) * GDALGetDataTypeSizeBytes(GDALGetRasterDataType(band_));
+    if (bytes > double(data_bytes_of(path)) * largest_inflation) return text::file_too_small;
+
+    double t[6] = {};
+    if (GDALGetGeoTransform(dataset_, t) != CE_None)
+        return "the raster has no geotransform to place it!";
+    if (t[2] != 0 || t[4] != 0) return "the raster is rotated (not north-up)!";
+    if (!(t[1] > 0) || !(t[5] < 0) || !std::isfinite(t[0]) || !std::isfinite(t[3]))
+        return "the raster is not north-up (its rows must run from north to south)!";
+
+    // The record of an ESRI grid with this lower-left corner and cell size.
+    const double dx = t[1];
+    const double dy = -t[5];
+    const double xll = t[0];
+    const double yll = t[3] - double(nrows) * dy;
+    header.tag = "DSAA";
+    header.file_name = path;
+    header.ncols = static_cast<std::int32_t>(ncols);
+    header.nrows = static_cast<std::int32_t>(nrows);
+    header.dx = dx;
+    header.dy = dy;
+    header.xmax = header.ncols * dx + xll - dx * 0.5;
+    header.ymax = header.nrows * dy + yll - dy * 0.5;
+    header.xmin = xll + dx * 0.5;
+    header.ymin = yll + dy * 0.5;
+    int has_nodata = 0;
+    const double nodata = GDALGetRasterNoDataValue(band_, &has_nodata);
+    // A NaN NODATA (common in float rasters) becomes the text grids' -9999.
+    nan_nodata_ = has_nodata && std::isnan(nodata);
+    header.nodata = has_nodata && !nan_nodata_ ? nodata : default_nodata;
+    header.last_header_line = has_nodata ? 5 : 4;
+    const char* wkt = GDALGetProjectionRef(dataset_);
+    header.coordinate_system = wkt && *wkt ? coordinate_system_from(wkt) : "";
+    if (header.coordinate_system.empty()) header.coordinate_system = coordinate_system_beside(path);
+
+    int block_cols = 0;
+    int block_rows = 0;
+    GDALGetBlockSize(band_, &block_cols, &block_rows);
+    if (block_rows > 0) {
+        block_rows_ = block_rows;
+        if (block_rows < least_rows_per_read)
+            rows_per_read_ = (least_rows_per_read + block_rows - 1) / block_rows * block_rows;
+    }
+    return "";
+}
+
+std::string gdal_raster::read_rows(platform& ui, const std::string& status,
+                                   const grid_header& header, std::int32_t first_row,
+                                   std::int32_t last_row, value_grid& values, float& zmin,
+                                   float& zmax) {
+    const float replacement = static_cast<float>(header.nodata);
+    const int ncols = header.ncols;
+    zmax = -1E9f;
+    zmin = 1E10f;
+    std::vector<float> chunk;
+    // GDAL's lines run from the north; row 0 of the grid is the southern one.
+    const int first_line = header.nrows - 1 - last_row;
+    const int end_line = header.nrows - first_row;
+    for (int top = first_line; top < end_line;) {
+        // Requests end on the file's block boundaries.
+        const int count = std::min((top / rows_per_read_ + 1) * rows_per_read_, end_line) - top;
+        chunk.resize(std::size_t(count) * std::size_t(ncols));
+        if (GDALRasterIO(band_, GF_Read, 0, top, ncols, count, chunk.data(), ncols, count,
+                         GDT_Float32, 0, 0) != CE_None)
+            return "the raster's values cannot be read (" + gdal_.last_error() + ")!";
+        // Once a request ends on a block boundary its decoded blocks are not
+        // needed again: a band of a grid too large for the memory is read
+        // without GDAL's cache growing beside it.
+        if ((top + count) % block_rows_ == 0) GDALFlushRasterCache(band_);
+        for (int i = 0; i < count; ++i) {
+            float* cells_of_row = values.row(header.nrows - 1 - (top + i) - first_row);
+            const float* from = chunk.data() + std::size_t(i) * std::size_t(ncols);
+            for (int c = 0; c < ncols; ++c) {
+                float v = from[c];
+                if (std::isnan(v) && nan_nodata_) v = replacement;
+                if (!std::isfinite(v)) return text::value_not_finite;
+                cells_of_row[c] = v;
+                if (v > zmax) zmax = v;
+                if (v < zmin) zmin = v;
+            }
+        }
+        top += count;
+        if (top < end_line)
+            ui.show_progress(status, row_gauge(header.nrows - 1 - top, header.nrows), true);
+    }
+    return "";
+}
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+// Used only inside the grid routines: the one place that holds GDAL's types.
+#include <gdal.h>
+
+#include <cstdint>
+#include <string>
+
+#include "grids/gdal_session.h"
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// A single-band, north-up raster opened through GDAL for reading, with the
+// checks every reader of it makes, whether it reads the whole raster or a
+// band of its rows: the whole read and the row windows so refuse the same
+// files with the same messages.
+class gdal_raster {
+  public:
+    gdal_raster() = default;
+    ~gdal_raster();
+    gdal_raster(const gdal_raster&) = delete;
+    gdal_raster& operator=(const gdal_raster&) = delete;
+
+    // Opens path and fills the header as an ESRI grid of that lattice gives
+    // it (cell centres, NODATA, the coordinate system; zmin and zmax left
+    // for the rows read). Answers the problem (without the file's name) when
+    // the raster is refused, an empty text when it is open.
+    [[nodiscard]] std::string open(const std::string& path, grid_header& header);
+
+    // Reads rows first_row .. last_row (row 0 the southern row) into values,
+    // already sized to them and the columns: values row i holds grid row
+    // first_row + i. A NaN NODATA becomes the header's; any other value that
+    // is not finite is refused. zmin and zmax take the range of the rows
+    // read. Progress with `status` after each run of rows. Answers the
+    // problem or an empty text.
+    [[nodiscard]] std::string read_rows(platform& ui, const std::string& status,
+                                        const grid_header& header, std::int32_t first_row,
+                                        std::int32_t last_row, value_grid& values, float& zmin,
+                                        float& zmax);
+
+  private:
+    gdal_session gdal_;
+    GDALDatasetH dataset_ = nullptr;
+    GDALRasterBandH band_ = nullptr;
+    bool nan_nodata_ = false;
+    int block_rows_ = 1;       // rows of the file's blocks
+    int rows_per_read_ = 256;  // rows of one request, starting on a multiple of it
+};
+
+}  // namespace velmora
