@@ -19,6 +19,7 @@
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
 #include "platform/platform.h"
+#include "quiet_platform.h"
 
 namespace {
 
@@ -27,19 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr int side = 4000;
 
-// A platform that shows nothing.
-class quiet_platform final : public platform {
-  public:
-    void show_message(const std::string&, message_icon, const std::string&) override {}
-    file_choice ask_file(const file_request&) override { return {}; }
-    std::optional<std::string> input_box(const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-    bool file_exists(const std::string&) override { return false; }
-    void show_progress(const std::string&, int, bool) override {}
-    void end_progress() override {}
-};
+using bench::quiet_platform;
 
 struct bench_files {
     fs::path folder;

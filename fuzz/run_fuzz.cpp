@@ -28,21 +28,11 @@
 namespace {
 
 using namespace velmora;
+using fuzzing::bytes_of;
 
 [[noreturn]] void broken(const char* promise) {
     std::fprintf(stderr, "velmora fuzz: the run broke its promise: %s\n", promise);
     std::abort();
-}
-
-std::string bytes_of(const std::string& path) {
-    std::string bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    return bytes;
 }
 
 // The input cut at its first two "@@@" lines: project, DEM, sources.

@@ -60,4 +60,15 @@ void write_file(const std::string& path, const std::uint8_t* data, std::size_t s
     ::close(fd);
 }
 
+std::string bytes_of(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
 }  // namespace velmora::fuzzing

@@ -34,4 +34,7 @@ class scratch_file {
 // Replaces a file's content with the bytes, as scratch_file::write does.
 void write_file(const std::string& path, const std::uint8_t* data, std::size_t size);
 
+// A file's whole content; empty when it cannot be read.
+std::string bytes_of(const std::string& path);
+
 }  // namespace velmora::fuzzing

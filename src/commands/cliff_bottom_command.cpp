@@ -1,5 +1,6 @@
 #include "commands/cliff_bottom_command.h"
 
+#include "commands/run_steps.h"
 #include "commands/tool_memory.h"
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
@@ -16,8 +17,6 @@ namespace velmora {
 namespace {
 
 using namespace source_marks;
-
-constexpr const char* not_same_area_text = " Incopatible DTM and source files: not same areas!";
 
 // From the DEM's dialog to the area check. False when a step ended the
 // command; its message has been shown.

@@ -8,20 +8,14 @@
 #include "grids/grid_format.h"
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
+#include "tools/source_marks.h"
 
 namespace velmora {
 
-namespace {
-
-constexpr std::int32_t source_fill_value = 1;
 // The marks of the border map: only the border cells keep their source code.
-constexpr std::int32_t interior_mark = 0;
-constexpr std::int32_t border_mark = 1;
-constexpr std::int32_t outside_mark = -1;
-
-constexpr const char* not_same_area_text = " Incopatible DTM and source files: not same areas!";
-
-}  // namespace
+using source_marks::border_mark;
+using source_marks::interior_mark;
+using source_marks::outside_mark;
 
 void release_run_grids(program_state& state) {
     state.dem_values.release();
@@ -53,7 +47,7 @@ void release_command_grids(program_state& state) {
         return false;
     }
     if (!join_coordinate_systems(ui, state.dem_header, state.source_header)) return false;
-    if (!prepare_sources(state.source_grid, state.source_header, source_name, source_fill_value,
+    if (!prepare_sources(state.source_grid, state.source_header, source_name, run_source_fill_value,
                          p.angle_option, ui))
         return false;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "commands/program_state.h"
@@ -6,6 +7,12 @@
 #include "platform/platform.h"
 
 namespace velmora {
+
+// A run's source cells get this code unless they carry their own direction.
+inline constexpr std::int32_t run_source_fill_value = 1;
+// The message when the DEM and the source grid do not cover the same area.
+inline constexpr const char* not_same_area_text =
+    " Incopatible DTM and source files: not same areas!";
 
 // The steps the run and the cone envelope command share, over the program's
 // shared grids and the validated project parameters.

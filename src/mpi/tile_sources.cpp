@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/run_steps.h"
 #include "engine/cone_arithmetic.h"
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
@@ -11,20 +12,14 @@
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
 #include "grids/grid_window_reading.h"
+#include "tools/source_marks.h"
 
 namespace velmora::mpi {
-namespace {
 
-// As the run prepares them: every source cell gets code 1 unless it carries
-// its own direction; the border map's marks.
-constexpr std::int32_t source_fill_value = 1;
-constexpr std::int32_t interior_mark = 0;
-constexpr std::int32_t border_mark = 1;
-constexpr std::int32_t outside_mark = -1;
-
-constexpr const char* not_same_area_text = " Incopatible DTM and source files: not same areas!";
-
-}  // namespace
+// As the run prepares them: the run's fill value and the border map's marks.
+using source_marks::border_mark;
+using source_marks::interior_mark;
+using source_marks::outside_mark;
 
 bool read_run_headers(platform& ui, const project_parameters& p, grid_header& source_header) {
     value_grid none;
@@ -59,7 +54,7 @@ bool read_tile_sources(platform& ui, const project_parameters& p, const grid_hea
                           window.last))
         return false;
     header.nrows = window.last - window.first + 1;
-    if (!prepare_sources(area, header, source_name, source_fill_value, p.angle_option, ui))
+    if (!prepare_sources(area, header, source_name, run_source_fill_value, p.angle_option, ui))
         return false;
     if (p.use_all_values == 0) {
         code_grid border_map;
