@@ -170,6 +170,15 @@ int run_distributed(const run_request& request, std::ostream& err) {
               validate_state(state, ui);
     grid_header header;
     ok = ok && read_run_headers(ui, state.parameters, header);
+    // A tile holds only its own rows of the DEM, and a sight line to a source
+    // outside them would cross ground the tile never read.
+    if (ok && state.parameters.line_of_sight != 0) {
+        ui.show_message(state.parameters.project_file_name +
+                            ": the line-of-sight option is not computed across processes; run "
+                            "the project with velmora-cli run",
+                        message_icon::critical, application_title);
+        ok = false;
+    }
     if (!ok) {
         if (job.is_first()) err << ui.take("") << std::flush;
         return 1;

@@ -229,6 +229,16 @@ TEST_F(mpi_run, a_refused_tile_is_named_with_its_file_and_the_output_is_kept) {
         << r.err;
     EXPECT_EQ(read_bytes(dir_.file(p.output)), "previous");
 
+    // Line of sight needs ground beyond a tile's rows: refused, before any tile.
+    dir_.write("dem.asc", esri_grid(false));
+    dir_.write("los.prc", project_text(p) + "Line_of_sight:\t1\n");
+    const mpi_result sight = run_mpi(2, dir_.file("los.prc"));
+    EXPECT_EQ(sight.code, 1);
+    EXPECT_NE(sight.err.find("line-of-sight option is not computed across processes"),
+              std::string::npos)
+        << sight.err;
+    EXPECT_EQ(read_bytes(dir_.file(p.output)), "previous");
+
     // A project the run refuses stops every process before any tile.
     p.dem = "missing.asc";
     const mpi_result refused = run_mpi(2, project(p));
