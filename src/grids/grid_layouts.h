@@ -13,10 +13,12 @@ namespace velmora {
 // open and the status shows "Save file: ". Each answers false when the range
 // check refused a coded grid or a row could not be had (message shown,
 // nothing more written); faults of the output itself are left in
-// output.failed(). Values are written with value_decimals decimals.
+// output.failed(). Values are written with value_decimals decimals. The ESRI
+// rows of a source whose rows are at hand are formatted on `threads` threads
+// (0: the machine's, or one for a small grid); the bytes are the same.
 [[nodiscard]] bool write_esri_layout(platform& ui, const grid_header& header, grid_output& output,
                                      grid_row_source& rows, const std::string& status,
-                                     int value_decimals);
+                                     int value_decimals, int threads = 1);
 [[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& output,
                                        grid_row_source& rows, const std::string& status,
                                        int value_decimals, bool surfer_blanks = false);

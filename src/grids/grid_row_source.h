@@ -12,6 +12,10 @@ class grid_row_source {
   public:
     virtual ~grid_row_source() = default;
     [[nodiscard]] virtual bool in_codes() const = 0;
+    // True when every row can be asked for at any time, from several threads
+    // at once, never fails and stays valid (a grid in memory): the writer may
+    // then format rows in parallel.
+    [[nodiscard]] virtual bool rows_at_hand() const { return false; }
     // The ncols cells of row r; valid until the next call. nullptr when the
     // row cannot be had: the source has shown why, and the writing stops.
     virtual const std::int32_t* code_row(int r) = 0;
@@ -23,6 +27,7 @@ class whole_grid_rows final : public grid_row_source {
   public:
     explicit whole_grid_rows(const coded_grid& grid) : grid_(grid) {}
     [[nodiscard]] bool in_codes() const override { return grid_.ready; }
+    [[nodiscard]] bool rows_at_hand() const override { return true; }
     const std::int32_t* code_row(int r) override { return grid_.codes.row(r); }
     const float* value_row(int r) override { return grid_.values.row(r); }
 

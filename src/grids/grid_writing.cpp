@@ -46,7 +46,8 @@ int write_layout(platform& ui, const grid_header& header, grid_output& output,
                  const grid_write_options& options) {
     bool complete = false;
     if (format == esri_format)
-        complete = write_esri_layout(ui, header, output, rows, status, options.value_decimals);
+        complete = write_esri_layout(ui, header, output, rows, status, options.value_decimals,
+                                     options.threads);
     else if (format == geotiff_format)
         complete = write_geotiff_layout(ui, header, output, rows, status, options.cloud_optimised);
     else
