@@ -49,6 +49,12 @@ void terminal_platform::show_message(const std::string& text, message_icon,
     last_draw_.reset();  // the next progress call redraws the line at once
 }
 
+question_answer terminal_platform::ask_yes_no_cancel(const std::string& text,
+                                                     const std::string& title) {
+    show_message(text, message_icon::question, title);
+    return question_answer::cancel;
+}
+
 file_choice terminal_platform::ask_file(const file_request& request) {
     if (files_.empty()) return {file_choice::outcome::cancelled, {}, {}};
     std::string answer = std::move(files_.front());

@@ -45,6 +45,10 @@ class terminal_platform final : public platform {
     std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
                                          const std::string& default_text) override;
     [[nodiscard]] bool file_exists(const std::string& path) override;
+    // No one answers at a terminal: the question is written as a message and
+    // answered Cancel, so nothing is discarded.
+    [[nodiscard]] question_answer ask_yes_no_cancel(const std::string& text,
+                                                    const std::string& title = {}) override;
     void show_progress(const std::string& text, int position, bool visible) override;
     void end_progress() override;
 

@@ -13,6 +13,9 @@ namespace velmora {
 struct program_state {
     project_parameters parameters;
     window_fields fields;  // the main window's project fields
+    // The fields as the project was last opened, saved or emptied: fields
+    // that differ from these are changes not yet saved.
+    window_fields saved_fields;
 
     grid_header dem_header;
     value_grid dem_values;

@@ -1,6 +1,7 @@
 #include "gui/eraser_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <utility>
@@ -55,19 +56,33 @@ void eraser_window::pointer_moved(QPointF position, int buttons) {
         // The whole block, so that its centre pixel, which saving reads, is reached.
         picture().fill_block(QRect(corner.x, corner.y, pixels_per_cell, pixels_per_cell),
                              qRgb(colour.red, colour.green, colour.blue));
+        unsaved_erasures_ = true;
     }
     set_status_text(pointer_readout(header_, position.x(), position.y()));
 }
 
-void eraser_window::save_grd() {
+bool eraser_window::save_grd() {
     bitmap_description read_description;
     pixel_array read_back;
     if (const dib_status failed =
             get_dib_pixels_with_palette(picture(), read_description, read_back, 8)) {
         ui_.show_message(describe(*failed), message_icon::critical);
-        return;
+        return false;
     }
-    save_erased_grid(ui_, header_, grid_, read_back);
+    const bool written = save_erased_grid(ui_, header_, grid_, read_back);
+    if (written) unsaved_erasures_ = false;
+    return written;
+}
+
+void eraser_window::closeEvent(QCloseEvent* event) {
+    if (unsaved_erasures_) {
+        const question_answer answer = ui_.ask_yes_no_cancel(unsaved_erasures_question);
+        if (answer == question_answer::cancel || (answer == question_answer::yes && !save_grd())) {
+            event->ignore();
+            return;
+        }
+    }
+    grid_scroll_window::closeEvent(event);
 }
 
 void eraser_window::open_another() { open_eraser_window(parentWidget(), ui_); }

@@ -4,6 +4,9 @@
 
 namespace velmora {
 
+inline constexpr const char* unsaved_erasures_question =
+    "The erased points have not been saved.\nSave them?";
+
 // The point-eraser window (frscroll): a source-point grid as a picture of its
 // angle codes. Moving the pointer with the left button paints cells white
 // (erased), with the right button blue (kept); "Save GRD" takes the white
@@ -19,14 +22,19 @@ class eraser_window final : public grid_scroll_window {
     const coded_grid& grid() const { return grid_; }
 
     // The File menu: "Save GRD", "Open" (a further eraser window) and "Close".
-    void save_grd();
+    // save_grd answers whether the grid was written.
+    bool save_grd();
     void open_another();
 
   protected:
     void pointer_moved(QPointF position, int buttons) override;
+    // Erasures not yet saved: asks whether to save them, and stays open on
+    // Cancel or when the save did not write the grid.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     coded_grid grid_;
+    bool unsaved_erasures_ = false;  // cells painted since the window opened or saved
 };
 
 // Opens a new eraser window owned by owner: loads it, shows it modeless when

@@ -164,6 +164,7 @@ frmmain::frmmain(platform* injected, QWidget* parent) : QMainWindow(parent), blo
     imprimantes_->setPageOrientation(QPageLayout::Portrait);
     printer_dialog_ = show_printer_dialog;
     load();
+    remember_saved_fields();
 }
 
 frmmain::~frmmain() = default;

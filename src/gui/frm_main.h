@@ -121,6 +121,11 @@ class frmmain final : public QMainWindow {
     void show_fields();
 
     void close_other_windows();
+    // The fields as the widgets show them now become the project's saved form.
+    void remember_saved_fields();
+    // Runs a command that drops the project (New, Open, Close) once the user
+    // agreed to lose or save its changes; the fields it leaves count as saved.
+    void run_discarding_command(const std::function<void()>& command);
 
     program_state state_;
     std::unique_ptr<qt_platform> own_platform_;

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "commands/project_commands.h"
+#include "commands/unsaved_project.h"
 #include "file_pickers.h"
 #include "frm_about.h"
 #include "frm_main.h"
@@ -32,28 +33,49 @@ void frmmain::run_command(const std::function<void()>& command, const char* stop
     show_fields();
 }
 
+void frmmain::remember_saved_fields() {
+    read_fields();
+    remember_saved_project(state_);
+}
+
+void frmmain::run_discarding_command(const std::function<void()>& command) {
+    bool went_on = false;
+    run_command([this, &command, &went_on] {
+        if (!may_discard_project(state_, *ui_)) return;
+        went_on = true;
+        command();
+    });
+    // Whatever the command left (an opened project, or the emptied window
+    // after a refused or cancelled open) has nothing to save yet.
+    if (went_on) remember_saved_fields();
+}
+
 void frmmain::mnuFileNew_Click() {
-    run_command([this] { command_new(state_); });
+    run_discarding_command([this] { command_new(state_); });
 }
 
 void frmmain::mnuFileOpen_Click() {
-    run_command([this] { already_shown(command_open(state_, *ui_)); });
+    run_discarding_command([this] { already_shown(command_open(state_, *ui_)); });
 }
 
 void frmmain::open_project_file(const std::string& name) {
-    run_command([this, &name] { already_shown(command_open_file(state_, *ui_, name)); });
+    run_discarding_command([this, &name] { already_shown(command_open_file(state_, *ui_, name)); });
 }
 
 void frmmain::mnuFileClose_Click() {
-    run_command([this] { command_close(state_); });
+    run_discarding_command([this] { command_close(state_); });
 }
 
 void frmmain::mnuFileSave_Click() {
-    run_command([this] { already_shown(command_save(state_, *ui_)); });
+    bool saved = false;
+    run_command([this, &saved] { saved = command_save(state_, *ui_) == command_status::done; });
+    if (saved) remember_saved_fields();
 }
 
 void frmmain::mnuFileSaveAs_Click() {
-    run_command([this] { already_shown(command_save_as(state_, *ui_)); });
+    bool saved = false;
+    run_command([this, &saved] { saved = command_save_as(state_, *ui_) == command_status::done; });
+    if (saved) remember_saved_fields();
 }
 
 void frmmain::mnuFilePrint_Click() {
@@ -64,6 +86,9 @@ void frmmain::mnuFilePrint_Click() {
 }
 
 void frmmain::menu_quit_Click() {
+    bool may_quit = false;
+    run_command([this, &may_quit] { may_quit = may_discard_project(state_, *ui_); });
+    if (!may_quit) return;
     // Ends the program at once: no window gets its closing steps and no
     // setting is written.
     quitting_ = true;

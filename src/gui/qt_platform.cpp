@@ -63,6 +63,23 @@ void qt_platform::show_message(const std::string& text, message_icon icon,
     box.exec();
 }
 
+question_answer qt_platform::ask_yes_no_cancel(const std::string& text, const std::string& title) {
+    QMessageBox box(QMessageBox::Question, title_or_application(title), qt_lines(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
+    box.setObjectName(QStringLiteral("unsaved_question"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return question_answer::yes;
+        case QMessageBox::No:
+            return question_answer::no;
+        default:
+            return question_answer::cancel;
+    }
+}
+
 QFileDialog& qt_platform::common_dialog() {
     if (dialog_.isNull()) {
         dialog_ = new QFileDialog(owner_);

@@ -20,6 +20,9 @@ struct file_request {
     std::string proposed_name;
 };
 
+// The user's answer to a question with Yes, No and Cancel buttons.
+enum class question_answer { yes, no, cancel };
+
 struct file_choice {
     enum class outcome { chosen, cancelled, failed };
     outcome result = outcome::cancelled;
@@ -42,6 +45,14 @@ class platform : public progress_sink {
                                                  const std::string& title,
                                                  const std::string& default_text) = 0;
     [[nodiscard]] virtual bool file_exists(const std::string& path) = 0;
+    // A modal question with Yes, No and Cancel buttons. A platform that has
+    // no one to ask answers cancel, which keeps what the question is about.
+    [[nodiscard]] virtual question_answer ask_yes_no_cancel(const std::string& text,
+                                                            const std::string& title = {}) {
+        static_cast<void>(text);
+        static_cast<void>(title);
+        return question_answer::cancel;
+    }
 };
 
 }  // namespace velmora

@@ -46,6 +46,25 @@ std::optional<std::string> scripted_platform::input_box(const std::string& promp
     return answer;
 }
 
+void scripted_platform::answer_question(question_answer answer) { questions_.push_back(answer); }
+
+question_answer scripted_platform::ask_yes_no_cancel(const std::string& text,
+                                                     const std::string& title) {
+    events_.push_back({event::kind::question, text, title.empty() ? application_title : title,
+                       message_icon::question});
+    if (questions_.empty()) return question_answer::cancel;
+    const question_answer answer = questions_.front();
+    questions_.pop_front();
+    return answer;
+}
+
+std::vector<std::string> scripted_platform::question_texts() const {
+    std::vector<std::string> texts;
+    for (const event& e : events_)
+        if (e.what == event::kind::question) texts.push_back(e.text);
+    return texts;
+}
+
 bool scripted_platform::file_exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);

@@ -12,7 +12,7 @@ namespace velmora {
 class scripted_platform final : public platform {
   public:
     struct event {
-        enum class kind { message, file_dialog, input_box, progress, end_progress };
+        enum class kind { message, file_dialog, input_box, question, progress, end_progress };
         kind what;
         std::string text;   // message text, input prompt, progress text
         std::string title;  // message or dialog title
@@ -28,6 +28,8 @@ class scripted_platform final : public platform {
     void fail_file(std::string error);
     void answer_input(std::string text);
     void cancel_input();
+    // Answers the next Yes/No/Cancel question; one with nothing queued is cancelled.
+    void answer_question(question_answer answer);
 
     void show_message(const std::string& text, message_icon icon,
                       const std::string& title = {}) override;
@@ -35,6 +37,8 @@ class scripted_platform final : public platform {
     std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
                                          const std::string& default_text) override;
     [[nodiscard]] bool file_exists(const std::string& path) override;
+    [[nodiscard]] question_answer ask_yes_no_cancel(const std::string& text,
+                                                    const std::string& title = {}) override;
     void show_progress(const std::string& text, int position, bool visible) override;
     void end_progress() override;
 
@@ -42,17 +46,22 @@ class scripted_platform final : public platform {
     // Only the message boxes, in order.
     std::vector<event> messages() const;
     std::vector<std::string> message_texts() const;
+    // The texts of the questions asked, in order.
+    std::vector<std::string> question_texts() const;
     // The display as it stands after the last call.
     const std::string& status_text() const { return status_; }
     int gauge() const { return gauge_; }
     [[nodiscard]] bool bar_visible() const { return visible_; }
     void clear() { events_.clear(); }
-    [[nodiscard]] bool script_used_up() const { return files_.empty() && inputs_.empty(); }
+    [[nodiscard]] bool script_used_up() const {
+        return files_.empty() && inputs_.empty() && questions_.empty();
+    }
 
   private:
     std::vector<event> events_;
     std::deque<file_choice> files_;
     std::deque<std::optional<std::string>> inputs_;
+    std::deque<question_answer> questions_;
     std::string status_;
     int gauge_ = 0;
     bool visible_ = false;

@@ -66,20 +66,21 @@ std::optional<source_points> open_source_points(platform& ui) {
     }
 }
 
-void save_erased_grid(platform& ui, grid_header& header, coded_grid& grid,
+bool save_erased_grid(platform& ui, grid_header& header, coded_grid& grid,
                       const pixel_array& read_back) {
     erase_painted_cells(header, read_back, grid.codes);
     header.zmin = -1;
 
     std::string name, title;
     if (!ask_file_name(ui, name, title, save_mode, viewer_file_filter, "grd", viewer_save_title))
-        return;
+        return false;
     int format = grid_format_of(name);
     if (format == unknown_format) format = surfer_format;
     grid_output output;
-    if (open_for_output(ui, name, output) == 0)
-        write_grid(ui, header, std::move(output), grid, title, format);
+    const bool written = open_for_output(ui, name, output) == 0 &&
+                         write_grid(ui, header, std::move(output), grid, title, format) == 0;
     ui.end_progress();
+    return written;
 }
 
 }  // namespace velmora

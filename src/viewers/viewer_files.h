@@ -42,8 +42,9 @@ std::optional<source_points> open_source_points(platform& ui);
 // Erases every source whose block centre reads back white, marks the header's
 // lowest value -1, then asks for a file and writes the codes there (ESRI for
 // a name ending .asc, Surfer otherwise). Cancelling the dialog keeps the
-// erasure in the grid; write failures are shown by the writer.
-void save_erased_grid(platform& ui, grid_header& header, coded_grid& grid,
-                      const pixel_array& read_back);
+// erasure in the grid; write failures are shown by the writer. True when the
+// grid was written.
+[[nodiscard]] bool save_erased_grid(platform& ui, grid_header& header, coded_grid& grid,
+                                    const pixel_array& read_back);
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QtTest>
+#include <filesystem>
 
 #include "grids/grid_reading.h"
 #include "gui/grid_picture.h"
@@ -205,6 +206,58 @@ class eraser_window_test : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
         QVERIFY(second->isVisible());
+    }
+
+    // Closing with erasures not yet saved: the question's answer decides.
+    void closing_with_unsaved_erasures_asks_first() {
+        struct answer_case {
+            question_answer answer;
+            bool save_chosen;  // Yes: the save dialog is answered (else cancelled)
+            bool closed;
+        };
+        const answer_case cases[] = {
+            {question_answer::cancel, false, false},
+            {question_answer::no, false, true},
+            {question_answer::yes, true, true},
+            {question_answer::yes, false, false},
+        };
+        for (const answer_case& c : cases) {
+            opened_eraser eraser;
+            QVERIFY(eraser.window != nullptr);
+            QPointer<eraser_window> window = eraser.window;
+            QTest::mousePress(eraser.picture(), Qt::LeftButton, {}, centre_of(1, 1));
+            QTest::mouseMove(eraser.picture(), centre_of(1, 1));
+            QTest::mouseRelease(eraser.picture(), Qt::LeftButton, {}, centre_of(1, 1));
+            eraser.ui.clear();
+            eraser.ui.answer_question(c.answer);
+            const std::string path = eraser.dir.file("erased.grd");
+            if (c.save_chosen) eraser.ui.answer_file(path);
+            entry(window, "QUIT")->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(eraser.ui.question_texts(),
+                     std::vector<std::string>{unsaved_erasures_question});
+            QCOMPARE(window.isNull(), c.closed);
+            QCOMPARE(std::filesystem::exists(path), c.save_chosen);
+            if (c.save_chosen)
+                QCOMPARE(saved_codes(path), (std::vector<int>{-1, 0, 90, 180, -1, -1}));
+        }
+    }
+
+    void closing_untouched_or_saved_asks_nothing() {
+        for (const bool paint_and_save : {false, true}) {
+            opened_eraser eraser;
+            QPointer<eraser_window> window = eraser.window;
+            if (paint_and_save) {
+                QTest::mousePress(eraser.picture(), Qt::LeftButton, {}, centre_of(1, 1));
+                QTest::mouseMove(eraser.picture(), centre_of(1, 1));
+                QTest::mouseRelease(eraser.picture(), Qt::LeftButton, {}, centre_of(1, 1));
+                static_cast<void>(eraser.save("erased.grd"));
+            }
+            entry(window, "QUIT")->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(window.isNull());
+            QVERIFY(eraser.ui.question_texts().empty());
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "commands/unsaved_project.h"
 #include "gui/frm_main.h"
 #include "gui_test_support.h"
 #include "platform/scripted_platform.h"
@@ -18,6 +19,8 @@ class project_menu_test : public QObject {
     void toolbar_new_empties_the_window_but_keeps_the_project_file();
     void save_refused_by_validation_writes_nothing();
     void open_of_a_faulty_file_leaves_the_window_empty();
+    void dropping_a_changed_project_asks_first();
+    void an_unchanged_project_is_dropped_without_asking();
 };
 
 namespace {
@@ -161,6 +164,7 @@ void project_menu_test::open_of_a_faulty_file_leaves_the_window_empty() {
     frmmain window(&ui);
     fill_window(window, ui, files);
     ui.clear();
+    ui.answer_question(question_answer::no);
     ui.answer_file(faulty);
     named<QAction>(window, "mnuFileOpen")->trigger();
     QCOMPARE(
@@ -169,6 +173,87 @@ void project_menu_test::open_of_a_faulty_file_leaves_the_window_empty() {
     QCOMPARE(ui.messages()[0].title, std::string("Erreur de lecture"));
     QCOMPARE(text_of(window, "comment_txt"), QString());
     QCOMPARE(text_of(window, "Cone_slope"), QString());
+}
+
+void project_menu_test::dropping_a_changed_project_asks_first() {
+    struct answer_case {
+        const char* entry;
+        question_answer answer;
+        bool save_chosen;   // Yes: the save dialog is answered (else cancelled)
+        bool project_kept;  // the typed comment is still in the window
+        bool written;       // the project file was written
+    };
+    const answer_case cases[] = {
+        {"mnuFileNew", question_answer::cancel, false, true, false},
+        {"mnuFileNew", question_answer::no, false, false, false},
+        {"mnuFileNew", question_answer::yes, true, false, true},
+        {"mnuFileNew", question_answer::yes, false, true, false},
+        {"mnuFileClose", question_answer::cancel, false, true, false},
+        {"mnuFileClose", question_answer::no, false, false, false},
+        {"mnuFileClose", question_answer::yes, true, false, true},
+        {"mnuFileOpen", question_answer::cancel, false, true, false},
+        {"mnuFileOpen", question_answer::no, false, false, false},
+        {"mnuFileOpen", question_answer::yes, true, false, true},
+        {"menu_quit", question_answer::cancel, false, true, false},
+        {"menu_quit", question_answer::yes, false, true, false},
+        {"menu_quit", question_answer::yes, true, true, true},
+    };
+    for (const answer_case& c : cases) {
+        const QByteArray label = QByteArray(c.entry) + " answer " +
+                                 QByteArray::number(static_cast<int>(c.answer)) +
+                                 (c.save_chosen ? " saved" : "");
+        project_files files;
+        scripted_platform ui;
+        frmmain window(&ui);
+        fill_window(window, ui, files);
+        ui.clear();
+        ui.answer_question(c.answer);
+        if (c.answer == question_answer::yes && c.save_chosen) ui.answer_file(files.project);
+        // Open's own dialog, after the question, is cancelled: the window is emptied.
+        named<QAction>(window, c.entry)->trigger();
+        QVERIFY2(ui.question_texts() == std::vector<std::string>{unsaved_project_question},
+                 label.constData());
+        QVERIFY2(ui.messages().empty(), label.constData());
+        QVERIFY2((text_of(window, "comment_txt") == QStringLiteral("Slope above the road")) ==
+                     c.project_kept,
+                 label.constData());
+        QVERIFY2(std::filesystem::exists(files.project) == c.written, label.constData());
+        if (c.written)
+            QVERIFY2(read_bytes(files.project).find("Comment:\tSlope above the road\r\n") !=
+                         std::string::npos,
+                     label.constData());
+    }
+}
+
+void project_menu_test::an_unchanged_project_is_dropped_without_asking() {
+    project_files files;
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.show();
+    // A fresh window, a saved project, a reopened one and an emptied one have
+    // nothing to lose.
+    click_tool(window, "New");
+    fill_window(window, ui, files);
+    ui.answer_file(files.project);
+    named<QAction>(window, "mnuFileSave")->trigger();
+    ui.answer_file(files.project);
+    named<QAction>(window, "mnuFileOpen")->trigger();
+    QCOMPARE(text_of(window, "Cone_slope"), QStringLiteral("33.0"));
+    named<QAction>(window, "mnuFileClose")->trigger();
+    named<QAction>(window, "mnuFileNew")->trigger();
+    QVERIFY(ui.question_texts().empty());
+
+    // A change after the reopening is asked about; typing it back is no change.
+    window.open_project_file(files.project);
+    type_into(window, "Cone_slope", "34");
+    named<QAction>(window, "mnuFileClose")->trigger();
+    QCOMPARE(ui.question_texts().size(), std::size_t{1});
+    QCOMPARE(text_of(window, "Cone_slope"), QStringLiteral("34"));
+    type_into(window, "Cone_slope", "33.0");
+    named<QAction>(window, "mnuFileClose")->trigger();
+    QCOMPARE(ui.question_texts().size(), std::size_t{1});
+    QCOMPARE(text_of(window, "Cone_slope"), QString());
+    QVERIFY(ui.script_used_up());
 }
 
 QTEST_MAIN(project_menu_test)

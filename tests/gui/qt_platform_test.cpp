@@ -35,6 +35,7 @@ class qt_platform_test : public QObject {
     void open_dialog_returns_a_typed_name_that_does_not_exist();
     void cancelled_dialog_reports_cancelled();
     void input_box_answers_or_cancels();
+    void question_answers_by_button_and_keys();
     void progress_drives_gauge_and_status_panel();
     void blocked_window_takes_no_click_while_a_command_runs();
 };
@@ -136,6 +137,38 @@ void qt_platform_test::version_caption_takes_major_and_minor() {
     QCOMPARE(version_caption("2.13"), std::string("Version 2.13"));
     QCOMPARE(version_caption("3"), std::string("Version 3.0"));
     QCOMPARE(version_caption(), std::string("Version 1.0"));
+}
+
+void qt_platform_test::question_answers_by_button_and_keys() {
+    window_parts parts;
+    struct answer_case {
+        QMessageBox::StandardButton button;  // NoButton: a key instead
+        Qt::Key key;
+        question_answer expected;
+    };
+    const answer_case cases[] = {
+        {QMessageBox::Yes, Qt::Key_unknown, question_answer::yes},
+        {QMessageBox::No, Qt::Key_unknown, question_answer::no},
+        {QMessageBox::Cancel, Qt::Key_unknown, question_answer::cancel},
+        {QMessageBox::NoButton, Qt::Key_Escape, question_answer::cancel},
+        {QMessageBox::NoButton, Qt::Key_Return, question_answer::yes},
+    };
+    for (const answer_case& c : cases) {
+        QString title, text;
+        when_modal_appears([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box != nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            if (c.button != QMessageBox::NoButton)
+                box->button(c.button)->click();
+            else
+                QTest::keyClick(box, c.key);
+        });
+        QCOMPARE(parts.ui.ask_yes_no_cancel("Changed.\rSave?"), c.expected);
+        QCOMPARE(title, QStringLiteral("VELMORA"));
+        QCOMPARE(text, QStringLiteral("Changed.\nSave?"));
+    }
 }
 
 void qt_platform_test::message_box_has_icon_title_and_lines() {

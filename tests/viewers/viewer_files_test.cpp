@@ -141,7 +141,7 @@ TEST(SaveErasedGrid, WritesTheErasedCodesInTheFormatOfTheName) {
         scripted_platform ui;
         const std::string path = dir.file(name);
         ui.answer_file(path);
-        save_erased_grid(ui, sources.header, sources.grid, painted(sources));
+        static_cast<void>(save_erased_grid(ui, sources.header, sources.grid, painted(sources)));
 
         ASSERT_EQ(ui.events()[0].what, scripted_platform::event::kind::file_dialog);
         const file_request& request = ui.events()[0].request;
@@ -183,7 +183,7 @@ TEST(SaveErasedGrid, CancelledDialogKeepsTheErasureInTheWindow) {
     opened_sources sources = eraser_grid(dir);
     scripted_platform ui;
     ui.cancel_file();
-    save_erased_grid(ui, sources.header, sources.grid, painted(sources));
+    static_cast<void>(save_erased_grid(ui, sources.header, sources.grid, painted(sources)));
     EXPECT_EQ(codes_of(sources.grid.codes), (std::vector<int>{-1, 0, -1, -1, 360, -1}));
     EXPECT_EQ(sources.header.zmin, -1);
     EXPECT_EQ(ui.events().size(), 1u);  // the dialog only: no progress, no end
@@ -194,7 +194,7 @@ TEST(SaveErasedGrid, UnwritableFolderIsReportedAndTheProgressEnded) {
     opened_sources sources = eraser_grid(dir);
     scripted_platform ui;
     ui.answer_file(dir.file("no such folder/out.grd"));
-    save_erased_grid(ui, sources.header, sources.grid, painted(sources));
+    static_cast<void>(save_erased_grid(ui, sources.header, sources.grid, painted(sources)));
     EXPECT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.events().back().what, scripted_platform::event::kind::end_progress);
 }
