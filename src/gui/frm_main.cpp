@@ -274,6 +274,9 @@ void frmmain::build_toolbar(double dpi) {
 void frmmain::build_status_bar(double dpi) {
     sbStatusBar_ = placed(new QStatusBar(centralWidget()), "sbStatusBar", -1, dpi);
     sbStatusBar_->setSizeGripEnabled(false);
+    // The bar keeps a margin at its left only: the same at its right keeps
+    // the panel's sunken right edge off the window's border.
+    sbStatusBar_->setContentsMargins(0, 0, 2, 0);
     status_panel_ = new QLabel(QStringLiteral("Status"), sbStatusBar_);
     status_panel_->setObjectName(QStringLiteral("Panel1"));
     status_panel_->setTextFormat(Qt::PlainText);

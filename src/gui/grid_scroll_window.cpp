@@ -83,7 +83,27 @@ void grid_scroll_window::set_status_text(const std::string& text) {
 void grid_scroll_window::begin_loading() {
     unload_from_ = 0;
     centre_on_screen(*this);
+    step_off_open_viewers();
     picture_->move(0, 0);
+}
+
+void grid_scroll_window::step_off_open_viewers() {
+    // A further viewer would cover the one before it exactly: each step down
+    // and right by a title bar's height shows the edges of those beneath.
+    constexpr int step = 30;
+    if (parentWidget() == nullptr) return;
+    const QList<grid_scroll_window*> viewers =
+        parentWidget()->findChildren<grid_scroll_window*>(Qt::FindDirectChildrenOnly);
+    for (bool covered = true; covered;) {
+        covered = false;
+        for (const grid_scroll_window* other : viewers) {
+            if (other == this || !other->isVisible() ||
+                (other->pos() - pos()).manhattanLength() >= step)
+                continue;
+            move(other->pos() + QPoint(step, step));
+            covered = true;
+        }
+    }
 }
 
 screen_scale grid_scroll_window::scale() const {
@@ -121,7 +141,13 @@ void grid_scroll_window::lay_out_controls() {
     const QRect outer = frameGeometry();
     window_metrics metrics;
     metrics.width = outer.width() * s.tx;
-    metrics.height = outer.height() * s.ty;
+    // The kept height stands for the title bar, menu, status bar and
+    // horizontal bar together; measured from the client area instead, the
+    // frame and the bars reach down to the status bar whatever the window's
+    // decoration.
+    const double measured_height = (centralWidget()->height() - hscroll_->height()) * s.ty;
+    const double height_shift = measured_height + kept_height - outer.height() * s.ty;
+    metrics.height = outer.height() * s.ty + height_shift;
     metrics.minimised = isMinimized();
     metrics.picture_width = picture_->width();
     metrics.picture_height = picture_->height();
@@ -150,7 +176,7 @@ void grid_scroll_window::lay_out_controls() {
     } else if (layout->restore_height) {
         // Too low to show anything: back to the last height that was.
         const int decoration = outer.height() - height();
-        const int restored = to_pixel(*layout->restore_height / s.ty) - decoration;
+        const int restored = to_pixel((*layout->restore_height - height_shift) / s.ty) - decoration;
         if (restored > 0 && restored != height()) resize(width(), restored);
     }
     hscroll_->move(hscroll_->x(), to_pixel(layout->hscroll_top));

@@ -58,6 +58,8 @@ class grid_scroll_window : public QMainWindow {
 
   private:
     void lay_out_controls();
+    // Moves the window off any open viewer of the same owner (nearly) at its place.
+    void step_off_open_viewers();
     screen_scale scale() const;
 
     QLabel* panel_ = nullptr;

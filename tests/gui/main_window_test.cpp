@@ -34,6 +34,7 @@ class main_window_test : public QObject {
     void initTestCase();
     void every_control_sits_where_the_layout_puts_it();
     void every_control_takes_a_click_where_it_is_drawn();
+    void status_panel_is_drawn_whole_inside_the_window();
     void controls_carry_their_captions();
     void menus_hold_their_entries();
     void starts_with_the_first_options_and_a_hidden_bar();
@@ -534,4 +535,19 @@ void main_window_test::closing_closes_the_opened_windows_newest_first() {
 }
 
 QTEST_MAIN(main_window_test)
+void main_window_test::status_panel_is_drawn_whole_inside_the_window() {
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* panel = named<QLabel>(window, "Panel1");
+    auto* bar = named<QStatusBar>(window, "sbStatusBar");
+    // Both sunken edges of the panel inside the bar, and the bar inside the window.
+    const QRect in_bar = QRect(panel->mapTo(bar, QPoint(0, 0)), panel->size());
+    // The same margin at both ends: the right edge is not against the border.
+    QVERIFY(in_bar.left() > 0);
+    QCOMPARE(bar->width() - 1 - in_bar.right(), in_bar.left());
+    QVERIFY(bar->mapTo(&window, QPoint(bar->width(), 0)).x() <= window.width());
+}
+
 #include "main_window_test.moc"

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QtTest>
 
 #include "gui/grid_picture.h"
@@ -171,6 +172,48 @@ class view_window_test : public QObject {
         QCOMPARE(pixels.width(), 4200);
         QCOMPARE(int(pixels(4199, 1)), 126);  // the north row: 1 of 0 ... 2, 126.5 to even
         QCOMPARE(int(pixels(4199, 4)), 255);  // the south row, zmin
+    }
+
+    void frame_and_bars_reach_down_to_the_status_bar() {
+        QWidget owner;
+        temp_dir dir;
+        scripted_platform ui;
+        ui.answer_file(dir.write("big.grd", ramp_grd(400, 300)));
+        view_window* window = open_view_window(&owner, ui);
+        QVERIFY(window != nullptr);
+        auto* hscroll = window->findChild<QScrollBar*>("HScroll1");
+        auto* vscroll = window->findChild<QScrollBar*>("VScroll1");
+        auto* frame = window->findChild<QWidget*>("Frame1");
+        for (const QSize size : {QSize(500, 400), QSize(700, 650), QSize(420, 300)}) {
+            window->resize(size);
+            QApplication::processEvents();
+            const int status_top = window->statusBar()->geometry().top();
+            const int client_bottom = window->centralWidget()->geometry().bottom() + 1;
+            QCOMPARE(client_bottom, status_top);
+            // In the client's own coordinates: the horizontal bar ends where
+            // the client does, the vertical bar and the frame end above it.
+            const int client_height = window->centralWidget()->height();
+            QCOMPARE(hscroll->geometry().bottom() + 1, client_height);
+            QCOMPARE(vscroll->geometry().bottom() + 1, hscroll->geometry().top());
+            QVERIFY(frame->geometry().bottom() < hscroll->geometry().top());
+            QVERIFY(hscroll->geometry().top() - frame->geometry().bottom() <= 8);
+        }
+    }
+
+    void a_further_viewer_opens_offset_from_the_one_before() {
+        QWidget owner;
+        temp_dir dir;
+        scripted_platform ui;
+        const std::string path = dir.write("dem.grd", minus_plus_grd);
+        QList<QPoint> places;
+        for (int i = 0; i < 3; ++i) {
+            ui.answer_file(path);
+            view_window* window = open_view_window(&owner, ui);
+            QVERIFY(window != nullptr);
+            places << window->pos();
+        }
+        QCOMPARE(places[1], places[0] + QPoint(30, 30));
+        QCOMPARE(places[2], places[0] + QPoint(60, 60));
     }
 
     void owner_closes_every_viewer() {
