@@ -85,7 +85,9 @@ TEST(WriteDecimals, FourDecimalsOfTheFloatsValue) {
     for (const float v : {2.35f, -0.05f, std::numeric_limits<float>::infinity()}) {
         char buf[max_cell_text];
         EXPECT_EQ(std::string(buf, write_decimals(buf, v, 1)), tenths(v)) << v;
-        if (!std::isfinite(v)) EXPECT_EQ(std::string(buf, write_decimals(buf, v, 4)), tenths(v));
+        if (!std::isfinite(v)) {
+            EXPECT_EQ(std::string(buf, write_decimals(buf, v, 4)), tenths(v));
+        }
     }
 }
 

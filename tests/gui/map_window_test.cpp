@@ -70,7 +70,7 @@ void map_window_test::cells_show_their_colours_through_zoom_and_pan() {
     const prepared_map& m = canvas.map();
     // The whole map fits the window at first.
     QVERIFY(canvas.zoom() * canvas.layout().width <= canvas.width() + 1);
-    for (const auto [row, col] : {std::pair{3, 0}, {2, 1}, {0, 2}, {1, 0}, {3, 2}})
+    for (const auto& [row, col] : {std::pair{3, 0}, {2, 1}, {0, 2}, {1, 0}, {3, 2}})
         QCOMPARE(on_screen(canvas, row, col), m.argb_at(row, col));
     // Unreached and NODATA cells show the plane's hillshade in grey.
     const QRgb empty = on_screen(canvas, 2, 0);

@@ -86,7 +86,9 @@ TEST_F(Gdal, ReadsOurGeoTiffsTiledDeflatedWithTheirSystemTypeAndNodata) {
             EXPECT_EQ(t[4], 0);
             EXPECT_EQ(epsg_of(ds), 2056);
             EXPECT_EQ(metadata_item(ds, "COMPRESSION", "IMAGE_STRUCTURE"), "DEFLATE");
-            if (cog) EXPECT_EQ(metadata_item(ds, "LAYOUT", "IMAGE_STRUCTURE"), "COG");
+            if (cog) {
+                EXPECT_EQ(metadata_item(ds, "LAYOUT", "IMAGE_STRUCTURE"), "COG");
+            }
             GDALRasterBandH band = GDALGetRasterBand(ds, 1);
             int bx = 0, by = 0;
             GDALGetBlockSize(band, &bx, &by);

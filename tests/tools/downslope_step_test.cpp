@@ -53,7 +53,9 @@ TEST(DownslopeStep, NodataAtTheCellOrItsNorthAndEastNeighboursGivesNoDirection) 
             dem(h.r, h.c) = static_cast<float>(nodata);
             const downslope d = downslope_step(dem, lattice(3, 3, nodata), 1, 1);
             EXPECT_EQ(d.column_step == 0, h.no_direction) << h.r << "," << h.c;
-            if (h.no_direction) EXPECT_EQ(d.row_step, 0);
+            if (h.no_direction) {
+                EXPECT_EQ(d.row_step, 0);
+            }
         }
     }
 }
