@@ -96,7 +96,9 @@ TEST(MapSubcommand, PdfAndSvgAreWritten) {
         EXPECT_EQ(r.code, 0) << r.err;
         const std::string bytes = read_bytes(dir.file(name));
         EXPECT_NE(bytes.find(name[2] == 'p' ? "%PDF" : "<svg"), std::string::npos);
-        if (name[2] == 's') EXPECT_NE(bytes.find("Block energy [kJ]"), std::string::npos);
+        if (name[2] == 's') {
+            EXPECT_NE(bytes.find("Block energy [kJ]"), std::string::npos);
+        }
     }
 }
 
