@@ -25,6 +25,7 @@
 #include "printer_choice.h"
 #include "project/field_reactions.h"
 #include "qt_platform.h"
+#include "recent_projects.h"
 #include "twips.h"
 #include "window_settings.h"
 
@@ -305,8 +306,11 @@ void frmmain::build_menus() {
     connect(add_entry(mnuFile, "mnuFilePrint", "&Print project file"), &QAction::triggered, this,
             &frmmain::mnuFilePrint_Click);
     add_separator(mnuFile, "mnuFileBar3");
-    connect(add_entry(mnuFile, "menu_quit", "Quit"), &QAction::triggered, this,
-            &frmmain::menu_quit_Click);
+    menu_quit_ = add_entry(mnuFile, "menu_quit", "Quit");
+    connect(menu_quit_, &QAction::triggered, this, &frmmain::menu_quit_Click);
+    mnuFile_ = mnuFile;
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmmain::fill_recent_entries);
+    fill_recent_entries();
 
     QMenu* mnu_tools = bar->addMenu(QStringLiteral("Tools"));
     mnu_tools->setObjectName(QStringLiteral("mnu_tools"));
@@ -362,6 +366,30 @@ void frmmain::build_menus() {
     QAction* mnuHelpAbout = bar->addAction(QStringLiteral("&About "));
     mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
     connect(mnuHelpAbout, &QAction::triggered, this, &frmmain::mnuHelpAbout_Click);
+}
+
+void frmmain::fill_recent_entries() {
+    for (QAction* entry : recent_entries_) {
+        mnuFile_->removeAction(entry);
+        entry->deleteLater();
+    }
+    recent_entries_.clear();
+    const QStringList recent = read_recent_projects();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), mnuFile_);
+        entry->setObjectName(QStringLiteral("mnuFileRecent%1").arg(i));
+        connect(entry, &QAction::triggered, this,
+                [this, path] { open_project_file(path.toStdString()); });
+        recent_entries_.push_back(entry);
+    }
+    if (!recent_entries_.empty()) {
+        auto* bar = new QAction(mnuFile_);
+        bar->setSeparator(true);
+        bar->setObjectName(QStringLiteral("mnuFileRecentBar"));
+        recent_entries_.push_back(bar);
+    }
+    for (QAction* entry : recent_entries_) mnuFile_->insertAction(menu_quit_, entry);
 }
 
 void frmmain::load() {

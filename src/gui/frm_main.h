@@ -16,6 +16,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
@@ -126,6 +127,10 @@ class frmmain final : public QMainWindow {
     // Runs a command that drops the project (New, Open, Close) once the user
     // agreed to lose or save its changes; the fields it leaves count as saved.
     void run_discarding_command(const std::function<void()>& command);
+    // Puts the project file just opened or saved first in the recent list.
+    void note_project_file();
+    // The recent-projects entries of the File menu, before its "Quit".
+    void fill_recent_entries();
 
     program_state state_;
     std::unique_ptr<qt_platform> own_platform_;
@@ -162,6 +167,10 @@ class frmmain final : public QMainWindow {
     QButtonGroup* opt_angle_ = nullptr;
     QButtonGroup* option_results_ = nullptr;
     QButtonGroup* mean_max_ = nullptr;
+
+    QMenu* mnuFile_ = nullptr;
+    QAction* menu_quit_ = nullptr;
+    std::vector<QAction*> recent_entries_;
 
     QAction* mnuViewToolbar_ = nullptr;
     QAction* mnuViewStatusBar_ = nullptr;

@@ -14,6 +14,8 @@
 #include "project/close_project.h"
 #include "project/field_reactions.h"
 #include "project_printing.h"
+#include "qt_platform.h"
+#include "recent_projects.h"
 
 namespace velmora {
 
@@ -54,12 +56,25 @@ void frmmain::mnuFileNew_Click() {
     run_discarding_command([this] { command_new(state_); });
 }
 
+void frmmain::note_project_file() {
+    // A stand-in platform (the tests) leaves the user's settings alone.
+    if (ui_ != own_platform_.get()) return;
+    note_recent_project(QString::fromStdString(state_.parameters.project_file_name));
+}
+
 void frmmain::mnuFileOpen_Click() {
-    run_discarding_command([this] { already_shown(command_open(state_, *ui_)); });
+    bool opened = false;
+    run_discarding_command(
+        [this, &opened] { opened = command_open(state_, *ui_) == command_status::done; });
+    if (opened) note_project_file();
 }
 
 void frmmain::open_project_file(const std::string& name) {
-    run_discarding_command([this, &name] { already_shown(command_open_file(state_, *ui_, name)); });
+    bool opened = false;
+    run_discarding_command([this, &name, &opened] {
+        opened = command_open_file(state_, *ui_, name) == command_status::done;
+    });
+    if (opened) note_project_file();
 }
 
 void frmmain::mnuFileClose_Click() {
@@ -69,13 +84,19 @@ void frmmain::mnuFileClose_Click() {
 void frmmain::mnuFileSave_Click() {
     bool saved = false;
     run_command([this, &saved] { saved = command_save(state_, *ui_) == command_status::done; });
-    if (saved) remember_saved_fields();
+    if (saved) {
+        remember_saved_fields();
+        note_project_file();
+    }
 }
 
 void frmmain::mnuFileSaveAs_Click() {
     bool saved = false;
     run_command([this, &saved] { saved = command_save_as(state_, *ui_) == command_status::done; });
-    if (saved) remember_saved_fields();
+    if (saved) {
+        remember_saved_fields();
+        note_project_file();
+    }
 }
 
 void frmmain::mnuFilePrint_Click() {

@@ -19,6 +19,7 @@
 #include "gui/frm_about.h"
 #include "gui/frm_main.h"
 #include "gui/main_window_layout.h"
+#include "gui/recent_projects.h"
 #include "gui/twips.h"
 #include "gui/window_settings.h"
 #include "gui_test_support.h"
@@ -35,6 +36,8 @@ class main_window_test : public QObject {
     void every_control_sits_where_the_layout_puts_it();
     void every_control_takes_a_click_where_it_is_drawn();
     void status_panel_is_drawn_whole_inside_the_window();
+    void recent_list_puts_the_latest_first_and_keeps_five();
+    void file_menu_lists_recent_projects_and_opens_them();
     void controls_carry_their_captions();
     void menus_hold_their_entries();
     void starts_with_the_first_options_and_a_hidden_bar();
@@ -535,6 +538,71 @@ void main_window_test::closing_closes_the_opened_windows_newest_first() {
 }
 
 QTEST_MAIN(main_window_test)
+void main_window_test::recent_list_puts_the_latest_first_and_keeps_five() {
+    struct list_case {
+        QStringList before;
+        QString added;
+        QStringList after;
+    };
+    const list_case cases[] = {
+        {{}, "a.prc", {"a.prc"}},
+        {{"a.prc", "b.prc"}, "c.prc", {"c.prc", "a.prc", "b.prc"}},
+        {{"a.prc", "b.prc", "c.prc"}, "b.prc", {"b.prc", "a.prc", "c.prc"}},
+        {{"a.prc", "b.prc", "c.prc", "d.prc", "e.prc"},
+         "f.prc",
+         {"f.prc", "a.prc", "b.prc", "c.prc", "d.prc"}},
+        {{"a.prc", "b.prc", "c.prc", "d.prc", "e.prc"},
+         "e.prc",
+         {"e.prc", "a.prc", "b.prc", "c.prc", "d.prc"}},
+    };
+    for (const list_case& c : cases) QCOMPARE(with_recent_project(c.before, c.added), c.after);
+}
+
+void main_window_test::file_menu_lists_recent_projects_and_opens_them() {
+    clear_window_settings();
+    temp_dir dir;
+    const std::string text =
+        read_bytes(std::string(VELMORA_SOURCE_DIR) + "/examples/alpine/alpine.prc");
+    std::vector<std::string> projects;
+    for (int i = 0; i < 6; ++i)
+        projects.push_back(dir.write("slope" + std::to_string(i) + ".prc", text));
+
+    frmmain window;  // its own platform: only that one keeps the list
+    auto* file_menu = named<QMenu>(window, "mnuFile");
+    QVERIFY(named<QAction>(window, "mnuFileRecent0") == nullptr);
+    for (const std::string& project : projects) window.open_project_file(project);
+    // A file that cannot be read is no recent project.
+    when_modal_appears([](QWidget* box) {
+        QVERIFY(box != nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window.open_project_file(dir.file("missing.prc"));
+    window.open_project_file(projects[2]);
+
+    QMetaObject::invokeMethod(file_menu, "aboutToShow");
+    QStringList shown;
+    for (int i = 0; i < 6; ++i)
+        if (QAction* entry = named<QAction>(window, ("mnuFileRecent" + std::to_string(i)).c_str()))
+            shown << entry->text();
+    const auto caption = [&](int number, int project) {
+        return QStringLiteral("&%1 %2").arg(number).arg(QString::fromStdString(projects[project]));
+    };
+    QCOMPARE(shown, (QStringList{caption(1, 2), caption(2, 5), caption(3, 4), caption(4, 3),
+                                 caption(5, 1)}));
+    // The entries stand before "Quit", and a new window finds them again.
+    const QList<QAction*> entries = file_menu->actions();
+    QVERIFY(entries.indexOf(named<QAction>(window, "mnuFileRecent4")) <
+            entries.indexOf(named<QAction>(window, "menu_quit")));
+    frmmain later;
+    QVERIFY(named<QAction>(later, "mnuFileRecent4") != nullptr);
+
+    named<QAction>(later, "mnuFileRecent3")->trigger();
+    QCOMPARE(later.state().parameters.project_file_name, projects[3]);
+    QCOMPARE(named<QLabel>(later, "name_mnt_file")->text().endsWith(QStringLiteral("dem.asc")),
+             true);
+    clear_window_settings();
+}
+
 void main_window_test::status_panel_is_drawn_whole_inside_the_window() {
     scripted_platform ui;
     frmmain window(&ui);
