@@ -100,6 +100,36 @@ TEST(ValidateSubcommand, RecoversTheSlopeOfTheRunThatMadeTheEvents) {
     }
 }
 
+TEST(ValidateSubcommand, AStudyAreaLimitsTheCellsCounted) {
+    valley v;
+    // The deposits themselves as the study area: every counted cell is observed.
+    ASSERT_EQ(v.shell("gdal_polygonize.py -q mask34.asc -f GPKG zones.gpkg zones DN && "
+                      "ogr2ogr -where \"DN = 1\" -a_srs EPSG:2056 deposits.gpkg zones.gpkg"),
+              0);
+    const cli_result r = run_cli({"validate", v.project, "--observed", v.dir.file("mask34.asc"),
+                                  "--area", v.dir.file("deposits.gpkg"), "--slopes", "30:38:2",
+                                  "--out", v.dir.file("t.csv"), "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<table_row> rows = read_table(read_bytes(v.dir.file("t.csv")));
+    ASSERT_EQ(rows.size(), 5u);
+    for (const table_row& row : rows) {
+        EXPECT_EQ(row.fp + row.tn, 0) << row.slope;
+        EXPECT_GT(row.tp, 0) << row.slope;
+    }
+    EXPECT_EQ(rows[0].fn, 0);  // 30° reaches all of the 34° reach
+    EXPECT_GT(rows[4].fn, 0);  // 38° does not
+    // Points do not make an area.
+    const std::string points = v.dir.write(
+        "blocks.geojson",
+        R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":)"
+        R"("urn:ogc:def:crs:EPSG::2056"}},"features":[{"type":"Feature","properties":{},)"
+        R"("geometry":{"type":"Point","coordinates":[2600502.5,1201002.5]}}]})");
+    const cli_result refused = run_cli({"validate", v.project, "--observed",
+                                        v.dir.file("mask34.asc"), "--area", points, "--quiet"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("not points"), std::string::npos) << refused.err;
+}
+
 TEST(ValidateSubcommand, PointsCountAsTheCellsTheyFallIn) {
     valley v;
     // Three blocks, two of them in one cell (2600502.5, 1201002.5 is a cell centre),
