@@ -7,6 +7,7 @@
 
 #include "grids/coordinate_system.h"
 #include "grids/data_bytes.h"
+#include "grids/file_dialogs.h"
 #include "grids/grid_messages.h"
 #include "grids/markers.h"
 #include "grids/row_gauge.h"
@@ -145,6 +146,14 @@ std::string gdal_raster::read_rows(platform& ui, const std::string& status,
             ui.show_progress(status, row_gauge(header.nrows - 1 - top, header.nrows), true);
     }
     return "";
+}
+
+int refuse_gdal_file(platform& ui, const std::string& path, const std::string& problem,
+                     value_grid& values) {
+    ui.show_message(file_name_of(path) + ": " + problem, message_icon::none);
+    values.release();
+    ui.show_progress("", 0, true);
+    return 1;
 }
 
 }  // namespace velmora

@@ -49,4 +49,9 @@ class gdal_raster {
     int rows_per_read_ = 256;  // rows of one request, starting on a multiple of it
 };
 
+// Shows "<file name>: <problem>", gives back the values and leaves the
+// progress display empty, as every grid reader does on a refusal; answers 1.
+int refuse_gdal_file(platform& ui, const std::string& path, const std::string& problem,
+                     value_grid& values);
+
 }  // namespace velmora

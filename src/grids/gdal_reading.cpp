@@ -30,10 +30,7 @@ bool looks_binary(const std::string& path) {
 int read_gdal_grid(platform& ui, const std::string& path, const std::string& display_name,
                    grid_header& header, value_grid& values) {
     auto refuse = [&](const std::string& problem) {
-        ui.show_message(file_name_of(path) + ": " + problem, message_icon::none);
-        values.release();
-        ui.show_progress("", 0, true);
-        return 1;
+        return refuse_gdal_file(ui, path, problem, values);
     };
     gdal_raster raster;
     if (const std::string problem = raster.open(path, header); !problem.empty())

@@ -10,10 +10,7 @@ int read_gdal_window(platform& ui, const std::string& path, const std::string& d
                      grid_header& header, value_grid& values, std::int32_t first_row,
                      std::int32_t last_row) {
     auto refuse = [&](const std::string& problem) {
-        ui.show_message(file_name_of(path) + ": " + problem, message_icon::none);
-        values.release();
-        ui.show_progress("", 0, true);
-        return 1;
+        return refuse_gdal_file(ui, path, problem, values);
     };
     gdal_raster raster;
     if (const std::string problem = raster.open(path, header); !problem.empty())
