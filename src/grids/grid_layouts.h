@@ -5,6 +5,7 @@
 #include "grids/grid_header.h"
 #include "grids/grid_output.h"
 #include "grids/grid_row_source.h"
+#include "grids/text_grid_rows.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -13,15 +14,16 @@ namespace velmora {
 // open and the status shows "Save file: ". Each answers false when the range
 // check refused a coded grid or a row could not be had (message shown,
 // nothing more written); faults of the output itself are left in
-// output.failed(). Values are written with value_decimals decimals. The ESRI
-// rows of a source whose rows are at hand are formatted on `threads` threads
-// (0: the machine's, or one for a small grid); the bytes are the same.
+// output.failed(). Values are written with value_decimals decimals. The rows
+// of a source whose rows are at hand are formatted as `threads` says; the
+// bytes are the same.
 [[nodiscard]] bool write_esri_layout(platform& ui, const grid_header& header, grid_output& output,
                                      grid_row_source& rows, const std::string& status,
-                                     int value_decimals, int threads = 1);
+                                     int value_decimals, const text_row_threads& threads = {});
 [[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& output,
                                        grid_row_source& rows, const std::string& status,
-                                       int value_decimals, bool surfer_blanks = false);
+                                       int value_decimals, bool surfer_blanks = false,
+                                       const text_row_threads& threads = {});
 
 // The GeoTIFF layout, written by GDAL into the output's temporary from the
 // rows asked for top row first: tiled and DEFLATE-compressed (or a

@@ -8,7 +8,7 @@ struct grid_write_options {
     int value_decimals = 1;        // decimals of values in the text formats
     bool cloud_optimised = false;  // GeoTIFF outputs through GDAL's COG driver
     bool surfer_blanks = false;    // empty (-1) cells of Surfer outputs as 1.70141E+38
-    int threads = 0;  // threads formatting ESRI rows: 0 the machine's (one for a small grid)
+    int threads = 0;  // threads formatting text rows: 0 the machine's (one for a small grid)
 };
 
 }  // namespace velmora

@@ -45,14 +45,16 @@ int write_layout(platform& ui, const grid_header& header, grid_output& output,
                  grid_row_source& rows, const std::string& status, int format,
                  const grid_write_options& options) {
     bool complete = false;
+    text_row_threads threads;
+    threads.threads = options.threads;
     if (format == esri_format)
-        complete = write_esri_layout(ui, header, output, rows, status, options.value_decimals,
-                                     options.threads);
+        complete =
+            write_esri_layout(ui, header, output, rows, status, options.value_decimals, threads);
     else if (format == geotiff_format)
         complete = write_geotiff_layout(ui, header, output, rows, status, options.cloud_optimised);
     else
         complete = write_surfer_layout(ui, header, output, rows, status, options.value_decimals,
-                                       options.surfer_blanks);
+                                       options.surfer_blanks, threads);
     if (!complete) {
         // Refused by the range check (or a row could not be had): the message
         // is shown and the display stays as it is; the previous file at the

@@ -7,7 +7,8 @@
 
 namespace velmora {
 
-// The text of a block of rows, grown as the rows are formatted into it.
+// The text of a block of rows, grown as the rows are formatted into it; written
+// into as a grid_output is (room, done, write), so one row formatter serves both.
 class row_text {
   public:
     // Room for at least n characters; advance with done().
@@ -16,7 +17,7 @@ class row_text {
         return bytes_.data() + used_;
     }
     void done(char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
-    void append(std::string_view text) {
+    void write(std::string_view text) {
         char* p = room(text.size());
         text.copy(p, text.size());
         used_ += text.size();

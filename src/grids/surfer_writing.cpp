@@ -1,13 +1,10 @@
 #include <cmath>
-#include <cstdint>
 
-#include "grids/cell_text.h"
 #include "grids/exact_text.h"
 #include "grids/grid_layouts.h"
 #include "grids/grid_messages.h"
 #include "grids/markers.h"
 #include "grids/number_text.h"
-#include "grids/row_gauge.h"
 
 namespace velmora {
 namespace {
@@ -29,14 +26,8 @@ void write_limits_line(grid_output& out, double first, double second) {
 
 [[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& out,
                                        grid_row_source& rows, const std::string& status,
-                                       int value_decimals, bool surfer_blanks) {
-    // Unreached cells stay -1 unless asked to be the blank Surfer and GDAL skip.
-    const std::string blank = short_form(surfer_blank) + "\t";
-    auto write_blank = [&](bool empty) {
-        if (!surfer_blanks || !empty) return false;
-        out.write(blank);
-        return true;
-    };
+                                       int value_decimals, bool surfer_blanks,
+                                       const text_row_threads& threads) {
     // The file gives the centres of the outer columns and rows, as the header does.
     out.write(header.tag);
     out.write("\r\n");
@@ -44,23 +35,14 @@ void write_limits_line(grid_output& out, double first, double second) {
     write_limits_line(out, header.xmin, header.xmax);
     write_limits_line(out, header.ymin, header.ymax);
 
-    const int nrows = header.nrows;
-    const int ncols = header.ncols;
+    text_row_layout layout;
+    layout.value_decimals = value_decimals;
+    // Unreached cells stay -1 unless asked to be the blank Surfer and GDAL skip.
+    layout.empty_apart = surfer_blanks;
+    layout.empty_cell = short_form(surfer_blank) + "\t";
     if (!rows.in_codes()) {
         write_pair_line(out, header.zmin, header.zmax);
-        for (int r = 0; r < nrows && !out.failed(); ++r) {
-            const float* cells = rows.value_row(r);
-            if (!cells) return false;
-            for (int c = 0; c < ncols; ++c) {
-                if (write_blank(is_empty_value(cells[c]))) continue;
-                char* p = out.room(grid_output::min_room);
-                p = write_decimals(p, cells[c], value_decimals);
-                *p++ = '\t';
-                out.done(p);
-            }
-            out.write("\r\n");
-        }
-        return true;
+        return write_text_rows(ui, out, header, rows, layout, status, threads);
     }
 
     if (!codes_in_range(header)) {
@@ -68,20 +50,7 @@ void write_limits_line(grid_output& out, double first, double second) {
         return false;
     }
     write_pair_line(out, std::nearbyint(header.zmin), std::nearbyint(header.zmax));
-    for (int r = 0; r < nrows && !out.failed(); ++r) {
-        const std::int32_t* cells = rows.code_row(r);
-        if (!cells) return false;
-        for (int c = 0; c < ncols; ++c) {
-            if (write_blank(cells[c] == static_cast<std::int32_t>(empty_marker))) continue;
-            char* p = out.room(grid_output::min_room);
-            p = write_code(p, cells[c]);
-            *p++ = '\t';
-            out.done(p);
-        }
-        out.write("\r\n");
-        if (nrows > 1) ui.show_progress(status, row_gauge(r, nrows), true);
-    }
-    return true;
+    return write_text_rows(ui, out, header, rows, layout, status, threads);
 }
 
 }  // namespace velmora

@@ -1,0 +1,114 @@
+#include "grids/text_grid_rows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <thread>
+
+#include "grids/cell_text.h"
+#include "grids/markers.h"
+#include "grids/ordered_row_text.h"
+#include "grids/row_gauge.h"
+
+namespace velmora {
+namespace {
+
+// Below this many cells the threads would cost more than they save.
+constexpr long long parallel_cells = 1 << 18;
+
+int writing_threads(const grid_header& header, const grid_row_source& rows, int threads) {
+    if (!rows.rows_at_hand()) return 1;
+    if (threads > 0) return threads;
+    if (static_cast<long long>(header.nrows) * header.ncols < parallel_cells) return 1;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// Text is a grid_output or a row_text.
+template <class Text>
+void write_value_cells(Text& text, const float* cells, int ncols, const text_row_layout& layout) {
+    const bool apart = layout.empty_apart;
+    const std::string_view empty_cell = layout.empty_cell;
+    const int decimals = layout.value_decimals;
+    for (int c = 0; c < ncols; ++c) {
+        if (apart && is_empty_value(cells[c])) {
+            text.write(empty_cell);
+            continue;
+        }
+        char* p = text.room(grid_output::min_room);
+        p = write_decimals(p, cells[c], decimals);
+        *p++ = '\t';
+        text.done(p);
+    }
+    text.write("\r\n");
+}
+
+template <class Text>
+void write_code_cells(Text& text, const std::int32_t* cells, int ncols,
+                      const text_row_layout& layout) {
+    const bool apart = layout.empty_apart;
+    const std::string_view empty_cell = layout.empty_cell;
+    for (int c = 0; c < ncols; ++c) {
+        if (apart && cells[c] == static_cast<std::int32_t>(empty_marker)) {
+            text.write(empty_cell);
+            continue;
+        }
+        char* p = text.room(grid_output::min_room);
+        p = write_code(p, cells[c]);
+        *p++ = '\t';
+        text.done(p);
+    }
+    text.write("\r\n");
+}
+
+}  // namespace
+
+[[nodiscard]] bool write_text_rows(platform& ui, grid_output& out, const grid_header& header,
+                                   grid_row_source& rows, const text_row_layout& layout,
+                                   const std::string& status, const text_row_threads& how) {
+    const int nrows = header.nrows;
+    const int ncols = header.ncols;
+    const bool codes = rows.in_codes();
+    // The grid row written i-th.
+    auto row_at = [&](int i) { return layout.top_row_first ? nrows - 1 - i : i; };
+    auto show_row = [&](int r) {
+        if (codes && nrows > 1) ui.show_progress(status, row_gauge(r, nrows), true);
+    };
+
+    const int threads = writing_threads(header, rows, how.threads);
+    if (threads > 1) {
+        // Rows at hand never fail: the threads format, this thread writes.
+        if (out.failed()) return true;
+        auto format = [&](int i, row_text& text) {
+            const int r = row_at(i);
+            if (codes)
+                write_code_cells(text, rows.code_row(r), ncols, layout);
+            else
+                write_value_cells(text, rows.value_row(r), ncols, layout);
+        };
+        auto take = [&](int i, std::string_view text) {
+            out.write(text);
+            show_row(row_at(i));
+            return !out.failed();
+        };
+        const int rows_per_block = std::max(1, how.block_cells / std::max(ncols, 1));
+        take_rows_in_order(nrows, rows_per_block, threads, format, take);
+        return true;
+    }
+
+    for (int i = 0; i < nrows && !out.failed(); ++i) {
+        const int r = row_at(i);
+        if (codes) {
+            const std::int32_t* cells = rows.code_row(r);
+            if (!cells) return false;
+            write_code_cells(out, cells, ncols, layout);
+        } else {
+            const float* cells = rows.value_row(r);
+            if (!cells) return false;
+            write_value_cells(out, cells, ncols, layout);
+        }
+        show_row(r);
+    }
+    return true;
+}
+
+}  // namespace velmora

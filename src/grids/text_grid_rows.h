@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "grids/grid_header.h"
+#include "grids/grid_output.h"
+#include "grids/grid_row_source.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// How the ESRI and Surfer layouts write their cells: each cell followed by a
+// TAB, each row ended by CR LF.
+struct text_row_layout {
+    bool top_row_first = false;  // ESRI starts with the northern row, Surfer with the southern
+    int value_decimals = 1;
+    // Empty cells (values of -1, codes of empty_marker) written as empty_cell,
+    // which brings its own separator, instead of as a number.
+    bool empty_apart = false;
+    std::string empty_cell;
+};
+
+// The threads formatting the rows of a source whose rows are at hand, in
+// blocks of about block_cells cells; the bytes are those of one thread.
+struct text_row_threads {
+    int threads = 1;  // 0: the machine's, or one for a small grid
+    int block_cells = 1 << 16;
+};
+
+// Writes the nrows x ncols cells of rows after the header lines. Codes show
+// status with the gauge of each row written (for more than one row). False
+// when a row could not be had (the source has shown why); faults of the
+// output itself are left in out.failed().
+[[nodiscard]] bool write_text_rows(platform& ui, grid_output& out, const grid_header& header,
+                                   grid_row_source& rows, const text_row_layout& layout,
+                                   const std::string& status, const text_row_threads& threads);
+
+}  // namespace velmora
