@@ -1,6 +1,8 @@
 #include "grids/data_reading.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "grids/grid_messages.h"
 #include "grids/number_parsing.h"
@@ -32,6 +34,23 @@ int refuse_data(platform& ui, value_grid& values, field_scanner& file, const std
     file.close();
     ui.show_progress("", 0, true);
     return 1;
+}
+
+namespace {
+constexpr std::size_t default_block_bytes = std::size_t{1} << 20;
+// Below this many blocks the threads cost more than they save.
+constexpr std::uintmax_t fewest_blocks = 4;
+}  // namespace
+
+int data_reading_threads(const grid_read_options& options, std::uintmax_t bytes) {
+    if (bytes == 0 || options.threads == 1) return 1;
+    if (options.block_bytes == 0 && bytes < fewest_blocks * default_block_bytes) return 1;
+    if (options.threads > 1) return options.threads;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+std::size_t data_block_bytes(const grid_read_options& options) {
+    return options.block_bytes ? options.block_bytes : default_block_bytes;
 }
 
 }  // namespace velmora

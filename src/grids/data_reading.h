@@ -5,6 +5,7 @@
 #include "grids/field_scanner.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_read_options.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -21,5 +22,12 @@ const char* read_data_value(const field_scanner& file, float& v);
 // Ends a refused reading of the data: shows the message, releases values,
 // closes the file and clears the progress display. Gives 1.
 int refuse_data(platform& ui, value_grid& values, field_scanner& file, const std::string& message);
+
+// The threads that read a data part of `bytes` bytes: 1 for one pass, which
+// a file that is no regular file (bytes 0) and a small one always get.
+int data_reading_threads(const grid_read_options& options, std::uintmax_t bytes);
+
+// The bytes of each block the threads take.
+std::size_t data_block_bytes(const grid_read_options& options);
 
 }  // namespace velmora

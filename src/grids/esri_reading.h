@@ -5,6 +5,7 @@
 
 #include "grids/grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_read_options.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -23,6 +24,6 @@ int read_esri_header(platform& ui, const std::string& path, grid_header& header)
 // which must be sized nrows x ncols, top row first; sets zmin and zmax from
 // the values. 0 on success; 1 after showing the message and releasing values.
 int read_esri_data(platform& ui, grid_header& header, value_grid& values,
-                   const std::string& display_name);
+                   const std::string& display_name, const grid_read_options& options = {});
 
 }  // namespace velmora

@@ -22,6 +22,7 @@ bool field_scanner::open(const std::string& path) {
     // Not zeroed: only what fread fills is ever looked at.
     if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
     pos_ = end_ = 0;
+    base_ = 0;
     at_end_ = failed_ = after_cr_ = line_open_ = text_on_line_ = line_had_text_ = false;
     return true;
 }
@@ -43,6 +44,7 @@ bool field_scanner::refill(std::size_t keep_from) {
     std::size_t kept = end_ - keep_from;
     if (kept && keep_from) std::memmove(buffer_.get(), buffer_.get() + keep_from, kept);
     pos_ -= keep_from;
+    base_ += keep_from;
     end_ = kept;
     if (at_end_ || failed_ || !file_) return false;
     errno = 0;

@@ -61,6 +61,8 @@ class field_scanner {
     [[nodiscard]] bool is_open() const { return file_ != nullptr; }
     // The file's size in bytes, 0 when it is no regular file.
     std::uintmax_t file_size() const { return size_; }
+    // The byte of the file the next call of next() starts at.
+    std::uintmax_t position() const { return base_ + pos_; }
     const std::string& error_text() const { return error_; }
 
     token next() {
@@ -121,6 +123,7 @@ class field_scanner {
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::uintmax_t base_ = 0;  // the file offset of buffer_[0]
     std::uintmax_t size_ = 0;
     bool at_end_ = false;
     bool failed_ = false;

@@ -12,7 +12,8 @@
 namespace velmora {
 
 [[nodiscard]] bool read_grid(platform& ui, value_grid& values, grid_header& header,
-                             const std::string& display_name, const std::string& path) {
+                             const std::string& display_name, const std::string& path,
+                             const grid_read_options& options) {
     // Rasters that are not our text grids go through GDAL, by their ending
     // or, for other names, by their content.
     const int format = grid_format_of(path);
@@ -26,9 +27,10 @@ namespace velmora {
         ui.show_message(grid_messages::not_enough_memory, message_icon::none);
         return false;
     }
-    const bool read = accepted == surfer_format
-                          ? read_surfer_data(ui, header, values, surfer_file, display_name) == 0
-                          : read_esri_data(ui, header, values, display_name) == 0;
+    const bool read =
+        accepted == surfer_format
+            ? read_surfer_data(ui, header, values, surfer_file, display_name, options) == 0
+            : read_esri_data(ui, header, values, display_name, options) == 0;
     if (read) header.coordinate_system = coordinate_system_beside(path);
     return read;
 }

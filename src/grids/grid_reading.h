@@ -3,6 +3,7 @@
 
 #include "grids/grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_read_options.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -14,6 +15,7 @@ namespace velmora {
 // status text. Failures are shown in message boxes and answer false; the
 // progress display is left with empty text, gauge 0 and the bar visible.
 [[nodiscard]] bool read_grid(platform& ui, value_grid& values, grid_header& header,
-                             const std::string& display_name, const std::string& path);
+                             const std::string& display_name, const std::string& path,
+                             const grid_read_options& options = {});
 
 }  // namespace velmora

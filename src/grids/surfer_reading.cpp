@@ -1,5 +1,6 @@
 #include "grids/surfer_reading.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "grids/header_line.h"
 #include "grids/markers.h"
 #include "grids/number_parsing.h"
+#include "grids/parallel_data_reading.h"
 #include "grids/row_gauge.h"
 #include "grids/whole_count.h"
 #include "platform/ascii_case.h"
@@ -135,7 +137,7 @@ int read_surfer_header(platform& ui, const std::string& path, grid_header& heade
 }
 
 int read_surfer_data(platform& ui, grid_header& header, value_grid& values, field_scanner& file,
-                     const std::string& display_name) {
+                     const std::string& display_name, const grid_read_options& options) {
     header.nodata = surfer_blank;
     const std::string status = "Read: " + display_name;
     ui.show_progress(status, 0, true);
@@ -145,6 +147,18 @@ int read_surfer_data(platform& ui, grid_header& header, value_grid& values, fiel
     const int nrows = header.nrows;
     const int ncols = header.ncols;
     const std::int64_t expected = expected_value_count(header);
+    const std::uintmax_t start = file.position();
+    const int threads =
+        data_reading_threads(options, file.file_size() - std::min(start, file.file_size()));
+    if (threads > 1) {
+        file.close();
+        const data_part part{header.file_name, start, nrows, ncols, expected, false, {true}};
+        const data_part_outcome read = read_data_part_in_parallel(ui, status, part, values, threads,
+                                                                  data_block_bytes(options));
+        if (!read.refusal.empty()) return fail(read.refusal);
+        ui.show_progress("", 0, true);
+        return 0;
+    }
     std::int64_t count = 0;
     int fields_on_line = 0;
     int row = 0;

@@ -4,6 +4,7 @@
 #include "grids/field_scanner.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_read_options.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -19,6 +20,6 @@ int read_surfer_header(platform& ui, const std::string& path, grid_header& heade
 // nrows x ncols, bottom row first; sets nodata to the Surfer blank. Closes
 // the file. 0 on success; 1 after showing the message and releasing values.
 int read_surfer_data(platform& ui, grid_header& header, value_grid& values, field_scanner& file,
-                     const std::string& display_name);
+                     const std::string& display_name, const grid_read_options& options = {});
 
 }  // namespace velmora
