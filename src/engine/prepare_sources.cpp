@@ -10,6 +10,29 @@ namespace {
 constexpr float largest_direction = 360.0f;
 constexpr std::int32_t direction_mode = 2;
 
+// True when every value of the row is either below 0 or at most 360; a value
+// that is not a number is neither. Without branches, so that the compiler
+// takes several cells at once.
+bool row_in_range(const float* values, std::int32_t cols) {
+    int outside = 0;
+    for (std::int32_t c = 0; c < cols; ++c)
+        outside |= !(values[c] < 0.0f) & !(values[c] <= largest_direction);
+    return outside == 0;
+}
+
+// The codes of a row whose values are all in range.
+void code_row(const float* values, std::int32_t* codes, std::int32_t cols, std::int32_t fill_value,
+              std::int32_t angle_mode) {
+    if (angle_mode == direction_mode) {
+        for (std::int32_t c = 0; c < cols; ++c)
+            codes[c] = values[c] < 0.0f ? no_source_code
+                                        : static_cast<std::int32_t>(std::nearbyint(values[c]));
+        return;
+    }
+    for (std::int32_t c = 0; c < cols; ++c)
+        codes[c] = values[c] < 0.0f ? no_source_code : fill_value;
+}
+
 }  // namespace
 
 [[nodiscard]] bool prepare_sources(coded_grid& grid, grid_header& header,
@@ -20,23 +43,14 @@ constexpr std::int32_t direction_mode = 2;
     grid.codes.resize(rows, cols, 0);
     for (std::int32_t r = 0; r < rows; ++r) {
         const float* values = grid.values.row(r);
-        std::int32_t* codes = grid.codes.row(r);
-        for (std::int32_t c = 0; c < cols; ++c) {
-            const float v = values[c];
-            if (v < 0.0f) {
-                codes[c] = no_source_code;
-            } else if (v <= largest_direction) {
-                codes[c] = angle_mode == direction_mode
-                               ? static_cast<std::int32_t>(std::nearbyint(v))
-                               : fill_value;
-            } else {
-                grid.release();
-                ui.show_message("", message_icon::critical,
-                                "Value of the value are > 360\u00b0 in file: " + display_name);
-                ui.end_progress();
-                return false;
-            }
+        if (!row_in_range(values, cols)) {
+            grid.release();
+            ui.show_message("", message_icon::critical,
+                            "Value of the value are > 360\u00b0 in file: " + display_name);
+            ui.end_progress();
+            return false;
         }
+        code_row(values, grid.codes.row(r), cols, fill_value, angle_mode);
     }
     header.zmin = 0;
     header.zmax = 360;
