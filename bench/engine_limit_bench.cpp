@@ -1,7 +1,8 @@
 // How close the fast cone propagation comes to the machine's limit, on
 // synthetic alpine ground (alpine_dem.h):
 //
-//   engine_limit_bench [--cases=dense,cone20,whole] [--runs=2] [--threads=N]
+//   engine_limit_bench [--cases=dense,cone20,whole] [--modes=count,...] [--runs=2]
+//                      [--threads=N]
 //
 //   dense   800², every source cell of the steep ground (not thinned), cone
 //           25°: dense cones, every mode, one thread and all threads;
@@ -10,6 +11,7 @@
 //           (ESRI DEM and source grid, ESRI result) on all threads, timed by
 //           step: reading, sources (preparation, border), engine, writing.
 //
+// --modes limits the dense case to the modes named (all of them otherwise).
 // Per case and mode: the best of `runs` times, the pairs under a cone and the
 // cell tests per pair (a counting run, not timed), the nanoseconds per pair
 // on one thread, and the parallel efficiency t(1) / (threads · t(all)) beside
@@ -76,6 +78,7 @@ double fast_seconds(const alpine_case& a, const cone_parameters& p, int threads,
 
 struct settings {
     std::vector<std::string> cases{"dense", "cone20", "whole"};
+    std::vector<std::string> modes;  // every mode when empty
     int runs = 2;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     double ceiling = 0;
@@ -116,7 +119,10 @@ void dense_case(const settings& s) {
     const alpine_case a = alpine_ground(800, 5.0, false);
     std::printf("\ndense 800², %lld sources, cone 25°\n\n", static_cast<long long>(a.source_count));
     table_head();
-    for (const mode_choice& m : all_modes) measure_mode("dense800", a, m, 25, s);
+    for (const mode_choice& m : all_modes) {
+        if (s.modes.empty() || std::find(s.modes.begin(), s.modes.end(), m.name) != s.modes.end())
+            measure_mode("dense800", a, m, 25, s);
+    }
 }
 
 void cone20_case(const settings& s) {
@@ -247,13 +253,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--cases=", 8) == 0)
             s.cases = split(argv[i] + 8);
+        else if (std::strncmp(argv[i], "--modes=", 8) == 0)
+            s.modes = split(argv[i] + 8);
         else if (std::strncmp(argv[i], "--runs=", 7) == 0)
             s.runs = std::atoi(argv[i] + 7);
         else if (std::strncmp(argv[i], "--threads=", 10) == 0)
             s.threads = std::atoi(argv[i] + 10);
         else {
             std::fprintf(stderr,
-                         "usage: %s [--cases=dense,cone20,whole] [--runs=N] [--threads=N]\n",
+                         "usage: %s [--cases=dense,cone20,whole] [--modes=count,...] [--runs=N] "
+                         "[--threads=N]\n",
                          argv[0]);
             return 2;
         }

@@ -1,6 +1,7 @@
 #include "engine/fast/compute_cones_fast.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "engine/fast/cone_task_board.h"
 #include "engine/fast/fast_result_rows.h"
 #include "engine/fast/follow_sources.h"
+#include "engine/fast/largest_contribution.h"
 #include "engine/fast/row_block_board.h"
 #include "engine/fast/start_line.h"
 #include "engine/row_progress.h"
@@ -241,11 +243,22 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     followed.allocate(header.nrows, header.ncols);
     std::vector<float> row_maxima(static_cast<std::size_t>(header.nrows));
 
+    std::vector<float> strip_floors;
+    if (keeps_largest(setup.mode))
+        strip_floors.assign(ground.at(0).lowest.size(), -std::numeric_limits<float>::infinity());
+
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
-    const fast_cone_inputs in{
-        setup,   header,     dem,
-        sources, followed,   ground,
-        work,    open_cells, segment_kernel_of(setup.mode, chosen_kernel_isa())};
+    for (fast_cone_tally& t : tallies) t.band_blocks.assign(ground.bands(), cell_span{});
+    const fast_cone_inputs in{setup,
+                              header,
+                              dem,
+                              sources,
+                              followed,
+                              ground,
+                              work,
+                              open_cells,
+                              segment_kernel_of(setup.mode, chosen_kernel_isa()),
+                              strip_floors.empty() ? nullptr : strip_floors.data()};
     const fast_results out{result, row_maxima};
     if (workers == 1) {
         counts ? run_on_this_thread<true>(in, ground, followed, tallies[0], out, progress)

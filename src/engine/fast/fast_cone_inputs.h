@@ -30,12 +30,21 @@ struct fast_cone_inputs {
     // The fused kernel of the mode for the sources without a direction limit
     // or a sight test; none: the two steps of cone_row_kernel.h for all.
     segment_kernel fused = nullptr;
+    // The modes that keep the largest contribution, with the fused kernel:
+    // per level 0 strip, no more than the lowest accumulator of its cells
+    // (accumulators only grow, so a value once true stays a bound). None:
+    // the strips' accumulators are looked at every time.
+    float* strip_floors = nullptr;
 };
 
 // What one thread found besides the accumulators.
 struct alignas(64) fast_cone_tally {
     float running_max = 0;
     cone_work_counts counts;
+    // Scratch of the walk by rows (source_walk): per band of rows, the level
+    // 1 blocks the cone may reach, empty between two sources. Sized to the
+    // pyramid's bands before the threads start; smaller: the walk by blocks.
+    std::vector<cell_span> band_blocks;
 };
 
 }  // namespace velmora

@@ -17,12 +17,17 @@ inline double steepness_bound(double squared_reach, double k, double nearest) {
     return squared_reach / (k * k) / nearest * (1.0 + 0x1p-20);
 }
 
+// The lowest accumulator of cells `cols`.
+inline float lowest_accumulator(const float* sums, cell_span cols) {
+    float lowest = sums[cols.first];
+    for (std::int32_t q = cols.first + 1; q <= cols.last; ++q) lowest = std::min(lowest, sums[q]);
+    return lowest;
+}
+
 // True when every accumulator of cells `cols` holds at least `bound`: no
 // pair below the bound can raise them. A not-a-number bound keeps them.
 inline bool all_at_least(const float* sums, cell_span cols, double bound) {
-    float lowest = sums[cols.first];
-    for (std::int32_t q = cols.first + 1; q <= cols.last; ++q) lowest = std::min(lowest, sums[q]);
-    return static_cast<double>(lowest) >= bound;
+    return static_cast<double>(lowest_accumulator(sums, cols)) >= bound;
 }
 
 // False when the pair's steepness cannot exceed a, the steepness the cell

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,8 @@ class source_walk {
         pair_.zs = z + source_lift;
         if (in.setup.line_of_sight)
             sight_.emplace(in.dem, in.header, in.setup.sight_tolerance, row, col);
+        by_rows_ = in.fused && !working_ && !sight_ && in.setup.mode != cone_mode::reach &&
+                   tally.band_blocks.size() >= static_cast<std::size_t>(in.ground.bands());
     }
 
     void run() { run(reach_window_of(in_, row_, col_, z_)); }
@@ -47,6 +50,7 @@ class source_walk {
         window_ = {overlap(reach.rows, target_rows_), reach.cols};
         if (window_.empty()) return;
         visit_children(in_.ground.levels(), 0, 0);
+        if (by_rows_) walk_rows();
     }
 
   private:
@@ -93,10 +97,135 @@ class source_walk {
         const double reach = reach_.squared_reach(blocks.at(row, col));
         if constexpr (counting) ++tally_.counts.blocks_tested;
         if (!within_reach(nearest(cells), reach)) return;
-        if (level == 0) {
+        if (level == 1 && by_rows_) {
+            note_block(row, col);
+        } else if (level == 0) {
             test_strip(row, col, cells.cols, reach, blocks.at(row, col));
         } else {
             visit_children(level, row, col);
+        }
+    }
+
+    // The walk by rows, for the fused kernels: the descent stops at level 1,
+    // noting per band the first and last block the cone may reach; then each
+    // row of those bands takes its strips from the first such block to the
+    // last, and the strips that the cone may reach next to one another go to
+    // the kernel as one segment. Each cell is put to the tests of one pair
+    // at most once either way, and in these modes the order of a source's
+    // cells does not matter.
+    void note_block(std::int32_t band, std::int32_t col) {
+        cell_span& blocks = tally_.band_blocks[static_cast<std::size_t>(band)];
+        if (blocks.empty()) {
+            blocks = {col, col};
+        } else {
+            blocks.first = std::min(blocks.first, col);
+            blocks.last = std::max(blocks.last, col);
+        }
+    }
+
+    void walk_rows() {
+        const lowest_ground_pyramid::level& stacks = in_.ground.at(1);
+        const std::int32_t first_band = window_.rows.first >> stacks.row_shift;
+        const std::int32_t last_band = window_.rows.last >> stacks.row_shift;
+        for (std::int32_t b = first_band; b <= last_band; ++b) {
+            cell_span& blocks = tally_.band_blocks[static_cast<std::size_t>(b)];
+            if (blocks.empty()) continue;
+            // Level 1 blocks are as wide as the strips.
+            const cell_span cols = overlap(
+                {blocks.first << stacks.col_shift, ((blocks.last + 1) << stacks.col_shift) - 1},
+                window_.cols);
+            blocks = {};
+            const cell_span rows =
+                overlap({b << stacks.row_shift, ((b + 1) << stacks.row_shift) - 1}, window_.rows);
+            for (std::int32_t m = rows.first; m <= rows.last; ++m) walk_row(m, cols);
+        }
+    }
+
+    // A strip the cone may reach and the reach its lowest cell allows.
+    struct reached_strip {
+        cell_span cells;
+        double reach = 0;
+    };
+
+    // Cells `cols` of target row m, strip by strip.
+    void walk_row(std::int32_t m, cell_span cols) {
+        const lowest_ground_pyramid::level& strips = in_.ground.at(0);
+        const grid_header& h = in_.header;
+        pair_.delta_y = cell_offset(m, row_, h.dy);
+        const double gy2 = pair_.delta_y * pair_.delta_y;
+        const float* lowest = strips.lowest.data() + static_cast<std::size_t>(m) * strips.cols;
+        reached_strip first;
+        reached_strip last;
+        for (std::int32_t s = cols.first >> strips.col_shift; s <= cols.last >> strips.col_shift;
+             ++s) {
+            const cell_span cells =
+                overlap({s << strips.col_shift, ((s + 1) << strips.col_shift) - 1}, cols);
+            const std::int32_t nearest_col = std::clamp(col_, cells.first, cells.last);
+            const double gx = cell_offset(nearest_col, col_, h.dx);
+            const double nearest = gx * gx + gy2;
+            const double reach = reach_.squared_reach(lowest[s]);
+            if constexpr (counting) ++tally_.counts.blocks_tested;
+            if (within_reach(nearest, reach) && !cannot_raise(m, s, nearest, lowest[s])) {
+                if (first.cells.empty()) first = {cells, reach};
+                last = {cells, reach};
+            } else if (!first.cells.empty()) {
+                test_segment(m, first, last);
+                first = {};
+            }
+        }
+        if (!first.cells.empty()) test_segment(m, first, last);
+    }
+
+    // In the modes that keep the largest contribution: true when no cell of
+    // strip s of row m, at squared distance `nearest` or more over ground no
+    // lower than `lowest`, can be raised by this source.
+    bool cannot_raise(std::int32_t m, std::int32_t s, double nearest, float lowest) {
+        if (!keeps_largest(in_.setup.mode)) return false;
+        const double bound =
+            largest_contribution_bound(in_.setup.mode, pair_.zs, pair_.k, nearest, lowest);
+        const std::size_t at = static_cast<std::size_t>(m) * in_.ground.at(0).cols + s;
+        if (in_.strip_floors && static_cast<double>(in_.strip_floors[at]) >= bound) return true;
+        const std::int32_t shift = lowest_ground_pyramid::strip_shift;
+        const cell_span cells{s << shift, std::min(in_.header.ncols, (s + 1) << shift) - 1};
+        const float floor = lowest_accumulator(in_.work.sums.row(m), cells);
+        if (in_.strip_floors) in_.strip_floors[at] = floor;
+        return static_cast<double>(floor) >= bound;
+    }
+
+    // The cells of row m from strip `first` to strip `last` to the fused
+    // kernel, the ends cut to the chords of the row within the reach of
+    // their strips (never beyond their own strip), then widened within the
+    // window to whole steps of the kernel's widest vector: the extra cells
+    // are tested like any other and cost less than the kernel's tail would.
+    // Two segments of a row lie a whole strip apart, which the widening
+    // cannot cross, so no cell is tested twice.
+    void test_segment(std::int32_t m, const reached_strip& first, const reached_strip& last) {
+        constexpr std::int32_t step = 16;
+        static_assert(2 * step <= (1 << lowest_ground_pyramid::strip_shift));
+        const grid_header& h = in_.header;
+        const auto chord = [&](double reach) {
+            return clipped_span(
+                col_,
+                cells_within_reach(squared_reach_along_row(reach, pair_.delta_y), h.dx, h.ncols),
+                h.ncols);
+        };
+        cell_span cols{std::max(first.cells.first, chord(first.reach).first),
+                       std::min(last.cells.last, chord(last.reach).last)};
+        cols.first = std::min(cols.first, first.cells.last);
+        cols.last = std::max(cols.last, last.cells.first);
+        const std::int32_t wanted = (cols.last - cols.first + step) / step * step;
+        cols.last = std::min(window_.cols.last, cols.first + wanted - 1);
+        cols.first = std::max(window_.cols.first, cols.last - wanted + 1);
+        const std::int32_t count = cols.last - cols.first + 1;
+        std::int32_t* contributions =
+            is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
+        const std::int32_t passed = in_.fused({in_.dem.row(m), in_.work.sums.row(m), contributions,
+                                               cols.first, count, col_, h.dx, z_, h.nodata},
+                                              pair_);
+        if constexpr (counting) {
+            tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
+            ++tally_.counts.segments_tested;
+            tally_.counts.cells_under_cone += static_cast<std::uint64_t>(passed);
         }
     }
 
@@ -179,6 +308,7 @@ class source_walk {
     cone_pair pair_;
     search_window window_;
     std::optional<sight_walk> sight_;  // with the line-of-sight option only
+    bool by_rows_ = false;             // the walk by rows (walk_rows)
 };
 
 }  // namespace velmora
