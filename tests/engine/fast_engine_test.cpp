@@ -93,12 +93,17 @@ double fractal_height(const lattice_noise& noise, double x, double y) {
     return h / 1.9375;
 }
 
-drawn_case draw_case(std::mt19937& random, int index) {
+// `wide`: rows of many level 0 strips.
+drawn_case draw_case(std::mt19937& random, int index, bool wide = false) {
     std::uniform_int_distribution<int> pick(0, 1000000);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     drawn_case d;
     int rows = 2 + pick(random) % 90;
     int cols = 2 + pick(random) % 40;
+    if (wide) {
+        rows = 8 + pick(random) % 40;
+        cols = 100 + pick(random) % 200;
+    }
     if (index % 9 == 3) rows = 1;
     if (index % 9 == 5) cols = 1;
     if (index % 9 == 7) rows = 60 + pick(random) % 20;
@@ -306,6 +311,50 @@ TEST(FastEngine, AForcedInstructionSetTheMachineLacksFallsBackToTheWidestItHas) 
     EXPECT_TRUE(kernel_isa_supported(chosen));
     if (kernel_isa_supported(kernel_isa::avx2)) {
         EXPECT_NE(chosen, kernel_isa::baseline);
+    }
+}
+
+// Wide rows, some crossed by walls far above every source, a whole strip
+// wide or not and on or off the strips' edges: the cells a cone reaches on
+// either side of a wall, at the ends of its chords and next to the edges of
+// its window are tested once each, in every mode of the fused kernels.
+TEST(FastEngine, MatchesTheReferenceOnWideRowsCrossedByWalls) {
+    std::mt19937 random(3131);
+    std::uniform_int_distribution<int> pick(0, 1000000);
+    const int thread_counts[] = {1, 3, 0};
+    struct walls {
+        int period;  // columns from one wall to the next, 0: none
+        int width;
+        int offset;
+    };
+    const walls kinds[] = {{0, 0, 0}, {64, 32, 32}, {64, 32, 16}, {96, 40, 5}, {48, 1, 31}};
+    for (int index = 0; index < 10; ++index) {
+        drawn_case d = draw_case(random, index, true);
+        const walls w = kinds[index % 5];
+        for (int r = 0; r < d.header.nrows; ++r)
+            for (int c = 0; c < d.header.ncols; ++c)
+                if (w.period > 0 && (c + w.offset) % w.period < w.width) d.dem(r, c) = 9000.0f;
+        cone_parameters p = draw_parameters(random);
+        p.cone_angle = 10.0 + pick(random) % 40;
+        p.angle_option = 0;
+        for (const mode_choice mode : every_mode) {
+            p.method = mode.method;
+            p.value_method = mode.value_method;
+            const engine_run reference = run_reference(d, p);
+            for (const kernel_isa isa :
+                 {kernel_isa::baseline, kernel_isa::avx2, kernel_isa::avx512}) {
+                if (!kernel_isa_supported(isa)) continue;
+                const forced_kernels forced(kernel_isa_name(isa));
+                for (const int threads : thread_counts) {
+                    expect_same(run_fast(d, p, threads), reference,
+                                d.name + ", walls " + std::to_string(index % 5) + ", method " +
+                                    std::to_string(mode.method) + "/" +
+                                    std::to_string(mode.value_method) + ", " +
+                                    std::to_string(threads) + " threads, " + kernel_isa_name(isa));
+                }
+            }
+        }
+        if (HasFailure()) return;
     }
 }
 
