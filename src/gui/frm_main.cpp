@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "commands/unsaved_project.h"
 #include "grids/coordinate_system.h"
 #include "gui/map_entries.h"
 #include "gui/validation_window.h"
@@ -475,16 +476,21 @@ void frmmain::set_printer_dialog(printer_dialog dialog) { printer_dialog_ = std:
 
 QPrinter& frmmain::printer() { return *imprimantes_; }
 
-void frmmain::close_other_windows() {
+bool frmmain::close_other_windows() {
+    // A window may refuse to close: the eraser asked about unsaved erasures
+    // and the user cancelled. The program then stays.
+    bool all_closed = true;
     for (auto it = opened_windows_.rbegin(); it != opened_windows_.rend(); ++it)
-        if (!it->isNull() && (*it)->isVisible()) (*it)->close();
-    opened_windows_.clear();
+        if (!it->isNull() && (*it)->isVisible()) all_closed = (*it)->close() && all_closed;
+    if (all_closed) opened_windows_.clear();
     // Any other window of the program still open goes as well.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == this || !window->isVisible()) continue;
         const Qt::WindowType type = window->windowType();
-        if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) window->close();
+        if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)
+            all_closed = window->close() && all_closed;
     }
+    return all_closed;
 }
 
 void frmmain::closeEvent(QCloseEvent* event) {
@@ -492,9 +498,19 @@ void frmmain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (quitting_) {
+        event->accept();
+        return;
+    }
+    // Closed by its title bar, the window asks about a changed project as
+    // Quit does, and stays when the user cancels.
+    bool may_close = false;
+    run_command([this, &may_close] { may_close = may_discard_project(state_, *ui_); });
+    if (!may_close || !close_other_windows()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    if (quitting_) return;
-    close_other_windows();
     if (!isMinimized()) write_window_settings(*this);
     QCoreApplication::exit(0);
 }

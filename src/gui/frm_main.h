@@ -121,7 +121,7 @@ class frmmain final : public QMainWindow {
     void read_fields();
     void show_fields();
 
-    void close_other_windows();
+    [[nodiscard]] bool close_other_windows();
     // The fields as the widgets show them now become the project's saved form.
     void remember_saved_fields();
     // Runs a command that drops the project (New, Open, Close) once the user

@@ -53,6 +53,7 @@ class main_window_test : public QObject {
     void settings_texts_read_back_as_the_same_float();
     void quit_writes_no_setting();
     void closing_while_minimised_writes_no_setting();
+    void a_window_that_stays_open_keeps_the_program();
     void closing_closes_the_opened_windows_newest_first();
 
   private:
@@ -509,6 +510,29 @@ class noting_window : public QWidget {
     QStringList& closed_;
 };
 }  // namespace
+
+namespace {
+// A window that will not close, as the eraser when its question is cancelled.
+class refusing_window : public QWidget {
+  protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+}  // namespace
+
+void main_window_test::a_window_that_stays_open_keeps_the_program() {
+    clear_window_settings();
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.show();
+    refusing_window eraser;
+    eraser.show();
+    window.adopt_window(&eraser);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QVERIFY(window_settings().isEmpty());
+    eraser.hide();
+    QVERIFY(window.close());
+}
 
 void main_window_test::closing_closes_the_opened_windows_newest_first() {
     scripted_platform ui;

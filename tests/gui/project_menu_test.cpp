@@ -20,6 +20,7 @@ class project_menu_test : public QObject {
     void save_refused_by_validation_writes_nothing();
     void open_of_a_faulty_file_leaves_the_window_empty();
     void dropping_a_changed_project_asks_first();
+    void closing_the_window_asks_about_a_changed_project();
     void an_unchanged_project_is_dropped_without_asking();
 };
 
@@ -222,6 +223,44 @@ void project_menu_test::dropping_a_changed_project_asks_first() {
             QVERIFY2(read_bytes(files.project).find("Comment:\tSlope above the road\r\n") !=
                          std::string::npos,
                      label.constData());
+    }
+}
+
+void project_menu_test::closing_the_window_asks_about_a_changed_project() {
+    struct close_case {
+        question_answer answer;
+        bool save_chosen;  // Yes: the save dialog is answered (else cancelled)
+        bool closed;
+        bool written;
+    };
+    const close_case cases[] = {
+        {question_answer::cancel, false, false, false},
+        {question_answer::no, false, true, false},
+        {question_answer::yes, true, true, true},
+        {question_answer::yes, false, false, false},
+    };
+    for (const close_case& c : cases) {
+        const QByteArray label = "answer " + QByteArray::number(static_cast<int>(c.answer)) +
+                                 (c.save_chosen ? " saved" : "");
+        project_files files;
+        scripted_platform ui;
+        frmmain window(&ui);
+        window.show();
+        fill_window(window, ui, files);
+        ui.clear();
+        ui.answer_question(c.answer);
+        if (c.answer == question_answer::yes && c.save_chosen) ui.answer_file(files.project);
+        // As the title bar's close button does.
+        QVERIFY2(window.close() == c.closed, label.constData());
+        QVERIFY2(window.isVisible() != c.closed, label.constData());
+        QVERIFY2(ui.question_texts() == std::vector<std::string>{unsaved_project_question},
+                 label.constData());
+        QVERIFY2(std::filesystem::exists(files.project) == c.written, label.constData());
+        if (!c.closed) {
+            // Left open, it closes without asking once the project is dropped.
+            ui.answer_question(question_answer::no);
+            QVERIFY2(window.close(), label.constData());
+        }
     }
 }
 
