@@ -3,9 +3,33 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace velmora {
+
+// Gives vector elements made without a value their default initialisation,
+// which for numbers is none: a grid a reader is about to fill cell by cell
+// is not first cleared, and its pages are first touched by the threads that
+// fill them.
+template <class T>
+struct uncleared_allocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = uncleared_allocator<U>;
+    };
+    uncleared_allocator() = default;
+    template <class U>
+    uncleared_allocator(const uncleared_allocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // A two-dimensional array indexed (row, column), row 0 the southern row and
 // column 0 the western column. Cells are stored row-major and contiguous, so a
@@ -50,10 +74,28 @@ class grid {
         }
     }
 
+    // As try_resize, but the cells hold no value until written: for a reader
+    // that writes every cell or releases the grid.
+    [[nodiscard]] bool try_resize_uncleared(int rows, int cols) noexcept {
+        try {
+            cells_.clear();
+            cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+            rows_ = rows;
+            cols_ = cols;
+            return true;
+        } catch (const std::bad_alloc&) {
+            release();
+            return false;
+        } catch (const std::length_error&) {
+            release();
+            return false;
+        }
+    }
+
     // Large grids are given back at the end of a command by reducing them to
     // a stub of 2 x 2 zero cells.
     void release() noexcept {
-        std::vector<T> stub(4, T{});
+        std::vector<T, uncleared_allocator<T>> stub(4, T{});
         cells_.swap(stub);
         rows_ = 2;
         cols_ = 2;
@@ -67,7 +109,7 @@ class grid {
                static_cast<std::size_t>(col);
     }
 
-    std::vector<T> cells_;
+    std::vector<T, uncleared_allocator<T>> cells_;
     int rows_ = 0;
     int cols_ = 0;
 };

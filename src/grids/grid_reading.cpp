@@ -23,7 +23,8 @@ namespace velmora {
     int accepted = surfer_format;
     if (!read_grid_header(ui, path, header, surfer_file, accepted)) return false;
 
-    if (!values.try_resize(header.nrows, header.ncols, 0.0f)) {
+    // Every cell is read or the grid is released.
+    if (!values.try_resize_uncleared(header.nrows, header.ncols)) {
         ui.show_message(grid_messages::not_enough_memory, message_icon::none);
         return false;
     }
