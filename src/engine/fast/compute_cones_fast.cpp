@@ -244,8 +244,11 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     std::vector<float> row_maxima(static_cast<std::size_t>(header.nrows));
 
     std::vector<float> strip_floors;
-    if (keeps_largest(setup.mode))
+    std::vector<float> block_floors;
+    if (keeps_largest(setup.mode)) {
         strip_floors.assign(ground.at(0).lowest.size(), -std::numeric_limits<float>::infinity());
+        block_floors.assign(ground.at(1).lowest.size(), -std::numeric_limits<float>::infinity());
+    }
 
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
     for (fast_cone_tally& t : tallies) t.band_blocks.assign(ground.bands(), cell_span{});
@@ -258,7 +261,8 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
                               work,
                               open_cells,
                               segment_kernel_of(setup.mode, chosen_kernel_isa()),
-                              strip_floors.empty() ? nullptr : strip_floors.data()};
+                              strip_floors.empty() ? nullptr : strip_floors.data(),
+                              block_floors.empty() ? nullptr : block_floors.data()};
     const fast_results out{result, row_maxima};
     if (workers == 1) {
         counts ? run_on_this_thread<true>(in, ground, followed, tallies[0], out, progress)

@@ -35,6 +35,9 @@ struct fast_cone_inputs {
     // (accumulators only grow, so a value once true stays a bound). None:
     // the strips' accumulators are looked at every time.
     float* strip_floors = nullptr;
+    // With strip_floors: per level 1 block, no more than the lowest of its
+    // strips' floors.
+    float* block_floors = nullptr;
 };
 
 // What one thread found besides the accumulators.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "engine/fast/cone_row_kernel.h"
@@ -96,9 +97,10 @@ class source_walk {
         const search_window cells = block_cells(blocks, row, col);
         const double reach = reach_.squared_reach(blocks.at(row, col));
         if constexpr (counting) ++tally_.counts.blocks_tested;
-        if (!within_reach(nearest(cells), reach)) return;
+        const double near = nearest(cells);
+        if (!within_reach(near, reach)) return;
         if (level == 1 && by_rows_) {
-            note_block(row, col);
+            if (!block_cannot_raise(row, col, near, blocks.at(row, col))) note_block(row, col);
         } else if (level == 0) {
             test_strip(row, col, cells.cols, reach, blocks.at(row, col));
         } else {
@@ -189,6 +191,28 @@ class source_walk {
         const cell_span cells{s << shift, std::min(in_.header.ncols, (s + 1) << shift) - 1};
         const float floor = lowest_accumulator(in_.work.sums.row(m), cells);
         if (in_.strip_floors) in_.strip_floors[at] = floor;
+        return static_cast<double>(floor) >= bound;
+    }
+
+    // In the modes that keep the largest contribution: true when no cell of
+    // level 1 block (band, col), at squared distance `nearest` or more over
+    // ground no lower than `lowest`, can be raised by this source. The
+    // block's bound is the lowest of its strips' bounds as last found.
+    bool block_cannot_raise(std::int32_t band, std::int32_t col, double nearest, float lowest) {
+        if (!keeps_largest(in_.setup.mode) || !in_.block_floors) return false;
+        const double bound =
+            largest_contribution_bound(in_.setup.mode, pair_.zs, pair_.k, nearest, lowest);
+        const lowest_ground_pyramid::level& stacks = in_.ground.at(1);
+        float& floor = in_.block_floors[static_cast<std::size_t>(band) * stacks.cols + col];
+        if (static_cast<double>(floor) >= bound) return true;
+        const std::int32_t strip_cols = in_.ground.at(0).cols;
+        const std::int32_t last = std::min(in_.header.nrows, (band + 1) << stacks.row_shift);
+        float lowest_floor = std::numeric_limits<float>::infinity();
+        for (std::int32_t m = band << stacks.row_shift; m < last; ++m) {
+            lowest_floor = std::min(
+                lowest_floor, in_.strip_floors[static_cast<std::size_t>(m) * strip_cols + col]);
+        }
+        floor = lowest_floor;
         return static_cast<double>(floor) >= bound;
     }
 
