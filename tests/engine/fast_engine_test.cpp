@@ -358,6 +358,57 @@ TEST(FastEngine, MatchesTheReferenceOnWideRowsCrossedByWalls) {
     }
 }
 
+// The maxima are taken with the highest sources first: on ground mirrored
+// about a column and repeated every few rows, many sources of equal height
+// give a cell equal values, and the maxima, the means and the counts stay
+// those of the reference's order.
+TEST(FastEngine, MatchesTheReferenceWhereSourcesOfEqualHeightTie) {
+    drawn_case d;
+    const int rows = 40;
+    const int cols = 151;
+    d.header.tag = "DSAA";
+    d.header.ncols = cols;
+    d.header.nrows = rows;
+    d.header.dx = d.header.dy = 5.0;
+    d.header.xmin = 2600000.0;
+    d.header.ymin = 1200000.0;
+    d.header.xmax = d.header.xmin + (cols - 1) * 5.0;
+    d.header.ymax = d.header.ymin + (rows - 1) * 5.0;
+    d.header.zmin = 1000;
+    d.header.zmax = 1600;
+    d.header.nodata = -9999.0;
+    d.dem.resize(rows, cols);
+    d.sources.ready = true;
+    d.sources.codes.resize(rows, cols, -1);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int across = std::abs(c - cols / 2);
+            d.dem(r, c) = static_cast<float>(1000 + 4 * across + 8 * (r % 4));
+            if (across > 40 && (r + across) % 3 == 0) d.sources.codes(r, c) = (r * 7 + c) % 361;
+        }
+    }
+    d.name = "mirrored valley";
+    cone_parameters p;
+    p.cone_angle = 30;
+    p.speed_factor = 1;
+    p.mean_block_mass = 500;
+    for (const mode_choice mode : every_mode) {
+        for (int angle_option = 0; angle_option <= 2; ++angle_option) {
+            p.method = mode.method;
+            p.value_method = mode.value_method;
+            p.angle_option = angle_option;
+            const engine_run reference = run_reference(d, p);
+            for (const int threads : {1, 3, 0}) {
+                expect_same(run_fast(d, p, threads), reference,
+                            "method " + std::to_string(mode.method) + "/" +
+                                std::to_string(mode.value_method) + ", angle option " +
+                                std::to_string(angle_option) + ", " + std::to_string(threads) +
+                                " threads");
+            }
+        }
+    }
+}
+
 // Ground far below the floor, cells at ±infinity or not a number: the
 // bounds of the fast engine must neither cut off what the reference reaches
 // nor reach what its window leaves out.

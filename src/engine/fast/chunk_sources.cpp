@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/fast/blocks_over.h"
+#include "engine/fast/largest_contribution.h"
 
 namespace velmora {
 
@@ -32,6 +33,14 @@ const std::vector<followed_source>& chunk_sources::of(const fast_cone_inputs& in
                 const search_window reach = reach_window_of(in, r, c, ground[c]);
                 if (!reach.empty()) list.push_back({r, c, ground[c], reach});
             });
+        }
+        // A maximum does not depend on the order of its terms (equal values
+        // have equal bits): the highest sources first set the maxima that
+        // let the walks of the lower ones pass over the most blocks.
+        if (keeps_largest(in.setup.mode)) {
+            std::stable_sort(
+                list.begin(), list.end(),
+                [](const followed_source& a, const followed_source& b) { return a.z > b.z; });
         }
     });
     return list;

@@ -11,7 +11,8 @@
 namespace velmora {
 
 // The sources of each chunk of source rows, in the order of the
-// straightforward loop, each with the rows and columns its cone can reach:
+// straightforward loop (the highest first in the modes that keep the largest
+// contribution), each with the rows and columns its cone can reach:
 // found once per chunk, by the first task that needs them, so that every
 // other task over the chunk passes over a source that cannot touch its
 // target rows with one comparison instead of starting a walk for it.
@@ -29,6 +30,11 @@ class chunk_sources {
     // several threads at once once the pyramid is whole.
     const std::vector<followed_source>& of(const fast_cone_inputs& in, std::int32_t chunk,
                                            cell_span rows);
+
+    // Gives up the memory of chunk `chunk`'s sources once no task needs them.
+    void release(std::int32_t chunk) {
+        std::vector<followed_source>().swap(lists_[static_cast<std::size_t>(chunk)]);
+    }
 
   private:
     std::int32_t rows_;

@@ -88,8 +88,15 @@ void run_on_this_thread(const fast_cone_inputs& in, lowest_ground_pyramid& groun
     ground.fill_upper_levels();
     const std::int32_t rows = in.header.nrows;
     const cell_span all{0, rows - 1};
-    follow_sources<counting>(in, all, all, tally,
-                             [&](std::int32_t r) { show_source_row(progress, r, rows); });
+    chunk_sources listed(rows, chunk_shift);
+    for (std::int32_t chunk = 0; chunk < blocks_over(rows, chunk_shift); ++chunk) {
+        const cell_span source_rows{chunk << chunk_shift,
+                                    std::min(rows, (chunk + 1) << chunk_shift) - 1};
+        follow_listed_sources<counting>(in, listed.of(in, chunk, source_rows), all, tally);
+        listed.release(chunk);
+        for (std::int32_t r = source_rows.first; r <= source_rows.last; ++r)
+            show_source_row(progress, r, rows);
+    }
     progress.show_progress("", 0, true);
     for (std::int32_t r = 0; r < rows; ++r) {
         finish_rows(in, out, {r, r});

@@ -9,27 +9,9 @@
 
 namespace velmora {
 
-// Follows the sources of `source_rows`, in the order of the straightforward
-// loop, over the cells of `target_rows`. Calls row_done(r) after each source
-// row. With counting the cell tests are counted in the tally.
-template <bool counting, class row_done_call>
-void follow_sources(const fast_cone_inputs& in, cell_span source_rows, cell_span target_rows,
-                    fast_cone_tally& tally, row_done_call&& row_done) {
-    const cone_setup& setup = in.setup;
-    for (std::int32_t r = source_rows.first; r <= source_rows.last; ++r) {
-        const std::int32_t* codes = in.codes.codes.row(r);
-        const float* ground = in.dem.row(r);
-        in.sources.for_each_in_row(r, [&](std::int32_t c) {
-            const direction_sector working =
-                setup.per_source ? sector_of_source(setup.reference, codes[c]) : setup.reference;
-            source_walk<counting>(in, target_rows, tally, r, c, ground[c], working).run();
-        });
-        row_done(r);
-    }
-}
-
-// Follows the listed sources, in their order, over the cells of
-// `target_rows`, passing over those whose cones cannot reach them.
+// Follows the listed sources (chunk_sources), in their order, over the cells
+// of `target_rows`, passing over those whose cones cannot reach them. With
+// counting the cell tests are counted in the tally.
 template <bool counting>
 void follow_listed_sources(const fast_cone_inputs& in, const std::vector<followed_source>& list,
                            cell_span target_rows, fast_cone_tally& tally) {
