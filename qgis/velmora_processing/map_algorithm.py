@@ -26,7 +26,7 @@ the hillshade of the DEM, with legend, scale bar, north arrow and coordinates.
 <b>Colour ramp</b>; <b>Class limits</b>, increasing, separated by commas (for
 instance 2,5,10,20); <b>Quantity</b>: what the grid holds, guessed by default.
 
-The map is a PNG (with a .pgw world file beside it), a PDF or an SVG by its ending."""
+The map is a PNG (with a .pgw world file and a .png.aux.xml holding its coordinate system beside it), a PDF or an SVG by its ending."""
 
 
 class MapAlgorithm(VelmoraAlgorithm):

@@ -62,7 +62,8 @@ void add_map_subcommand(CLI::App& app, invocation& call) {
     CLI::App* sub = app.add_subcommand(
         "map",
         "Draw a map of a grid (or of a project's result) over the DEM's hillshade, with "
-        "legend, scale bar, north arrow and coordinates, as PNG (with a .pgw world file), PDF "
+        "legend, scale bar, north arrow and coordinates, as PNG (with a .pgw world file and its "
+        "coordinate system in a .png.aux.xml), PDF "
         "or SVG");
     auto args = std::make_shared<map_arguments>();
     sub->add_option("RESULT", args->request.result,

@@ -74,6 +74,28 @@ std::string world_file_path(const std::string& png_path) {
     return png_path.substr(0, png_path.size() - 4) + ".pgw";
 }
 
+std::string side_file_path(const std::string& png_path) { return png_path + ".aux.xml"; }
+
+std::string side_file_text(const std::string& coordinate_system) {
+    std::string escaped;
+    for (char c : coordinate_system) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return "<PAMDataset>\n  <SRS>" + escaped + "</SRS>\n</PAMDataset>\n";
+}
+
 QByteArray map_png(const prepared_map& map, const map_layout& l) {
     QImage image(l.width, l.height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -132,12 +154,19 @@ std::string write_map(const prepared_map& map, const map_layout& l, const std::s
         write_into(file, path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (!failure.empty()) return failure;
     if (format != map_format::png) return committed(file, path);
-    // The PNG and its world file are replaced together, the world file first.
+    // The PNG and its side files are replaced together, the side files first.
     const std::string world = world_file_path(path);
     const std::string lines = world_file_text(l, map.header);
     file_replacement world_out;
     failure = write_into(world_out, world, lines.data(), lines.size());
     if (failure.empty()) failure = committed(world_out, world);
+    if (failure.empty() && !map.header.coordinate_system.empty()) {
+        const std::string side = side_file_path(path);
+        const std::string xml = side_file_text(map.header.coordinate_system);
+        file_replacement side_out;
+        failure = write_into(side_out, side, xml.data(), xml.size());
+        if (failure.empty()) failure = committed(side_out, side);
+    }
     if (!failure.empty()) {
         file.discard();
         return failure;

@@ -187,6 +187,31 @@ TEST(MapSubcommand, BadInputIsRefusedAndWritesNothing) {
               4);
 }
 
+// GDAL, as QGIS uses it, places the PNG by its world file and knows its
+// coordinate system from the side file.
+TEST(MapSubcommand, APngCarriesItsCoordinateSystemForGdal) {
+    example_run run;
+    for (const char* name : {"dem.prj", "sources.prj"})
+        std::filesystem::copy_file(example / name, run.dir.path() / name);
+    ASSERT_EQ(run_cli({"run", run.dir.file("alpine.prc"), "--quiet"}).code, 0);
+    const std::string png = run.dir.file("map.png");
+    ASSERT_EQ(run_cli({"map", run.dir.file("alpine.prc"), png, "--quiet"}).code, 0);
+    ASSERT_TRUE(std::filesystem::exists(png + ".aux.xml"));
+    const std::string info = run.dir.file("info.txt");
+    const std::string command = "gdalinfo " + shell_quoted(png) + " > " + shell_quoted(info);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string text = read_bytes(info);
+    EXPECT_NE(text.find("CH1903+ / LV95"), std::string::npos) << text;
+    EXPECT_NE(text.find("Origin = (2599725.0"), std::string::npos) << text;
+
+    // A grid without a system gets a world file and no side file.
+    const std::string plain = run.dir.write("plain.asc", small_grid);
+    const std::string plain_png = run.dir.file("plain.png");
+    ASSERT_EQ(run_cli({"map", plain, plain_png, "--quiet"}).code, 0);
+    EXPECT_TRUE(std::filesystem::exists(run.dir.file("plain.pgw")));
+    EXPECT_FALSE(std::filesystem::exists(plain_png + ".aux.xml"));
+}
+
 TEST(MapSubcommand, AnOutputThatIsAnInputIsRefused) {
     temp_dir dir;
     const std::string grid = dir.write("g.png", small_grid);  // a grid whose name ends .png
