@@ -46,17 +46,30 @@ struct cone_pair {
     double zs = 0;       // source elevation plus source_lift [m]
 };
 
-// d² - (k·(zs - zt))², d the horizontal distance: the target lies inside the
-// cone when this is strictly negative. No square root, so it comes first.
-inline double reach_margin(const cone_pair& p) {
-    const double drop = p.k * (p.zs - p.zt);
-    return (p.delta_x * p.delta_x + p.delta_y * p.delta_y) - drop * drop;
+// The squared horizontal distance d² of a pair [m²].
+inline double squared_distance(const cone_pair& p) {
+    return p.delta_x * p.delta_x + p.delta_y * p.delta_y;
 }
 
-// Height of the cone surface above the target [m]: zs - d/k - zt.
-inline double drop_below_cone(const cone_pair& p) {
-    const double d = std::sqrt(p.delta_x * p.delta_x + p.delta_y * p.delta_y);
+// d² - (k·(zs - zt))², d² = squared_distance(p) given: the target lies
+// inside the cone when this is strictly negative. No square root, so it
+// comes first.
+inline double reach_margin_at(double d2, const cone_pair& p) {
+    const double drop = p.k * (p.zs - p.zt);
+    return d2 - drop * drop;
+}
+
+inline double reach_margin(const cone_pair& p) { return reach_margin_at(squared_distance(p), p); }
+
+// Height of the cone surface above the target [m]: zs - d/k - zt, d² =
+// squared_distance(p) given.
+inline double drop_below_cone_at(double d2, const cone_pair& p) {
+    const double d = std::sqrt(d2);
     return (p.zs - d / p.k) - p.zt;
+}
+
+inline double drop_below_cone(const cone_pair& p) {
+    return drop_below_cone_at(squared_distance(p), p);
 }
 
 // A DEM cell holding the header's nodata value is neither source nor target.

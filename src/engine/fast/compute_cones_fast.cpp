@@ -257,19 +257,29 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
         block_floors.assign(ground.at(1).lowest.size(), -std::numeric_limits<float>::infinity());
     }
 
+    // The squares of the column offsets as the cell tests compute them.
+    std::vector<double> squared_offsets(
+        static_cast<std::size_t>(std::max<std::int32_t>(0, 2 * header.ncols - 1)));
+    for (std::int32_t o = 1 - header.ncols; o < header.ncols; ++o) {
+        const double gx = cell_offset(o, 0, header.dx);
+        squared_offsets[static_cast<std::size_t>(o + header.ncols - 1)] = gx * gx;
+    }
+
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
     for (fast_cone_tally& t : tallies) t.band_blocks.assign(ground.bands(), cell_span{});
-    const fast_cone_inputs in{setup,
-                              header,
-                              dem,
-                              sources,
-                              followed,
-                              ground,
-                              work,
-                              open_cells,
-                              segment_kernel_of(setup.mode, chosen_kernel_isa()),
-                              strip_floors.empty() ? nullptr : strip_floors.data(),
-                              block_floors.empty() ? nullptr : block_floors.data()};
+    const fast_cone_inputs in{
+        setup,
+        header,
+        dem,
+        sources,
+        followed,
+        ground,
+        work,
+        open_cells,
+        segment_kernel_of(setup.mode, chosen_kernel_isa()),
+        strip_floors.empty() ? nullptr : strip_floors.data(),
+        block_floors.empty() ? nullptr : block_floors.data(),
+        squared_offsets.empty() ? nullptr : squared_offsets.data() + (header.ncols - 1)};
     const fast_results out{result, row_maxima};
     if (workers == 1) {
         counts ? run_on_this_thread<true>(in, ground, followed, tallies[0], out, progress)

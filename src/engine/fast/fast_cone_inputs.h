@@ -38,6 +38,9 @@ struct fast_cone_inputs {
     // With strip_floors: per level 1 block, no more than the lowest of its
     // strips' floors.
     float* block_floors = nullptr;
+    // With the fused kernel: (o·dx)² for every column offset o between two
+    // cells of a row, -(ncols - 1) .. ncols - 1, at index o.
+    const double* squared_offsets = nullptr;
 };
 
 // What one thread found besides the accumulators.

@@ -17,6 +17,8 @@ struct segment_cells {
     double dx;
     float z;  // the source's elevation
     double nodata;
+    // Per column offset o from the source, (o·dx)² [m²], at index o.
+    const double* squared_offsets;
 };
 
 // The cell tests of mark_cells_under_cone and the contribution of
@@ -33,21 +35,24 @@ template <cone_mode mode>
     // Copied first: the counts written below must not seem to alias them.
     const std::int32_t offset = s.first - s.source_col;
     const std::int32_t count = s.count;
-    const double dx = s.dx;
     const float z = s.z;
     const double nodata = s.nodata;
     const cone_pair source = pair;
     const float* ground = s.ground + s.first;
     float* sums = s.sums + s.first;
     std::int32_t* contributions = is_mean_mode(mode) ? s.contributions + s.first : nullptr;
+    // The squared distances as reach_margin sums them, the column's part
+    // looked up.
+    const double* across = s.squared_offsets + offset;
+    const double along = source.delta_y * source.delta_y;
     std::int32_t passed = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         const float zt = ground[i];
         cone_pair p = source;
         p.zt = zt;
-        p.delta_x = static_cast<double>(offset + i) * dx;
-        bool pass =
-            below_source_headroom(z, zt) & !is_nodata_cell(zt, nodata) & (reach_margin(p) < 0);
+        const double d2 = across[i] + along;
+        bool pass = below_source_headroom(z, zt) & !is_nodata_cell(zt, nodata) &
+                    (reach_margin_at(d2, p) < 0);
         const float a = sums[i];
         if constexpr (mode == cone_mode::reach) {
             pass = pass & !(a > 0);
@@ -55,14 +60,14 @@ template <cone_mode mode>
         } else if constexpr (mode == cone_mode::count) {
             sums[i] = a + (pass ? 1.0f : 0.0f);
         } else if constexpr (mode == cone_mode::max_energy || mode == cone_mode::max_velocity) {
-            const float v = block_velocity(drop_below_cone(p));
+            const float v = block_velocity(drop_below_cone_at(d2, p));
             sums[i] = pass & (v > a) ? v : a;
         } else if constexpr (is_mean_mode(mode)) {
-            const float v = block_velocity(drop_below_cone(p));
+            const float v = block_velocity(drop_below_cone_at(d2, p));
             sums[i] = a + (pass ? v : 0.0f);
             contributions[i] += pass;
         } else if constexpr (mode == cone_mode::envelope) {
-            const float e = cone_surface(drop_below_cone(p), zt);
+            const float e = cone_surface(drop_below_cone_at(d2, p), zt);
             sums[i] = pass & (e > a) ? e : a;
         }
         passed += pass;

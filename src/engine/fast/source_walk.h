@@ -243,9 +243,10 @@ class source_walk {
         const std::int32_t count = cols.last - cols.first + 1;
         std::int32_t* contributions =
             is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
-        const std::int32_t passed = in_.fused({in_.dem.row(m), in_.work.sums.row(m), contributions,
-                                               cols.first, count, col_, h.dx, z_, h.nodata},
-                                              pair_);
+        const std::int32_t passed =
+            in_.fused({in_.dem.row(m), in_.work.sums.row(m), contributions, cols.first, count, col_,
+                       h.dx, z_, h.nodata, in_.squared_offsets},
+                      pair_);
         if constexpr (counting) {
             tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
             ++tally_.counts.segments_tested;
@@ -281,8 +282,9 @@ class source_walk {
         std::int32_t* contributions =
             is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
         if (in_.fused && !working_ && !sight_) {
-            const std::int32_t passed = in_.fused(
-                {ground, sums, contributions, cols.first, count, col_, h.dx, z_, h.nodata}, pair_);
+            const std::int32_t passed = in_.fused({ground, sums, contributions, cols.first, count,
+                                                   col_, h.dx, z_, h.nodata, in_.squared_offsets},
+                                                  pair_);
             if constexpr (counting) {
                 tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
                 ++tally_.counts.segments_tested;
