@@ -16,10 +16,14 @@ namespace velmora {
 // With write_back, every cell whose mark is not border_mark gets outside_mark
 // as its code, so only border sources remain. Progress: "Search limits Nb
 // line: r / nrows" after each inner row and, with write_back, "Write Nb line:
-// r / nrows" after each row, all at position 0; the display is not ended.
+// r / nrows" after each row, all at position 0, shown from the calling
+// thread once each pass is done; the display is not ended. The rows are
+// taken on `threads` threads (0: the machine's, or one for a small grid);
+// the result is the same.
 // Throws std::bad_alloc when the map cannot be allocated.
 void find_source_border(code_grid& codes, code_grid& border_map, const grid_header& header,
                         std::int32_t interior_mark, std::int32_t border_mark,
-                        std::int32_t outside_mark, bool write_back, progress_sink& progress);
+                        std::int32_t outside_mark, bool write_back, progress_sink& progress,
+                        int threads = 0);
 
 }  // namespace velmora

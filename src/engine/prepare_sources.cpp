@@ -1,7 +1,10 @@
 #include "engine/prepare_sources.h"
 
+#include <atomic>
 #include <cmath>
+#include <new>
 
+#include "engine/row_ranges.h"
 #include "engine/source_codes.h"
 
 namespace velmora {
@@ -37,20 +40,30 @@ void code_row(const float* values, std::int32_t* codes, std::int32_t cols, std::
 
 [[nodiscard]] bool prepare_sources(coded_grid& grid, grid_header& header,
                                    const std::string& display_name, std::int32_t fill_value,
-                                   std::int32_t angle_mode, platform& ui) {
+                                   std::int32_t angle_mode, platform& ui, int threads) {
     const std::int32_t rows = header.nrows;
     const std::int32_t cols = header.ncols;
-    grid.codes.resize(rows, cols, 0);
-    for (std::int32_t r = 0; r < rows; ++r) {
-        const float* values = grid.values.row(r);
-        if (!row_in_range(values, cols)) {
-            grid.release();
-            ui.show_message("", message_icon::critical,
-                            "Value of the value are > 360\u00b0 in file: " + display_name);
-            ui.end_progress();
-            return false;
+    // Every code is written below (or the grid released), its page first
+    // touched by the thread that writes it.
+    if (!grid.codes.try_resize_uncleared(rows, cols)) throw std::bad_alloc();
+    std::atomic<bool> refused{false};
+    threads = row_pass_threads(threads, static_cast<std::int64_t>(rows) * cols);
+    for_row_ranges(rows, threads, [&](std::int32_t first, std::int32_t last) {
+        for (std::int32_t r = first; r < last && !refused.load(std::memory_order_relaxed); ++r) {
+            const float* values = grid.values.row(r);
+            if (!row_in_range(values, cols)) {
+                refused.store(true, std::memory_order_relaxed);
+                return;
+            }
+            code_row(values, grid.codes.row(r), cols, fill_value, angle_mode);
         }
-        code_row(values, grid.codes.row(r), cols, fill_value, angle_mode);
+    });
+    if (refused.load()) {
+        grid.release();
+        ui.show_message("", message_icon::critical,
+                        "Value of the value are > 360\u00b0 in file: " + display_name);
+        ui.end_progress();
+        return false;
     }
     header.zmin = 0;
     header.zmax = 360;

@@ -20,9 +20,11 @@ namespace velmora {
 // titled "Value of the value are > 360° in file: " + display_name (empty
 // text) is shown, the progress display is ended and the answer is false;
 // ready and the header are untouched.
+// The rows are taken on `threads` threads (0: the machine's, or one for a
+// small grid); the result is the same.
 // Throws std::bad_alloc when the codes cannot be allocated.
 [[nodiscard]] bool prepare_sources(coded_grid& grid, grid_header& header,
                                    const std::string& display_name, std::int32_t fill_value,
-                                   std::int32_t angle_mode, platform& ui);
+                                   std::int32_t angle_mode, platform& ui, int threads = 0);
 
 }  // namespace velmora

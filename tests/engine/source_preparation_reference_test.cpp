@@ -1,6 +1,7 @@
 // prepare_sources and find_source_border against the plain cell-by-cell
 // loops they were first written as: the same codes, marks, answers and
-// progress on random grids of every shape, for every option they take.
+// progress on random grids of every shape, for every option they take, at
+// every thread count (more threads than rows too).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,24 +139,28 @@ TEST(SourcePreparationReference, FindSourceBorderMarksAndKeepsAsTheCellLoopDoes)
                 const grid_header header = testing::square_header(s.rows, s.cols);
                 for (const marks& m : mark_sets) {
                     for (bool write_back : {true, false}) {
-                        SCOPED_TRACE(::testing::Message()
-                                     << s.rows << " x " << s.cols << " share " << share << " extra "
-                                     << extra << " marks " << m.interior << "," << m.border << ","
-                                     << m.outside << " write back " << write_back);
-                        code_grid expected_codes = original;
-                        code_grid expected_map(4, 4, 77);
-                        scripted_platform expected_ui;
-                        reference_find_source_border(expected_codes, expected_map, header,
-                                                     m.interior, m.border, m.outside, write_back,
-                                                     expected_ui);
-                        code_grid codes = original;
-                        code_grid map(4, 4, 77);
-                        scripted_platform ui;
-                        find_source_border(codes, map, header, m.interior, m.border, m.outside,
-                                           write_back, ui);
-                        EXPECT_EQ(map, expected_map);
-                        EXPECT_EQ(codes, expected_codes);
-                        EXPECT_EQ(shown_by(ui), shown_by(expected_ui));
+                        for (int threads : {1, 2, 3, 8}) {
+                            SCOPED_TRACE(::testing::Message()
+                                         << s.rows << " x " << s.cols << " share " << share
+                                         << " extra " << extra << " marks " << m.interior << ","
+                                         << m.border << "," << m.outside << " write back "
+                                         << write_back << " threads " << threads);
+                            code_grid expected_codes = original;
+                            // Cells left as they were would show as 77.
+                            code_grid expected_map(s.rows, s.cols, 77);
+                            scripted_platform expected_ui;
+                            reference_find_source_border(expected_codes, expected_map, header,
+                                                         m.interior, m.border, m.outside,
+                                                         write_back, expected_ui);
+                            code_grid codes = original;
+                            code_grid map(s.rows, s.cols, 77);
+                            scripted_platform ui;
+                            find_source_border(codes, map, header, m.interior, m.border, m.outside,
+                                               write_back, ui, threads);
+                            EXPECT_EQ(map, expected_map);
+                            EXPECT_EQ(codes, expected_codes);
+                            EXPECT_EQ(shown_by(ui), shown_by(expected_ui));
+                        }
                     }
                 }
             }
@@ -199,26 +204,30 @@ value_grid random_values(std::int32_t rows, std::int32_t cols, bool with_refusal
 }
 
 TEST(SourcePreparationReference, PrepareSourcesCodesAndRefusesAsTheCellLoopDoes) {
+    const std::pair<std::int32_t, int> fill_and_threads[] = {{1, 1}, {1, 2}, {7, 3}, {-3, 8}};
     std::mt19937 rng(7);
     for (const shape& s : shapes) {
         for (bool with_refusal : {false, true}) {
             const value_grid values = random_values(s.rows, s.cols, with_refusal, rng);
             for (std::int32_t mode : {0, 1, 2}) {
-                for (std::int32_t fill : {1, 7, -3}) {
+                for (const auto& [fill, threads] : fill_and_threads) {
                     SCOPED_TRACE(::testing::Message()
                                  << s.rows << " x " << s.cols << " refusal " << with_refusal
-                                 << " mode " << mode << " fill " << fill);
+                                 << " mode " << mode << " fill " << fill << " threads " << threads);
                     grid_header expected_header = testing::square_header(s.rows, s.cols);
                     expected_header.zmin = -9999;
                     grid_header header = expected_header;
                     coded_grid expected;
                     expected.values = values;
                     coded_grid grid = expected;
+                    // Codes left as they were would show as 12345.
+                    grid.codes.resize(s.rows, s.cols, 12345);
                     scripted_platform expected_ui;
                     scripted_platform ui;
                     const bool expected_answer = reference_prepare_sources(
                         expected, expected_header, "src.asc", fill, mode, expected_ui);
-                    const bool answer = prepare_sources(grid, header, "src.asc", fill, mode, ui);
+                    const bool answer =
+                        prepare_sources(grid, header, "src.asc", fill, mode, ui, threads);
                     EXPECT_EQ(answer, expected_answer);
                     EXPECT_EQ(answer, !with_refusal);
                     EXPECT_EQ(grid.codes, expected.codes);
