@@ -119,5 +119,48 @@ TEST(SourceReach, TheFarthestCellOnTheConesEdgeIsReachedByBothEngines) {
     }
 }
 
+// The cells within reach are one more than the whole part of the reach in
+// cells, cut to the grid; nothing is in reach of a negative square and an
+// unbounded or undefined reach spans the grid.
+TEST(SourceReach, CellsWithinReachAreTheWholeCellsOfTheReachPlusOne) {
+    struct reach_case {
+        double squared;
+        double cell;
+        std::int32_t cells;
+        std::int32_t expected;
+    };
+    const reach_case cases[] = {
+        {0.0, 5.0, 100, 1},
+        {-0.0, 5.0, 100, 1},
+        {24.99, 5.0, 100, 1},
+        {25.0, 5.0, 100, 2},
+        {25.0, -5.0, 100, 2},
+        {99.0 * 99.0, 1.0, 100, 100},
+        {98.0 * 98.0, 1.0, 100, 99},
+        {1e300, 1.0, 100, 100},
+        {INFINITY, 2.0, 7, 7},
+        {NAN, 2.0, 7, 7},
+        {-1.0, 5.0, 100, -1},
+        {-1e-300, 5.0, 100, -1},
+        {4.0, 0.0, 9, 9},
+        {0.0, 5.0, 0, 0},
+        {2.0 * 2.0, 0.7, 1 << 30, 3},
+    };
+    for (const reach_case& c : cases) {
+        EXPECT_EQ(cells_within_reach(c.squared, c.cell, c.cells), c.expected)
+            << c.squared << " / " << c.cell << " in " << c.cells;
+    }
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int n = 0; n < 100000; ++n) {
+        const double squared = std::pow(10.0, 12 * unit(random) - 4);
+        const double cell = 0.1 + 30 * unit(random);
+        const std::int32_t cells = 1 + static_cast<std::int32_t>(5000 * unit(random));
+        const double whole = std::floor(std::sqrt(squared) / cell) + 1.0;
+        const std::int32_t expected = whole < cells ? static_cast<std::int32_t>(whole) : cells;
+        ASSERT_EQ(cells_within_reach(squared, cell, cells), expected) << squared << " / " << cell;
+    }
+}
+
 }  // namespace
 }  // namespace velmora

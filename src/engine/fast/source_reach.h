@@ -80,8 +80,11 @@ inline double squared_reach_along_row(double squared_reach, double delta_y) {
 // when the reach is unbounded; -1 when nothing is in reach.
 inline std::int32_t cells_within_reach(double squared_reach, double cell_size, std::int32_t cells) {
     if (squared_reach < 0) return -1;
-    const double half = std::floor(std::sqrt(squared_reach) / std::fabs(cell_size)) + 1.0;
-    return half < cells ? static_cast<std::int32_t>(half) : cells;
+    const double quotient = std::sqrt(squared_reach) / std::fabs(cell_size);
+    if (!(quotient < cells)) return cells;
+    // The conversion truncates, the floor of a quotient that is not negative.
+    const std::int32_t half = static_cast<std::int32_t>(quotient) + 1;
+    return half < cells ? half : cells;
 }
 
 }  // namespace velmora
