@@ -15,9 +15,12 @@ struct block_slot {
     bool full = false;
 };
 
+// Each side is woken only by what it waits for: a worker when the taker has
+// emptied one of its slots, the taker when the slot it waits for is full.
 struct shared_blocks {
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable filled;
+    std::vector<std::condition_variable> emptied;  // one per worker
     bool stop = false;
     std::vector<block_slot> slots;  // two per worker
 };
@@ -44,7 +47,8 @@ void work(int w, int workers, int blocks, int count, int rows_per_block,
         block_slot& slot = shared.slots[static_cast<std::size_t>(2 * w + k % 2)];
         {
             std::unique_lock<std::mutex> hold(shared.lock);
-            shared.changed.wait(hold, [&] { return shared.stop || !slot.full; });
+            shared.emptied[static_cast<std::size_t>(w)].wait(
+                hold, [&] { return shared.stop || !slot.full; });
             if (shared.stop) return;
         }
         format_block(block, count, rows_per_block, format, slot);
@@ -52,7 +56,7 @@ void work(int w, int workers, int blocks, int count, int rows_per_block,
             std::lock_guard<std::mutex> hold(shared.lock);
             slot.full = true;
         }
-        shared.changed.notify_all();
+        shared.filled.notify_one();
     }
 }
 
@@ -65,6 +69,14 @@ bool take_block(int block, int rows_per_block, const block_slot& slot, const row
         start = end;
     }
     return true;
+}
+
+void stop_all(shared_blocks& shared) {
+    {
+        std::lock_guard<std::mutex> hold(shared.lock);
+        shared.stop = true;
+    }
+    for (auto& worker : shared.emptied) worker.notify_one();
 }
 
 void take_on_one_thread(int count, const row_formatter& format, const row_taker& take) {
@@ -90,6 +102,7 @@ void take_rows_in_order(int count, int rows_per_block, int threads, const row_fo
     }
     shared_blocks shared;
     shared.slots.resize(static_cast<std::size_t>(2 * workers));
+    shared.emptied = std::vector<std::condition_variable>(static_cast<std::size_t>(workers));
     std::vector<std::thread> pool;
     try {
         for (int w = 0; w < workers; ++w)
@@ -97,11 +110,7 @@ void take_rows_in_order(int count, int rows_per_block, int threads, const row_fo
                               std::ref(shared));
     } catch (const std::system_error&) {
         // No thread to be had: nothing is taken yet, so one thread does it all.
-        {
-            std::lock_guard<std::mutex> hold(shared.lock);
-            shared.stop = true;
-        }
-        shared.changed.notify_all();
+        stop_all(shared);
         for (auto& t : pool) t.join();
         take_on_one_thread(count, format, take);
         return;
@@ -112,16 +121,17 @@ void take_rows_in_order(int count, int rows_per_block, int threads, const row_fo
         block_slot& slot = shared.slots[static_cast<std::size_t>(2 * w + k % 2)];
         {
             std::unique_lock<std::mutex> hold(shared.lock);
-            shared.changed.wait(hold, [&] { return slot.full; });
+            shared.filled.wait(hold, [&] { return slot.full; });
         }
-        const bool more = take_block(block, rows_per_block, slot, take);
+        if (!take_block(block, rows_per_block, slot, take)) {
+            stop_all(shared);
+            break;
+        }
         {
             std::lock_guard<std::mutex> hold(shared.lock);
             slot.full = false;
-            if (!more) shared.stop = true;
         }
-        shared.changed.notify_all();
-        if (!more) break;
+        shared.emptied[static_cast<std::size_t>(w)].notify_one();
     }
     for (auto& t : pool) t.join();
 }
