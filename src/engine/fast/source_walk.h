@@ -17,11 +17,13 @@ namespace velmora {
 
 // One source followed over some target rows: down the pyramid of lowest
 // ground from its top, passing over every block the cone cannot reach, to
-// the row segments that are put to the cell tests. With counting the tests
-// are counted in the tally.
+// the row segments that are put to the cell tests (walk_rows for the fused
+// kernels, test_strip for the others). With counting the tests are counted
+// in the tally.
 template <bool counting>
 class source_walk {
-    // A row segment never spans more than one strip.
+    // A segment of test_strip never spans more than one strip; the fused
+    // kernels take segments of any length.
     static_assert((1 << lowest_ground_pyramid::strip_shift) <= kernel_cells);
 
   public:
