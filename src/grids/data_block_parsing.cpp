@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "grids/data_reading.h"
 #include "grids/field_scanner.h"
 #include "grids/grid_messages.h"
-#include "grids/number_parsing.h"
 
 namespace velmora {
 namespace {
@@ -13,20 +13,6 @@ using detail::scan_class;
 using detail::scanner_classes;
 
 scan_class class_of(char c) { return scanner_classes[static_cast<unsigned char>(c)]; }
-
-const char* refusal_of(number_reading r) {
-    switch (r) {
-        case number_reading::number:
-            return nullptr;
-        case number_reading::not_numeric:
-            return grid_messages::data_not_numeric;
-        case number_reading::not_finite:
-            return grid_messages::value_not_finite;
-        case number_reading::beyond_single:
-            return grid_messages::value_beyond_single;
-    }
-    return nullptr;
-}
 
 }  // namespace
 

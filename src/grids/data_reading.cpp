@@ -15,7 +15,12 @@ std::int64_t expected_value_count(const grid_header& header) {
 }
 
 const char* read_data_value(const field_scanner& file, float& v) {
-    switch (file.field_too_long() ? number_reading::not_numeric : read_single(file.field(), v)) {
+    return refusal_of(file.field_too_long() ? number_reading::not_numeric
+                                            : read_single(file.field(), v));
+}
+
+const char* refusal_of(number_reading reading) {
+    switch (reading) {
         case number_reading::number:
             return nullptr;
         case number_reading::not_numeric:

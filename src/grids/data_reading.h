@@ -6,6 +6,7 @@
 #include "grids/grid.h"
 #include "grids/grid_header.h"
 #include "grids/grid_read_options.h"
+#include "grids/number_parsing.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -18,6 +19,9 @@ std::int64_t expected_value_count(const grid_header& header);
 // Reads the scanner's current field as a grid value into v. nullptr when it
 // holds one; else the message that refuses it.
 const char* read_data_value(const field_scanner& file, float& v);
+
+// The message that refuses a field read so; nullptr for a number.
+const char* refusal_of(number_reading reading);
 
 // Ends a refused reading of the data: shows the message, releases values,
 // closes the file and clears the progress display. Gives 1.

@@ -62,34 +62,18 @@ class grid {
 
     // As resize, but answers false (and leaves a stub) when the memory is not there.
     [[nodiscard]] bool try_resize(int rows, int cols, T fill = T{}) noexcept {
-        try {
-            resize(rows, cols, fill);
-            return true;
-        } catch (const std::bad_alloc&) {
-            release();
-            return false;
-        } catch (const std::length_error&) {
-            release();
-            return false;
-        }
+        return guarded([&] { resize(rows, cols, fill); });
     }
 
     // As try_resize, but the cells hold no value until written: for a reader
     // that writes every cell or releases the grid.
     [[nodiscard]] bool try_resize_uncleared(int rows, int cols) noexcept {
-        try {
+        return guarded([&] {
             cells_.clear();
             cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
             rows_ = rows;
             cols_ = cols;
-            return true;
-        } catch (const std::bad_alloc&) {
-            release();
-            return false;
-        } catch (const std::length_error&) {
-            release();
-            return false;
-        }
+        });
     }
 
     // Large grids are given back at the end of a command by reducing them to
@@ -104,6 +88,19 @@ class grid {
     bool operator==(const grid& other) const = default;
 
   private:
+    // Runs a sizing step; false, with a stub left, when the memory is not there.
+    template <class Sizing>
+    bool guarded(Sizing sizing) noexcept {
+        try {
+            sizing();
+            return true;
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
+        }
+        release();
+        return false;
+    }
+
     std::size_t index(int row, int col) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
                static_cast<std::size_t>(col);
