@@ -65,10 +65,16 @@ inline double pair_steepness(const cone_pair& p, const angle_window& w, std::int
 // precision (a float's rounding moves the angle by less than 1e-6°). Every
 // pair recorded passed the cone test at the lowest slope, so its steepness is
 // kept above 0, which tells a reached cell from an unreached one.
-inline void record_reach_angle(double steepness, float& a) {
+//
+// The steepness as the accumulator holds it.
+inline float steepness_value(double steepness) {
     constexpr float smallest = std::numeric_limits<float>::min();
-    float s = static_cast<float>(steepness);
-    if (!(s >= smallest)) s = smallest;
+    const float s = static_cast<float>(steepness);
+    return s >= smallest ? s : smallest;
+}
+
+inline void record_reach_angle(double steepness, float& a) {
+    const float s = steepness_value(steepness);
     if (s > a) a = s;
 }
 

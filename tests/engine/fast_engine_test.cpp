@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -352,6 +353,42 @@ TEST(FastEngine, MatchesTheReferenceOnWideRowsCrossedByWalls) {
                                     std::to_string(mode.value_method) + ", " +
                                     std::to_string(threads) + " threads, " + kernel_isa_name(isa));
                 }
+            }
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// The reach-angle map where the floor lies within the ground (a header's
+// zmin above the lowest cells): the search window lowers the steepness of
+// pairs whose target lies more than the source's rise below its apex, and
+// the sources just above the floor have little rise. Every segment must go
+// to the kernel that knows the window exactly when the window may bite.
+TEST(FastEngine, MatchesTheReferenceInTheReachAngleMapWithTheFloorWithinTheGround) {
+    std::mt19937 random(808);
+    for (int index = 0; index < 12; ++index) {
+        drawn_case d = draw_case(random, index, index % 2 == 0);
+        std::vector<float> heights;
+        for (std::size_t i = 0; i < d.dem.size(); ++i) {
+            const float z = d.dem.data()[i];
+            if (!is_nodata_cell(z, d.header.nodata)) heights.push_back(z);
+        }
+        if (heights.empty()) continue;
+        std::sort(heights.begin(), heights.end());
+        // The floor at a tenth, a third, a half or nine tenths of the ground.
+        const double shares[] = {0.1, 0.33, 0.5, 0.9};
+        d.header.zmin = heights[static_cast<std::size_t>(shares[index % 4] * (heights.size() - 1))];
+        cone_parameters p = draw_parameters(random);
+        p.method = 5;
+        p.angle_option = 0;
+        const engine_run reference = run_reference(d, p);
+        for (const kernel_isa isa : {kernel_isa::baseline, kernel_isa::avx2, kernel_isa::avx512}) {
+            if (!kernel_isa_supported(isa)) continue;
+            const forced_kernels forced(kernel_isa_name(isa));
+            for (const int threads : {1, 3, 0}) {
+                expect_same(run_fast(d, p, threads), reference,
+                            d.name + ", floor at " + std::to_string(d.header.zmin) + ", " +
+                                std::to_string(threads) + " threads, " + kernel_isa_name(isa));
             }
         }
         if (HasFailure()) return;

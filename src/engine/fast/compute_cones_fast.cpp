@@ -252,7 +252,7 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
 
     std::vector<float> strip_floors;
     std::vector<float> block_floors;
-    if (keeps_largest(setup.mode)) {
+    if (keeps_largest(setup.mode) || setup.mode == cone_mode::reach_angle) {
         strip_floors.assign(ground.at(0).lowest.size(), -std::numeric_limits<float>::infinity());
         block_floors.assign(ground.at(1).lowest.size(), -std::numeric_limits<float>::infinity());
     }
@@ -265,6 +265,7 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
         squared_offsets[static_cast<std::size_t>(o + header.ncols - 1)] = gx * gx;
     }
 
+    const kernel_isa isa = chosen_kernel_isa();
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
     for (fast_cone_tally& t : tallies) t.band_blocks.assign(ground.bands(), cell_span{});
     const fast_cone_inputs in{
@@ -276,10 +277,11 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
         ground,
         work,
         open_cells,
-        segment_kernel_of(setup.mode, chosen_kernel_isa()),
+        segment_kernel_of(setup.mode, isa),
         strip_floors.empty() ? nullptr : strip_floors.data(),
         block_floors.empty() ? nullptr : block_floors.data(),
-        squared_offsets.empty() ? nullptr : squared_offsets.data() + (header.ncols - 1)};
+        squared_offsets.empty() ? nullptr : squared_offsets.data() + (header.ncols - 1),
+        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa) : nullptr};
     const fast_results out{result, row_maxima};
     if (workers == 1) {
         counts ? run_on_this_thread<true>(in, ground, followed, tallies[0], out, progress)

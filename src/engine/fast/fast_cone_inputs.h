@@ -30,7 +30,7 @@ struct fast_cone_inputs {
     // The fused kernel of the mode for the sources without a direction limit
     // or a sight test; none: the two steps of cone_row_kernel.h for all.
     segment_kernel fused = nullptr;
-    // The modes that keep the largest contribution, with the fused kernel:
+    // The modes that keep the largest contribution and the reach-angle map:
     // per level 0 strip, no more than the lowest accumulator of its cells
     // (accumulators only grow, so a value once true stays a bound). None:
     // the strips' accumulators are looked at every time.
@@ -41,6 +41,9 @@ struct fast_cone_inputs {
     // With the fused kernel: (o·dx)² for every column offset o between two
     // cells of a row, -(ncols - 1) .. ncols - 1, at index o.
     const double* squared_offsets = nullptr;
+    // The reach-angle map: the fused kernel where the window cannot bite
+    // (reach_angle_kernel_of).
+    segment_kernel fused_angles = nullptr;
 };
 
 // What one thread found besides the accumulators.

@@ -3,6 +3,7 @@
 
 #include "engine/cone_arithmetic.h"
 #include "engine/cone_mode.h"
+#include "engine/reach_angle.h"
 
 namespace velmora {
 
@@ -69,6 +70,11 @@ template <cone_mode mode>
         } else if constexpr (mode == cone_mode::envelope) {
             const float e = cone_surface(drop_below_cone_at(d2, p), zt);
             sums[i] = pass & (e > a) ? e : a;
+        } else if constexpr (mode == cone_mode::reach_angle) {
+            // pair_steepness where the window cannot bite (see reach_angle_kernel_of).
+            const double h = p.zs - p.zt;
+            const float t = steepness_value((h * h) / d2);
+            sums[i] = pass & (t > a) ? t : a;
         }
         passed += pass;
     }

@@ -68,6 +68,19 @@ kernel_isa chosen_kernel_isa() {
     return kernel_isa::baseline;
 }
 
+segment_kernel reach_angle_kernel_of(kernel_isa isa) {
+    constexpr cone_mode m = cone_mode::reach_angle;
+    switch (isa) {
+        case kernel_isa::avx2:
+            return &avx2_segment<m>;
+        case kernel_isa::avx512:
+            return &avx512_segment<m>;
+        case kernel_isa::baseline:
+            break;
+    }
+    return &baseline_segment<m>;
+}
+
 segment_kernel segment_kernel_of(cone_mode mode, kernel_isa isa) {
     return with_cone_mode(mode, [&](auto fixed) -> segment_kernel {
         constexpr cone_mode m = decltype(fixed)::value;

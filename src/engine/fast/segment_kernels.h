@@ -27,4 +27,9 @@ kernel_isa chosen_kernel_isa();
 // reach-angle map, which keeps its own two steps.
 segment_kernel segment_kernel_of(cone_mode mode, kernel_isa isa);
 
+// The fused kernel of the reach-angle map, only for segments where no cell
+// under the cone lies more than the source's rise above the floor below or
+// above its apex, so that the window never lowers a pair's steepness.
+segment_kernel reach_angle_kernel_of(kernel_isa isa);
+
 }  // namespace velmora

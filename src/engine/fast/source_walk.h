@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -42,7 +43,8 @@ class source_walk {
         pair_.zs = z + source_lift;
         if (in.setup.line_of_sight)
             sight_.emplace(in.dem, in.header, in.setup.sight_tolerance, row, col);
-        by_rows_ = in.fused && !working_ && !sight_ && in.setup.mode != cone_mode::reach &&
+        by_rows_ = (in.fused || in.fused_angles) && !working_ && !sight_ &&
+                   in.setup.mode != cone_mode::reach &&
                    tally.band_blocks.size() >= static_cast<std::size_t>(in.ground.bands());
     }
 
@@ -102,7 +104,8 @@ class source_walk {
         const double near = nearest(cells);
         if (!within_reach(near, reach)) return;
         if (level == 1 && by_rows_) {
-            if (!block_cannot_raise(row, col, near, blocks.at(row, col))) note_block(row, col);
+            if (!block_cannot_raise(row, col, near, blocks.at(row, col), reach))
+                note_block(row, col);
         } else if (level == 0) {
             test_strip(row, col, cells.cols, reach, blocks.at(row, col));
         } else {
@@ -169,7 +172,7 @@ class source_walk {
             const double nearest = gx * gx + gy2;
             const double reach = reach_.squared_reach(lowest[s]);
             if constexpr (counting) ++tally_.counts.blocks_tested;
-            if (within_reach(nearest, reach) && !cannot_raise(m, s, nearest, lowest[s])) {
+            if (within_reach(nearest, reach) && !cannot_raise(m, s, nearest, lowest[s], reach)) {
                 if (first.cells.empty()) first = {cells, reach};
                 last = {cells, reach};
             } else if (!first.cells.empty()) {
@@ -180,30 +183,36 @@ class source_walk {
         if (!first.cells.empty()) test_segment(m, first, last);
     }
 
-    // In the modes that keep the largest contribution: true when no cell of
+    // No less than any accumulator value this source can record in the
+    // modes that keep the largest contribution or in the reach-angle map on
+    // a cell at squared distance `nearest` or more over ground no lower than
+    // `lowest`, which allows `reach`.
+    double largest_record(double nearest, float lowest, double reach) const {
+        if (in_.setup.mode == cone_mode::reach_angle)
+            return steepness_bound(reach, in_.setup.k, nearest);
+        return largest_contribution_bound(in_.setup.mode, pair_.zs, pair_.k, nearest, lowest);
+    }
+
+    // With the floors of the strips (those modes only): true when no cell of
     // strip s of row m, at squared distance `nearest` or more over ground no
-    // lower than `lowest`, can be raised by this source.
-    bool cannot_raise(std::int32_t m, std::int32_t s, double nearest, float lowest) {
-        if (!keeps_largest(in_.setup.mode)) return false;
-        const double bound =
-            largest_contribution_bound(in_.setup.mode, pair_.zs, pair_.k, nearest, lowest);
-        const std::size_t at = static_cast<std::size_t>(m) * in_.ground.at(0).cols + s;
-        if (in_.strip_floors && static_cast<double>(in_.strip_floors[at]) >= bound) return true;
+    // lower than `lowest`, which allows `reach`, can be raised by this source.
+    bool cannot_raise(std::int32_t m, std::int32_t s, double nearest, float lowest, double reach) {
+        if (!in_.strip_floors) return false;
+        const double bound = largest_record(nearest, lowest, reach);
+        float& floor = in_.strip_floors[static_cast<std::size_t>(m) * in_.ground.at(0).cols + s];
+        if (static_cast<double>(floor) >= bound) return true;
         const std::int32_t shift = lowest_ground_pyramid::strip_shift;
-        const cell_span cells{s << shift, std::min(in_.header.ncols, (s + 1) << shift) - 1};
-        const float floor = lowest_accumulator(in_.work.sums.row(m), cells);
-        if (in_.strip_floors) in_.strip_floors[at] = floor;
+        floor = lowest_accumulator(in_.work.sums.row(m),
+                                   {s << shift, std::min(in_.header.ncols, (s + 1) << shift) - 1});
         return static_cast<double>(floor) >= bound;
     }
 
-    // In the modes that keep the largest contribution: true when no cell of
-    // level 1 block (band, col), at squared distance `nearest` or more over
-    // ground no lower than `lowest`, can be raised by this source. The
-    // block's bound is the lowest of its strips' bounds as last found.
-    bool block_cannot_raise(std::int32_t band, std::int32_t col, double nearest, float lowest) {
-        if (!keeps_largest(in_.setup.mode) || !in_.block_floors) return false;
-        const double bound =
-            largest_contribution_bound(in_.setup.mode, pair_.zs, pair_.k, nearest, lowest);
+    // The same for level 1 block (band, col), whose bound is the lowest of
+    // its strips' bounds as last found.
+    bool block_cannot_raise(std::int32_t band, std::int32_t col, double nearest, float lowest,
+                            double reach) {
+        if (!in_.block_floors) return false;
+        const double bound = largest_record(nearest, lowest, reach);
         const lowest_ground_pyramid::level& stacks = in_.ground.at(1);
         float& floor = in_.block_floors[static_cast<std::size_t>(band) * stacks.cols + col];
         if (static_cast<double>(floor) >= bound) return true;
@@ -242,17 +251,66 @@ class source_walk {
         const std::int32_t wanted = (cols.last - cols.first + step) / step * step;
         cols.last = std::min(window_.cols.last, cols.first + wanted - 1);
         cols.first = std::max(window_.cols.first, cols.last - wanted + 1);
+        segment_kernel kernel = in_.fused;
+        if (in_.setup.mode == cone_mode::reach_angle) {
+            if (window_may_bite(m, cols)) {
+                test_angles_in_steps(m, cols);
+                return;
+            }
+            kernel = in_.fused_angles;
+        }
         const std::int32_t count = cols.last - cols.first + 1;
         std::int32_t* contributions =
             is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
         const std::int32_t passed =
-            in_.fused({in_.dem.row(m), in_.work.sums.row(m), contributions, cols.first, count, col_,
-                       h.dx, z_, h.nodata, in_.squared_offsets},
-                      pair_);
+            kernel({in_.dem.row(m), in_.work.sums.row(m), contributions, cols.first, count, col_,
+                    h.dx, z_, h.nodata, in_.squared_offsets},
+                   pair_);
         if constexpr (counting) {
             tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
             ++tally_.counts.segments_tested;
             tally_.counts.cells_under_cone += static_cast<std::uint64_t>(passed);
+        }
+    }
+
+    // The reach-angle map: false when every cell of `cols` of row m that
+    // can pass the cone test lies less than the source's rise above the
+    // floor below or above the apex, so that pair_steepness is h²/d² for
+    // each (the fused kernel's). Such a cell lies no lower than its strip's
+    // lowest and below the headroom, which the float sum z + 0.1 leaves
+    // within 0.1 + |z|·2^-24 above z; the margins are far above the rounding
+    // of h and of the squares.
+    bool window_may_bite(std::int32_t m, cell_span cols) const {
+        const lowest_ground_pyramid::level& strips = in_.ground.at(0);
+        const float* lowest = strips.lowest.data() + static_cast<std::size_t>(m) * strips.cols;
+        float deepest_ground = std::numeric_limits<float>::infinity();
+        for (std::int32_t s = cols.first >> strips.col_shift; s <= cols.last >> strips.col_shift;
+             ++s)
+            deepest_ground = std::min(deepest_ground, lowest[s]);
+        const double below = pair_.zs - static_cast<double>(deepest_ground);
+        const double above = 0.2 + std::fabs(static_cast<double>(z_)) * 0x1p-20;
+        return !(std::max(below, above) < angles_.rise * (1 - 0x1p-30));
+    }
+
+    // The reach-angle map where the window may bite: the cells `cols` of
+    // row m in the two steps of test_strip, kernel_cells at a time.
+    void test_angles_in_steps(std::int32_t m, cell_span cols) {
+        const grid_header& h = in_.header;
+        const float* ground = in_.dem.row(m);
+        float* sums = in_.work.sums.row(m);
+        std::array<std::uint8_t, kernel_cells> marks;
+        for (std::int32_t first = cols.first; first <= cols.last; first += kernel_cells) {
+            const std::int32_t count = std::min(kernel_cells, cols.last - first + 1);
+            const std::int32_t marked = mark_cells_under_cone<false>(
+                ground, sums, first, count, col_, h.dx, z_, h.nodata, pair_, marks.data());
+            if constexpr (counting) {
+                tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
+                ++tally_.counts.segments_tested;
+                tally_.counts.cells_under_cone += static_cast<std::uint64_t>(marked);
+            }
+            if (marked == 0) continue;
+            record_marked_angles(marks.data(), first, count, col_, m - row_, h.dx, ground, sums,
+                                 pair_, nullptr, in_.setup.reference.limit, angles_, nullptr, m);
         }
     }
 
