@@ -1,5 +1,7 @@
 #include "grids/gdal_raster.h"
 
+#include <cpl_conv.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -40,8 +42,16 @@ gdal_raster::~gdal_raster() {
 }
 
 std::string gdal_raster::open(const std::string& path, grid_header& header) {
-    dataset_ = GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, raster_drivers, nullptr,
-                          nullptr);
+    {
+        // A tiled GeoTIFF's tiles are decoded on all cores: GDAL takes the
+        // number of threads when it opens the file, from this thread's setting.
+        const char* before = CPLGetThreadLocalConfigOption("GDAL_NUM_THREADS", nullptr);
+        const std::string kept = before ? before : "";
+        CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", "ALL_CPUS");
+        dataset_ = GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, raster_drivers,
+                              nullptr, nullptr);
+        CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", before ? kept.c_str() : nullptr);
+    }
     if (!dataset_) {
         const std::string why = gdal_.last_error();
         return "not a raster GDAL can read" + (why.empty() ? "" : " (" + why + ")") + "!";

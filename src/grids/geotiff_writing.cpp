@@ -101,9 +101,13 @@ bool write_geotiff_layout(platform& ui, const grid_header& header, grid_output& 
     double transform[6] = {header.xmin - header.dx * 0.5, header.dx, 0,
                            header.ymax + header.dy * 0.5, 0,         -header.dy};
 
-    // A COG is copied from a finished raster; a plain GeoTIFF is written in place.
-    const char* tiff_options[] = {"TILED=YES", "COMPRESS=DEFLATE", "BIGTIFF=IF_SAFER", nullptr};
-    const char* cog_options[] = {"COMPRESS=DEFLATE", "BIGTIFF=IF_SAFER", nullptr};
+    // A COG is copied from a finished raster; a plain GeoTIFF is written in
+    // place. Each tile is compressed on its own, so GDAL compresses them on
+    // all cores and writes them in the same order: the same bytes.
+    const char* tiff_options[] = {"TILED=YES", "COMPRESS=DEFLATE", "BIGTIFF=IF_SAFER",
+                                  "NUM_THREADS=ALL_CPUS", nullptr};
+    const char* cog_options[] = {"COMPRESS=DEFLATE", "BIGTIFF=IF_SAFER", "NUM_THREADS=ALL_CPUS",
+                                 nullptr};
     GDALDriverH driver = GDALGetDriverByName(cloud_optimised ? "MEM" : "GTiff");
     if (!driver) return refuse("GDAL has no GeoTIFF driver!");
     dataset_closer made{GDALCreate(driver, cloud_optimised ? "" : path.c_str(), header.ncols,

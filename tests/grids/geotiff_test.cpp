@@ -86,6 +86,31 @@ TEST(GeoTiff, ValuesComeBackUnroundedWithTheRecordAnEsriGridGives) {
         }
 }
 
+// The tiles are compressed on several threads; the file must not depend on
+// which thread finished first.
+TEST(GeoTiff, ManyTilesGiveTheSameBytesEveryTime) {
+    temp_dir dir;
+    const grid_header h = lattice(1100, 900);  // 5 x 4 tiles of 256 x 256
+    coded_grid g;
+    g.values.resize(900, 1100);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < g.values.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        g.values.data()[i] = state % 97 == 0 ? empty_marker : float(state >> 12) * 0.01f;
+    }
+    scripted_platform ui;
+    ASSERT_EQ(write_to(ui, dir.file("first.tif"), h, g, geotiff_format), 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(write_to(ui, dir.file("again.tif"), h, g, geotiff_format), 0);
+        ASSERT_EQ(read_bytes(dir.file("again.tif")), read_bytes(dir.file("first.tif")));
+    }
+    read_back r;
+    read_into(r, dir.file("first.tif"));
+    ASSERT_TRUE(r.ok);
+    for (std::size_t i = 0; i < g.values.size(); ++i)
+        if (g.values.data()[i] != empty_marker) ASSERT_EQ(r.values.data()[i], g.values.data()[i]);
+}
+
 TEST(GeoTiff, CodesComeBackWholeWithNodataInTheEmptyCells) {
     temp_dir dir;
     grid_header h = lattice(3, 2);
