@@ -5,6 +5,7 @@
 #include "engine/fast/fast_cone_inputs.h"
 #include "engine/fast/fast_result_rows.h"
 #include "engine/fast/source_walk.h"
+#include "engine/fast/walk_tables.h"
 #include "grids/markers.h"
 
 namespace velmora {
@@ -53,9 +54,27 @@ cone_band_summary compute_cone_band(const value_grid& dem_rows, const grid_heade
         open_cells = open_cells_of(dem_rows, ground, band_rows, cols, header.nodata);
     const coded_grid no_codes;  // the sources come as a list
     const source_mask no_mask;
-    const fast_cone_inputs in{setup, header, dem_rows, no_codes, no_mask, ground, work, open_cells};
+    // The same fused kernels, tables and pruned maxima as the whole grid's
+    // propagation: a band's cells get the same pairs, so the same bits.
+    walk_tables tables(setup, header, ground);
+    const kernel_isa isa = chosen_kernel_isa();
+    const fast_cone_inputs in{
+        setup,
+        header,
+        dem_rows,
+        no_codes,
+        no_mask,
+        ground,
+        work,
+        open_cells,
+        segment_kernel_of(setup.mode, isa),
+        tables.strips(),
+        tables.blocks(),
+        tables.offsets_at_zero(cols),
+        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa) : nullptr};
 
     fast_cone_tally tally;
+    tally.band_blocks.assign(ground.bands(), cell_span{});
     const cell_span targets{0, band_rows - 1};
     for (const cone_source& s : sources) {
         const direction_sector working =

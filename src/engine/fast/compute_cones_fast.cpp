@@ -16,6 +16,7 @@
 #include "engine/fast/largest_contribution.h"
 #include "engine/fast/row_block_board.h"
 #include "engine/fast/start_line.h"
+#include "engine/fast/walk_tables.h"
 #include "engine/row_progress.h"
 
 namespace velmora {
@@ -250,20 +251,7 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
     followed.allocate(header.nrows, header.ncols);
     std::vector<float> row_maxima(static_cast<std::size_t>(header.nrows));
 
-    std::vector<float> strip_floors;
-    std::vector<float> block_floors;
-    if (keeps_largest(setup.mode) || setup.mode == cone_mode::reach_angle) {
-        strip_floors.assign(ground.at(0).lowest.size(), -std::numeric_limits<float>::infinity());
-        block_floors.assign(ground.at(1).lowest.size(), -std::numeric_limits<float>::infinity());
-    }
-
-    // The squares of the column offsets as the cell tests compute them.
-    std::vector<double> squared_offsets(
-        static_cast<std::size_t>(std::max<std::int32_t>(0, 2 * header.ncols - 1)));
-    for (std::int32_t o = 1 - header.ncols; o < header.ncols; ++o) {
-        const double gx = cell_offset(o, 0, header.dx);
-        squared_offsets[static_cast<std::size_t>(o + header.ncols - 1)] = gx * gx;
-    }
+    walk_tables tables(setup, header, ground);
 
     const kernel_isa isa = chosen_kernel_isa();
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
@@ -278,9 +266,9 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
         work,
         open_cells,
         segment_kernel_of(setup.mode, isa),
-        strip_floors.empty() ? nullptr : strip_floors.data(),
-        block_floors.empty() ? nullptr : block_floors.data(),
-        squared_offsets.empty() ? nullptr : squared_offsets.data() + (header.ncols - 1),
+        tables.strips(),
+        tables.blocks(),
+        tables.offsets_at_zero(header.ncols),
         setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa) : nullptr};
     const fast_results out{result, row_maxima};
     if (workers == 1) {
