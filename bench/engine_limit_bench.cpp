@@ -2,7 +2,7 @@
 // synthetic alpine ground (alpine_dem.h):
 //
 //   engine_limit_bench [--cases=dense,cone20,whole] [--modes=count,...] [--runs=2]
-//                      [--threads=N]
+//                      [--threads=N] [--angle-option=0|1|2]
 //
 //   dense   800², every source cell of the steep ground (not thinned), cone
 //           25°: dense cones, every mode, one thread and all threads;
@@ -11,7 +11,10 @@
 //           (ESRI DEM and source grid, ESRI result) on all threads, timed by
 //           step: reading, sources (preparation, border), engine, writing.
 //
-// --modes limits the dense case to the modes named (all of them otherwise).
+// --modes limits the dense case to the modes named (all of them otherwise);
+// --angle-option limits the cones' directions in the dense and cone20 cases
+// (1: a sector of ±60° around 200°, 2: ±60° around each source's own
+// direction).
 // Per case and mode: the best of `runs` times, the pairs under a cone and the
 // cell tests per pair (a counting run, not timed), the nanoseconds per pair
 // on one thread, and the parallel efficiency t(1) / (threads · t(all)) beside
@@ -56,8 +59,11 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-cone_parameters parameters_of(const mode_choice& mode, double cone_angle) {
+cone_parameters parameters_of(const mode_choice& mode, double cone_angle, int angle_option = 0) {
     cone_parameters p;
+    p.angle_option = angle_option;
+    p.direction_angle = 200;
+    p.range_direction = 60;
     p.method = mode.method;
     p.value_method = mode.value_method;
     p.cone_angle = cone_angle;
@@ -79,6 +85,7 @@ double fast_seconds(const alpine_case& a, const cone_parameters& p, int threads,
 struct settings {
     std::vector<std::string> cases{"dense", "cone20", "whole"};
     std::vector<std::string> modes;  // every mode when empty
+    int angle_option = 0;
     int runs = 2;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     double ceiling = 0;
@@ -91,7 +98,7 @@ void print_key(const std::string& key, double seconds) {
 // One mode on one and on all threads, the runs taken in turn.
 void measure_mode(const std::string& name, const alpine_case& a, const mode_choice& mode,
                   double cone_angle, const settings& s) {
-    const cone_parameters p = parameters_of(mode, cone_angle);
+    const cone_parameters p = parameters_of(mode, cone_angle, s.angle_option);
     cone_work_counts counts;
     fast_seconds(a, p, 1, &counts);
     double one = 1e300;
@@ -255,6 +262,8 @@ int main(int argc, char** argv) {
             s.cases = split(argv[i] + 8);
         else if (std::strncmp(argv[i], "--modes=", 8) == 0)
             s.modes = split(argv[i] + 8);
+        else if (std::strncmp(argv[i], "--angle-option=", 15) == 0)
+            s.angle_option = std::atoi(argv[i] + 15);
         else if (std::strncmp(argv[i], "--runs=", 7) == 0)
             s.runs = std::atoi(argv[i] + 7);
         else if (std::strncmp(argv[i], "--threads=", 10) == 0)
@@ -262,7 +271,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: %s [--cases=dense,cone20,whole] [--modes=count,...] [--runs=N] "
-                         "[--threads=N]\n",
+                         "[--threads=N] [--angle-option=0|1|2]\n",
                          argv[0]);
             return 2;
         }
