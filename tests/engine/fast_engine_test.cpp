@@ -318,7 +318,8 @@ TEST(FastEngine, AForcedInstructionSetTheMachineLacksFallsBackToTheWidestItHas) 
 // Wide rows, some crossed by walls far above every source, a whole strip
 // wide or not and on or off the strips' edges: the cells a cone reaches on
 // either side of a wall, at the ends of its chords and next to the edges of
-// its window are tested once each, in every mode of the fused kernels.
+// its window are tested once each, in every mode of the fused kernels, with
+// and without a direction limit.
 TEST(FastEngine, MatchesTheReferenceOnWideRowsCrossedByWalls) {
     std::mt19937 random(3131);
     std::uniform_int_distribution<int> pick(0, 1000000);
@@ -337,7 +338,7 @@ TEST(FastEngine, MatchesTheReferenceOnWideRowsCrossedByWalls) {
                 if (w.period > 0 && (c + w.offset) % w.period < w.width) d.dem(r, c) = 9000.0f;
         cone_parameters p = draw_parameters(random);
         p.cone_angle = 10.0 + pick(random) % 40;
-        p.angle_option = 0;
+        p.angle_option = index % 3;
         for (const mode_choice mode : every_mode) {
             p.method = mode.method;
             p.value_method = mode.value_method;
@@ -348,8 +349,9 @@ TEST(FastEngine, MatchesTheReferenceOnWideRowsCrossedByWalls) {
                 const forced_kernels forced(kernel_isa_name(isa));
                 for (const int threads : thread_counts) {
                     expect_same(run_fast(d, p, threads), reference,
-                                d.name + ", walls " + std::to_string(index % 5) + ", method " +
-                                    std::to_string(mode.method) + "/" +
+                                d.name + ", walls " + std::to_string(index % 5) +
+                                    ", angle option " + std::to_string(p.angle_option) +
+                                    ", method " + std::to_string(mode.method) + "/" +
                                     std::to_string(mode.value_method) + ", " +
                                     std::to_string(threads) + " threads, " + kernel_isa_name(isa));
                 }
@@ -380,7 +382,7 @@ TEST(FastEngine, MatchesTheReferenceInTheReachAngleMapWithTheFloorWithinTheGroun
         d.header.zmin = heights[static_cast<std::size_t>(shares[index % 4] * (heights.size() - 1))];
         cone_parameters p = draw_parameters(random);
         p.method = 5;
-        p.angle_option = 0;
+        p.angle_option = index % 3;
         const engine_run reference = run_reference(d, p);
         for (const kernel_isa isa : {kernel_isa::baseline, kernel_isa::avx2, kernel_isa::avx512}) {
             if (!kernel_isa_supported(isa)) continue;
@@ -393,6 +395,40 @@ TEST(FastEngine, MatchesTheReferenceInTheReachAngleMapWithTheFloorWithinTheGroun
         }
         if (HasFailure()) return;
     }
+}
+
+// A sector of zero width whose limit rounds above 1: no bearing passes but
+// the source's own cell, which the kernels with the direction test keep as
+// the reference does.
+TEST(FastEngine, ASectorOfZeroWidthKeepsTheSourcesOwnCell) {
+    std::mt19937 random(61);
+    drawn_case d = draw_case(random, 2, true);  // fractal relief without holes
+    cone_parameters p = draw_parameters(random);
+    p.angle_option = 1;
+    p.range_direction = 0;
+    int above_one = 0;
+    for (int azimuth = 0; azimuth < 360 && above_one < 3; ++azimuth) {
+        direction_sector sector;
+        sector.theta = azimuth_to_angle(static_cast<float>(azimuth));
+        set_direction(sector);
+        set_sector_limit(sector);
+        if (!(sector.limit > 1.0)) continue;
+        ++above_one;
+        p.direction_angle = azimuth;
+        for (const mode_choice mode : every_mode) {
+            p.method = mode.method;
+            p.value_method = mode.value_method;
+            const engine_run reference = run_reference(d, p);
+            for (const int threads : {1, 3}) {
+                expect_same(run_fast(d, p, threads), reference,
+                            "azimuth " + std::to_string(azimuth) + ", method " +
+                                std::to_string(mode.method) + "/" +
+                                std::to_string(mode.value_method) + ", " + std::to_string(threads) +
+                                " threads");
+            }
+        }
+    }
+    EXPECT_EQ(above_one, 3);
 }
 
 // The maxima are taken with the highest sources first: on ground mirrored

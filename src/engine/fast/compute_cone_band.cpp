@@ -71,7 +71,9 @@ cone_band_summary compute_cone_band(const value_grid& dem_rows, const grid_heade
         tables.strips(),
         tables.blocks(),
         tables.offsets_at_zero(cols),
-        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa) : nullptr};
+        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa) : nullptr,
+        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa, true)
+                                             : segment_kernel_of(setup.mode, isa, true)};
 
     fast_cone_tally tally;
     tally.band_blocks.assign(ground.bands(), cell_span{});

@@ -269,7 +269,9 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
         tables.strips(),
         tables.blocks(),
         tables.offsets_at_zero(header.ncols),
-        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa) : nullptr};
+        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa) : nullptr,
+        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa, true)
+                                             : segment_kernel_of(setup.mode, isa, true)};
     const fast_results out{result, row_maxima};
     if (workers == 1) {
         counts ? run_on_this_thread<true>(in, ground, followed, tallies[0], out, progress)

@@ -44,6 +44,9 @@ struct fast_cone_inputs {
     // The reach-angle map: the fused kernel where the window cannot bite
     // (reach_angle_kernel_of).
     segment_kernel fused_angles = nullptr;
+    // The fused kernel for the sources with a direction limit and no sight
+    // test, in every mode but the reach mode: the direction test included.
+    segment_kernel fused_directed = nullptr;
 };
 
 // What one thread found besides the accumulators.

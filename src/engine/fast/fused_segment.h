@@ -1,5 +1,7 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/cone_arithmetic.h"
 #include "engine/cone_mode.h"
@@ -20,7 +22,22 @@ struct segment_cells {
     double nodata;
     // Per column offset o from the source, (o·dx)² [m²], at index o.
     const double* squared_offsets;
+    // The kernels with a direction limit: the source's sector and the limit
+    // of within_sector.
+    const direction_sector* working = nullptr;
+    double limit = 0;
 };
+
+// within_sector of a pair at squared distance d2 = squared_distance, dx and
+// dy its offsets: the same operations, the branches made choices, so that
+// the loop of the kernel vectorises. A length that is not finite counts as 0.
+[[gnu::always_inline]] inline bool within_sector_at(double d2, double dx, double dy,
+                                                    const direction_sector& working, double limit) {
+    const double root = std::sqrt(d2);
+    const double n = root <= std::numeric_limits<double>::max() ? root : 0.0;
+    const double cosine = n > 0 ? (dy / n) * working.uy + (dx / n) * working.ux : 1.0;
+    return ((dx == 0) & (dy == 0)) | !(cosine < limit);
+}
 
 // The cell tests of mark_cells_under_cone and the contribution of
 // record_contribution in one pass without branches, for a source without a
@@ -29,8 +46,10 @@ struct segment_cells {
 // the same value an untouched accumulator holds (an accumulator never holds
 // -0, so adding +0 leaves it as it is). The largest value ever recorded is
 // not kept here: accumulators only grow, so the result pass takes it from
-// them. Answers the number of cells that passed.
-template <cone_mode mode>
+// them. Answers the number of cells that passed the cone test (in the reach
+// mode, of those not yet reached). With `directed` a cell also has to pass
+// the direction test of s.working to be recorded.
+template <cone_mode mode, bool directed = false>
 [[gnu::always_inline]] inline std::int32_t fused_segment(const segment_cells& s,
                                                          const cone_pair& pair) {
     // Copied first: the counts written below must not seem to alias them.
@@ -46,6 +65,8 @@ template <cone_mode mode>
     // looked up.
     const double* across = s.squared_offsets + offset;
     const double along = source.delta_y * source.delta_y;
+    const direction_sector working = directed ? *s.working : direction_sector{};
+    const double limit = s.limit;
     std::int32_t passed = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         const float zt = ground[i];
@@ -54,10 +75,17 @@ template <cone_mode mode>
         const double d2 = across[i] + along;
         bool pass = below_source_headroom(z, zt) & !is_nodata_cell(zt, nodata) &
                     (reach_margin_at(d2, p) < 0);
+        if constexpr (mode != cone_mode::reach) passed += pass;
+        if constexpr (directed) {
+            pass = pass & within_sector_at(d2, static_cast<double>(offset + i) * s.dx,
+                                           source.delta_y, working, limit);
+        }
         const float a = sums[i];
         if constexpr (mode == cone_mode::reach) {
+            // Counted once not yet reached, for the strips' open cells.
             pass = pass & !(a > 0);
             sums[i] = pass ? 1.0f : a;
+            passed += pass;
         } else if constexpr (mode == cone_mode::count) {
             sums[i] = a + (pass ? 1.0f : 0.0f);
         } else if constexpr (mode == cone_mode::max_energy || mode == cone_mode::max_velocity) {
@@ -76,7 +104,6 @@ template <cone_mode mode>
             const float t = steepness_value((h * h) / d2);
             sums[i] = pass & (t > a) ? t : a;
         }
-        passed += pass;
     }
     return passed;
 }

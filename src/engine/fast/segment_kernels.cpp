@@ -10,21 +10,21 @@ namespace {
 
 // One function per mode and set; the helpers of cone_arithmetic.h are
 // inlined into them and compiled for the set of the function.
-template <cone_mode mode>
+template <cone_mode mode, bool directed>
 std::int32_t baseline_segment(const segment_cells& s, const cone_pair& p) {
-    return fused_segment<mode>(s, p);
+    return fused_segment<mode, directed>(s, p);
 }
 
-template <cone_mode mode>
+template <cone_mode mode, bool directed>
 __attribute__((target("avx2"))) std::int32_t avx2_segment(const segment_cells& s,
                                                           const cone_pair& p) {
-    return fused_segment<mode>(s, p);
+    return fused_segment<mode, directed>(s, p);
 }
 
-template <cone_mode mode>
+template <cone_mode mode, bool directed>
 __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,prefer-vector-width=512"))) std::int32_t
 avx512_segment(const segment_cells& s, const cone_pair& p) {
-    return fused_segment<mode>(s, p);
+    return fused_segment<mode, directed>(s, p);
 }
 
 }  // namespace
@@ -68,34 +68,43 @@ kernel_isa chosen_kernel_isa() {
     return kernel_isa::baseline;
 }
 
-segment_kernel reach_angle_kernel_of(kernel_isa isa) {
-    constexpr cone_mode m = cone_mode::reach_angle;
+namespace {
+
+// The kernel of mode m for a set.
+template <cone_mode m, bool directed>
+segment_kernel kernel_for(kernel_isa isa) {
     switch (isa) {
         case kernel_isa::avx2:
-            return &avx2_segment<m>;
+            return &avx2_segment<m, directed>;
         case kernel_isa::avx512:
-            return &avx512_segment<m>;
+            return &avx512_segment<m, directed>;
         case kernel_isa::baseline:
             break;
     }
-    return &baseline_segment<m>;
+    return &baseline_segment<m, directed>;
 }
 
-segment_kernel segment_kernel_of(cone_mode mode, kernel_isa isa) {
+template <cone_mode m>
+segment_kernel kernel_for(kernel_isa isa, bool directed) {
+    return directed ? kernel_for<m, true>(isa) : kernel_for<m, false>(isa);
+}
+
+}  // namespace
+
+segment_kernel reach_angle_kernel_of(kernel_isa isa, bool directed) {
+    return kernel_for<cone_mode::reach_angle>(isa, directed);
+}
+
+segment_kernel segment_kernel_of(cone_mode mode, kernel_isa isa, bool directed) {
     return with_cone_mode(mode, [&](auto fixed) -> segment_kernel {
         constexpr cone_mode m = decltype(fixed)::value;
         if constexpr (m == cone_mode::reach_angle) {
             return nullptr;
+        } else if constexpr (m == cone_mode::reach) {
+            // The reach mode keeps its walk by blocks, without a direction limit.
+            return directed ? nullptr : kernel_for<m, false>(isa);
         } else {
-            switch (isa) {
-                case kernel_isa::avx2:
-                    return &avx2_segment<m>;
-                case kernel_isa::avx512:
-                    return &avx512_segment<m>;
-                case kernel_isa::baseline:
-                    break;
-            }
-            return &baseline_segment<m>;
+            return kernel_for<m>(isa, directed);
         }
     });
 }

@@ -24,12 +24,14 @@ const char* kernel_isa_name(kernel_isa isa);
 kernel_isa chosen_kernel_isa();
 
 // The fused kernel of a mode for a set the processor has; none for the
-// reach-angle map, which keeps its own two steps.
-segment_kernel segment_kernel_of(cone_mode mode, kernel_isa isa);
+// reach-angle map (reach_angle_kernel_of) and for the reach mode with a
+// direction limit. `directed`: with the direction test of the segment's
+// sector.
+segment_kernel segment_kernel_of(cone_mode mode, kernel_isa isa, bool directed = false);
 
 // The fused kernel of the reach-angle map, only for segments where no cell
 // under the cone lies more than the source's rise above the floor below or
 // above its apex, so that the window never lowers a pair's steepness.
-segment_kernel reach_angle_kernel_of(kernel_isa isa);
+segment_kernel reach_angle_kernel_of(kernel_isa isa, bool directed = false);
 
 }  // namespace velmora

@@ -43,8 +43,8 @@ class source_walk {
         pair_.zs = z + source_lift;
         if (in.setup.line_of_sight)
             sight_.emplace(in.dem, in.header, in.setup.sight_tolerance, row, col);
-        by_rows_ = (in.fused || in.fused_angles) && !working_ && !sight_ &&
-                   in.setup.mode != cone_mode::reach &&
+        by_rows_ = (working_ ? in.fused_directed != nullptr : in.fused || in.fused_angles) &&
+                   !sight_ && in.setup.mode != cone_mode::reach &&
                    tally.band_blocks.size() >= static_cast<std::size_t>(in.ground.bands());
     }
 
@@ -217,7 +217,9 @@ class source_walk {
         float& floor = in_.block_floors[static_cast<std::size_t>(band) * stacks.cols + col];
         if (static_cast<double>(floor) >= bound) return true;
         const std::int32_t strip_cols = in_.ground.at(0).cols;
-        const std::int32_t last = std::min(in_.header.nrows, (band + 1) << stacks.row_shift);
+        // The pyramid's own rows: a band of rows (compute_cone_band) has fewer
+        // than its header.
+        const std::int32_t last = std::min(in_.ground.at(0).rows, (band + 1) << stacks.row_shift);
         float lowest_floor = std::numeric_limits<float>::infinity();
         for (std::int32_t m = band << stacks.row_shift; m < last; ++m) {
             lowest_floor = std::min(
@@ -251,20 +253,20 @@ class source_walk {
         const std::int32_t wanted = (cols.last - cols.first + step) / step * step;
         cols.last = std::min(window_.cols.last, cols.first + wanted - 1);
         cols.first = std::max(window_.cols.first, cols.last - wanted + 1);
-        segment_kernel kernel = in_.fused;
+        segment_kernel kernel = working_ ? in_.fused_directed : in_.fused;
         if (in_.setup.mode == cone_mode::reach_angle) {
             if (window_may_bite(m, cols)) {
                 test_angles_in_steps(m, cols);
                 return;
             }
-            kernel = in_.fused_angles;
+            kernel = working_ ? in_.fused_directed : in_.fused_angles;
         }
         const std::int32_t count = cols.last - cols.first + 1;
         std::int32_t* contributions =
             is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
         const std::int32_t passed =
             kernel({in_.dem.row(m), in_.work.sums.row(m), contributions, cols.first, count, col_,
-                    h.dx, z_, h.nodata, in_.squared_offsets},
+                    h.dx, z_, h.nodata, in_.squared_offsets, working_, in_.setup.reference.limit},
                    pair_);
         if constexpr (counting) {
             tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
@@ -310,7 +312,7 @@ class source_walk {
             }
             if (marked == 0) continue;
             record_marked_angles(marks.data(), first, count, col_, m - row_, h.dx, ground, sums,
-                                 pair_, nullptr, in_.setup.reference.limit, angles_, nullptr, m);
+                                 pair_, working_, in_.setup.reference.limit, angles_, nullptr, m);
         }
     }
 
