@@ -33,7 +33,7 @@ struct fast_cone_inputs {
     // The modes that keep the largest contribution and the reach-angle map:
     // per level 0 strip, no more than the lowest accumulator of its cells
     // (accumulators only grow, so a value once true stays a bound). None:
-    // the strips' accumulators are looked at every time.
+    // no source passes over a strip or block for its accumulators.
     float* strip_floors = nullptr;
     // With strip_floors: per level 1 block, no more than the lowest of its
     // strips' floors.
@@ -45,7 +45,8 @@ struct fast_cone_inputs {
     // (reach_angle_kernel_of).
     segment_kernel fused_angles = nullptr;
     // The fused kernel for the sources with a direction limit and no sight
-    // test, in every mode but the reach mode: the direction test included.
+    // test, the direction test included: in every mode but the reach mode
+    // (in the reach-angle map, as fused_angles where the window cannot bite).
     segment_kernel fused_directed = nullptr;
 };
 
