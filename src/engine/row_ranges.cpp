@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/machine_threads.h"
+
 namespace velmora {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr std::int64_t parallel_cells = 1 << 18;
 int row_pass_threads(int threads, std::int64_t cells) {
     if (threads > 0) return threads;
     if (cells < parallel_cells) return 1;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return machine_threads();
 }
 
 void for_row_ranges(std::int32_t rows, int threads,

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "grids/grid_messages.h"
 #include "grids/number_parsing.h"
+#include "platform/machine_threads.h"
 
 namespace velmora {
 
@@ -51,7 +51,7 @@ int data_reading_threads(const grid_read_options& options, std::uintmax_t bytes)
     if (bytes == 0 || options.threads == 1) return 1;
     if (options.block_bytes == 0 && bytes < fewest_blocks * default_block_bytes) return 1;
     if (options.threads > 1) return options.threads;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return machine_threads();
 }
 
 std::size_t data_block_bytes(const grid_read_options& options) {

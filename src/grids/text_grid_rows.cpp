@@ -9,6 +9,7 @@
 #include "grids/markers.h"
 #include "grids/ordered_row_text.h"
 #include "grids/row_gauge.h"
+#include "platform/machine_threads.h"
 
 namespace velmora {
 namespace {
@@ -20,7 +21,7 @@ int writing_threads(const grid_header& header, const grid_row_source& rows, int 
     if (!rows.rows_at_hand()) return 1;
     if (threads > 0) return threads;
     if (static_cast<long long>(header.nrows) * header.ncols < parallel_cells) return 1;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return machine_threads();
 }
 
 // Text is a grid_output or a row_text.

@@ -57,23 +57,8 @@ cone_band_summary compute_cone_band(const value_grid& dem_rows, const grid_heade
     // The same fused kernels, tables and pruned maxima as the whole grid's
     // propagation: a band's cells get the same pairs, so the same bits.
     walk_tables tables(setup, header, ground);
-    const kernel_isa isa = chosen_kernel_isa();
-    const fast_cone_inputs in{
-        setup,
-        header,
-        dem_rows,
-        no_codes,
-        no_mask,
-        ground,
-        work,
-        open_cells,
-        segment_kernel_of(setup.mode, isa),
-        tables.strips(),
-        tables.blocks(),
-        tables.offsets_at_zero(cols),
-        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa) : nullptr,
-        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa, true)
-                                             : segment_kernel_of(setup.mode, isa, true)};
+    const fast_cone_inputs in = fast_inputs_of(setup, header, dem_rows, no_codes, no_mask, ground,
+                                               work, open_cells, tables);
 
     fast_cone_tally tally;
     tally.band_blocks.assign(ground.bands(), cell_span{});

@@ -18,6 +18,7 @@
 #include "engine/fast/start_line.h"
 #include "engine/fast/walk_tables.h"
 #include "engine/row_progress.h"
+#include "platform/machine_threads.h"
 
 namespace velmora {
 namespace {
@@ -35,7 +36,7 @@ constexpr std::int32_t result_shift = 4;
 // of target rows to work on at the same time.
 std::int32_t worker_count(int threads, std::int32_t rows) {
     std::int32_t wanted = threads;
-    if (wanted <= 0) wanted = static_cast<std::int32_t>(std::thread::hardware_concurrency());
+    if (wanted <= 0) wanted = machine_threads();
     return std::max<std::int32_t>(1, std::min(wanted, blocks_over(rows, group_shift)));
 }
 
@@ -253,25 +254,10 @@ void compute_cones_fast(const value_grid& dem, grid_header& header, const coded_
 
     walk_tables tables(setup, header, ground);
 
-    const kernel_isa isa = chosen_kernel_isa();
     std::vector<fast_cone_tally> tallies(static_cast<std::size_t>(workers));
     for (fast_cone_tally& t : tallies) t.band_blocks.assign(ground.bands(), cell_span{});
-    const fast_cone_inputs in{
-        setup,
-        header,
-        dem,
-        sources,
-        followed,
-        ground,
-        work,
-        open_cells,
-        segment_kernel_of(setup.mode, isa),
-        tables.strips(),
-        tables.blocks(),
-        tables.offsets_at_zero(header.ncols),
-        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa) : nullptr,
-        setup.mode == cone_mode::reach_angle ? reach_angle_kernel_of(isa, true)
-                                             : segment_kernel_of(setup.mode, isa, true)};
+    const fast_cone_inputs in =
+        fast_inputs_of(setup, header, dem, sources, followed, ground, work, open_cells, tables);
     const fast_results out{result, row_maxima};
     if (workers == 1) {
         counts ? run_on_this_thread<true>(in, ground, followed, tallies[0], out, progress)

@@ -22,4 +22,27 @@ walk_tables::walk_tables(const cone_setup& setup, const grid_header& header,
     }
 }
 
+fast_cone_inputs fast_inputs_of(const cone_setup& setup, const grid_header& header,
+                                const value_grid& dem, const coded_grid& codes,
+                                const source_mask& sources, const lowest_ground_pyramid& ground,
+                                fast_accumulators& work, std::vector<std::int32_t>& open_cells,
+                                walk_tables& tables) {
+    const kernel_isa isa = chosen_kernel_isa();
+    const bool angles = setup.mode == cone_mode::reach_angle;
+    return {setup,
+            header,
+            dem,
+            codes,
+            sources,
+            ground,
+            work,
+            open_cells,
+            segment_kernel_of(setup.mode, isa),
+            tables.strips(),
+            tables.blocks(),
+            tables.offsets_at_zero(header.ncols),
+            angles ? reach_angle_kernel_of(isa) : nullptr,
+            angles ? reach_angle_kernel_of(isa, true) : segment_kernel_of(setup.mode, isa, true)};
+}
+
 }  // namespace velmora

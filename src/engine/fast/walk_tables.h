@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/cone_setup.h"
+#include "engine/fast/fast_cone_inputs.h"
 #include "engine/fast/lowest_ground_pyramid.h"
 #include "grids/grid_header.h"
 
@@ -31,5 +32,13 @@ struct walk_tables {
     float* strips() { return strip_floors.empty() ? nullptr : strip_floors.data(); }
     float* blocks() { return block_floors.empty() ? nullptr : block_floors.data(); }
 };
+
+// The inputs of a propagation over these grids and tables, with the fused
+// kernels of the mode for the instruction set chosen for this processor.
+fast_cone_inputs fast_inputs_of(const cone_setup& setup, const grid_header& header,
+                                const value_grid& dem, const coded_grid& codes,
+                                const source_mask& sources, const lowest_ground_pyramid& ground,
+                                fast_accumulators& work, std::vector<std::int32_t>& open_cells,
+                                walk_tables& tables);
 
 }  // namespace velmora
