@@ -74,13 +74,18 @@ bool eraser_window::save_grd() {
     return written;
 }
 
+bool eraser_window::may_drop_erasures() {
+    if (!unsaved_erasures_) return true;
+    const question_answer answer = ui_.ask_yes_no_cancel(unsaved_erasures_question);
+    if (answer == question_answer::cancel || (answer == question_answer::yes && !save_grd()))
+        return false;
+    return true;
+}
+
 void eraser_window::closeEvent(QCloseEvent* event) {
-    if (unsaved_erasures_) {
-        const question_answer answer = ui_.ask_yes_no_cancel(unsaved_erasures_question);
-        if (answer == question_answer::cancel || (answer == question_answer::yes && !save_grd())) {
-            event->ignore();
-            return;
-        }
+    if (!may_drop_erasures()) {
+        event->ignore();
+        return;
     }
     grid_scroll_window::closeEvent(event);
 }

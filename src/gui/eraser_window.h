@@ -26,10 +26,15 @@ class eraser_window final : public grid_scroll_window {
     bool save_grd();
     void open_another();
 
+    // Before the window's erasures are dropped (closing it, Quit): when some
+    // are unsaved, asks whether to save them. Yes saves (and goes on only
+    // when the grid was written), No drops them, Cancel keeps them. True when
+    // the caller may go on.
+    [[nodiscard]] bool may_drop_erasures();
+
   protected:
     void pointer_moved(QPointF position, int buttons) override;
-    // Erasures not yet saved: asks whether to save them, and stays open on
-    // Cancel or when the save did not write the grid.
+    // Stays open when may_drop_erasures says no.
     void closeEvent(QCloseEvent* event) override;
 
   private:

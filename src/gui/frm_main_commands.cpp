@@ -11,6 +11,7 @@
 #include "frm_about.h"
 #include "frm_main.h"
 #include "gui/already_shown.h"
+#include "gui/eraser_window.h"
 #include "project/close_project.h"
 #include "project/field_reactions.h"
 #include "project_printing.h"
@@ -110,6 +111,9 @@ void frmmain::menu_quit_Click() {
     bool may_quit = false;
     run_command([this, &may_quit] { may_quit = may_discard_project(state_, *ui_); });
     if (!may_quit) return;
+    // Unsaved erasures would be lost as well: each point eraser asks first.
+    for (eraser_window* eraser : findChildren<eraser_window*>())
+        if (eraser->isVisible() && !eraser->may_drop_erasures()) return;
     // Ends the program at once: no window gets its closing steps and no
     // setting is written.
     quitting_ = true;

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +14,14 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "gui/eraser_window.h"
 #include "gui/frm_about.h"
 #include "gui/frm_main.h"
+#include "gui/grid_picture.h"
 #include "gui/main_window_layout.h"
 #include "gui/recent_projects.h"
 #include "gui/twips.h"
@@ -54,6 +58,7 @@ class main_window_test : public QObject {
     void quit_writes_no_setting();
     void closing_while_minimised_writes_no_setting();
     void a_window_that_stays_open_keeps_the_program();
+    void quit_asks_about_a_point_erasers_unsaved_erasures();
     void closing_closes_the_opened_windows_newest_first();
 
   private:
@@ -532,6 +537,50 @@ void main_window_test::a_window_that_stays_open_keeps_the_program() {
     QVERIFY(window_settings().isEmpty());
     eraser.hide();
     QVERIFY(window.close());
+}
+
+void main_window_test::quit_asks_about_a_point_erasers_unsaved_erasures() {
+    struct answer_case {
+        question_answer answer;
+        bool save_chosen;  // Yes: the save dialog is answered (else cancelled)
+        bool quits;
+    };
+    const answer_case cases[] = {
+        {question_answer::cancel, false, false},
+        {question_answer::no, false, true},
+        {question_answer::yes, true, true},
+        {question_answer::yes, false, false},
+    };
+    for (const answer_case& c : cases) {
+        clear_window_settings();
+        temp_dir dir;
+        scripted_platform ui;
+        frmmain window(&ui);
+        window.show();
+        ui.answer_file(dir.write("sources.grd",
+                                 "DSAA\r\n3 2\r\n100 120\r\n200 210\r\n-9999 360\r\n"
+                                 "-9999 0 90\r\n180 360 -1\r\n"));
+        named<QAction>(window, "menu_erase")->trigger();
+        const auto erasers = window.findChildren<eraser_window*>();
+        QCOMPARE(erasers.size(), 1);
+        QWidget* picture = &erasers[0]->picture();
+        QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(4, 1));
+        QTest::mouseMove(picture, QPoint(4, 1));
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(4, 1));
+        ui.clear();
+        ui.answer_question(c.answer);
+        const std::string saved = dir.file("erased.grd");
+        if (c.save_chosen) ui.answer_file(saved);
+        named<QAction>(window, "menu_quit")->trigger();
+        QCOMPARE(ui.question_texts(), std::vector<std::string>{unsaved_erasures_question});
+        // A Quit that went on ends the program with no setting written, even
+        // when the window is closed after it; one that stopped leaves a
+        // window whose closing writes them.
+        erasers[0]->hide();
+        window.close();
+        QCOMPARE(window_settings().isEmpty(), c.quits);
+        QCOMPARE(std::filesystem::exists(saved), c.save_chosen);
+    }
 }
 
 void main_window_test::closing_closes_the_opened_windows_newest_first() {
