@@ -18,6 +18,12 @@ map_canvas::map_canvas(prepared_map map, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void map_canvas::set_map(prepared_map map) {
+    map_ = std::move(map);
+    layout_ = layout_map(map_, 0);
+    update();
+}
+
 QPointF map_canvas::page_at(QPointF widget) const { return (widget - offset_) / zoom_; }
 
 QPointF map_canvas::widget_at(QPointF page) const { return page * zoom_ + offset_; }

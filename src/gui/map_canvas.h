@@ -17,6 +17,9 @@ class map_canvas final : public QWidget {
     explicit map_canvas(prepared_map map, QWidget* parent = nullptr);
 
     const prepared_map& map() const { return map_; }
+    // Another drawing of the same grid (the same page size): the view keeps
+    // its zoom and position.
+    void set_map(prepared_map map);
     const map_layout& layout() const { return layout_; }
     double zoom() const { return zoom_; }
 

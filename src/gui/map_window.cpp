@@ -1,5 +1,6 @@
 #include "gui/map_window.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +68,13 @@ map_window::map_window(QWidget* owner, platform& ui, prepared_map map, map_reque
     connect(add("map_fit", "Whole map"), &QPushButton::clicked, this, [this] { canvas_->fit(); });
     connect(add("map_export", "Export..."), &QPushButton::clicked, this,
             &map_window::export_clicked);
+    // Steep ground reads better lit from four directions (225°, 270°, 315°,
+    // 360°), as velmora-cli map --hillshade multi draws it.
+    auto* light = new QCheckBox(QStringLiteral("Light from four directions"), this);
+    light->setObjectName(QStringLiteral("map_multidirectional"));
+    light->setChecked(request_.style.sun.multidirectional);
+    buttons->addWidget(light);
+    connect(light, &QCheckBox::toggled, this, &map_window::light_chosen);
     report_button_ = add("map_save_report", "Save report...");
     report_button_->setVisible(false);
     connect(report_button_, &QPushButton::clicked, this, &map_window::report_clicked);
@@ -143,10 +151,14 @@ void map_window::report_clicked() {
     if (!path.empty()) (void)save_report_to(path);  // failures were shown
 }
 
-map_window* open_map_window(QWidget* owner, platform& ui, const map_request& request) {
+namespace {
+
+// The request's grids read and drawn; nullopt (message shown) when the grid
+// cannot be read. A DEM that does not fit the grid is left out.
+std::optional<prepared_map> drawn_map(platform& ui, const map_request& request) {
     messages_only quiet(ui);
     auto inputs = load_map_inputs(quiet, request);
-    if (!inputs) return nullptr;
+    if (!inputs) return std::nullopt;
     map_preparation prepared = prepare_map(*inputs, request.style);
     if (!prepared.error.empty() && inputs->dem) {
         inputs->dem.reset();  // a DEM of another lattice: the grid alone
@@ -154,9 +166,26 @@ map_window* open_map_window(QWidget* owner, platform& ui, const map_request& req
     }
     if (!prepared.error.empty()) {
         ui.show_message(prepared.error, message_icon::critical);
-        return nullptr;
+        return std::nullopt;
     }
-    auto* window = new map_window(owner, ui, std::move(prepared.map), request);
+    return std::move(prepared.map);
+}
+
+}  // namespace
+
+void map_window::light_chosen(bool multidirectional) {
+    map_request changed = request_;
+    changed.style.sun.multidirectional = multidirectional;
+    std::optional<prepared_map> map = drawn_map(ui_, changed);
+    if (!map) return;  // shown; the map stays as it was
+    request_ = std::move(changed);
+    canvas_->set_map(std::move(*map));
+}
+
+map_window* open_map_window(QWidget* owner, platform& ui, const map_request& request) {
+    std::optional<prepared_map> map = drawn_map(ui, request);
+    if (!map) return nullptr;
+    auto* window = new map_window(owner, ui, std::move(*map), request);
     window->show();
     return window;
 }

@@ -9,6 +9,7 @@
 #include "maps/run_report.h"
 #include "platform/platform.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 
@@ -43,6 +44,7 @@ class map_window final : public QWidget {
   private:
     void show_pointer(QPointF page);
     void export_clicked();
+    void light_chosen(bool multidirectional);
     void report_clicked();
 
     platform& ui_;

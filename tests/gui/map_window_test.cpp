@@ -4,6 +4,7 @@
 #include "gui/map_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +14,8 @@
 #include "gui/map_canvas.h"
 #include "gui/map_entries.h"
 #include "gui_test_support.h"
+#include "maps/map_files.h"
+#include "maps/map_inputs.h"
 #include "platform/scripted_platform.h"
 #include "support/plane_grids.h"
 #include "support/temp_dir.h"
@@ -26,6 +29,7 @@ class map_window_test : public QObject {
     void cells_show_their_colours_through_zoom_and_pan();
     void pointer_reads_value_and_coordinates();
     void exports_png_pdf_and_svg();
+    void light_from_four_directions_redraws_the_hillshade();
     void a_run_opens_its_map_and_offers_the_report();
     void an_unreadable_grid_opens_no_window();
 };
@@ -128,6 +132,38 @@ void map_window_test::exports_png_pdf_and_svg() {
     // A folder that does not exist: a message, no file.
     QCOMPARE(window->export_to(files.dir.file("none/m.png")), command_status::not_written);
     QCOMPARE(ui.events().back().what, scripted_platform::event::kind::message);
+}
+
+void map_window_test::light_from_four_directions_redraws_the_hillshade() {
+    map_files files;
+    scripted_platform ui;
+    std::unique_ptr<map_window> window(open_map_window(nullptr, ui, files.request()));
+    QVERIFY(window != nullptr);
+    map_canvas& canvas = window->canvas();
+    QTest::mouseClick(named<QPushButton>(*window, "map_zoom_in"), Qt::LeftButton);
+    const double zoom = canvas.zoom();
+    const QRgb one_sun = canvas.map().argb_at(2, 0);  // an unreached cell: the hillshade alone
+
+    // What velmora-cli map --hillshade multi draws for the same grids.
+    map_request multi = files.request();
+    multi.style.sun.multidirectional = true;
+    const auto inputs = load_map_inputs(ui, multi);
+    QVERIFY(inputs.has_value());
+    const map_preparation expected = prepare_map(*inputs, multi.style);
+    QVERIFY(expected.error.empty());
+    QVERIFY(expected.map.argb_at(2, 0) != one_sun);
+
+    auto* light = named<QCheckBox>(*window, "map_multidirectional");
+    QVERIFY(!light->isChecked());
+    light->click();
+    QCOMPARE(canvas.map().argb_at(2, 0), expected.map.argb_at(2, 0));
+    QCOMPARE(canvas.zoom(), zoom);
+    QCOMPARE(window->export_to(files.dir.file("multi.png")), command_status::done);
+    QCOMPARE(QImage(QString::fromStdString(files.dir.file("multi.png"))),
+             QImage::fromData(map_png(expected.map, layout_map(expected.map, 0))));
+    light->click();
+    QCOMPARE(canvas.map().argb_at(2, 0), one_sun);
+    QVERIFY(ui.messages().empty());
 }
 
 void map_window_test::a_run_opens_its_map_and_offers_the_report() {
