@@ -46,6 +46,20 @@ std::string value_text(double v, int decimals) {
     return std::string(text) == "-0" ? "0" : text;
 }
 
+std::string grouped_text(double v, int decimals) {
+    const std::string plain = value_text(v, decimals);
+    const std::size_t sign = plain[0] == '-' ? 1 : 0;
+    const std::size_t whole_end = std::min(plain.find('.'), plain.size());
+    const std::size_t digits = whole_end - sign;
+    if (digits < 5) return plain;
+    std::string out = plain.substr(0, sign);
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0) out += "\u00a0";
+        out += plain[sign + i];
+    }
+    return out + plain.substr(whole_end);
+}
+
 std::string coordinate_text(double v) {
     char text[64];
     if (v == std::floor(v))

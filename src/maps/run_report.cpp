@@ -184,9 +184,9 @@ QString statistics_table(const value_statistics& s, map_quantity q) {
     const std::string with_unit = unit.empty() ? "" : " " + unit;
     const int decimals = std::max(2, label_decimals(s.minimum, s.maximum));
     QString t = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n";
-    t += row("Cells reached", QString::number(static_cast<qulonglong>(s.cells)));
-    t += row("Area reached",
-             escaped(fixed(s.area_m2, 0) + " m\u00b2 = " + fixed(s.area_ha, 2) + " ha"));
+    t += row("Cells reached", escaped(grouped_text(static_cast<double>(s.cells), 0)));
+    t += row("Area reached", escaped(grouped_text(s.area_m2, 0) +
+                                     " m\u00b2 = " + grouped_text(s.area_ha, 2) + " ha"));
     if (q != map_quantity::reach && s.cells > 0) {
         t += row("Minimum", escaped(fixed(s.minimum, decimals) + with_unit));
         t += row("Median", escaped(fixed(s.median, decimals) + with_unit));
