@@ -166,4 +166,26 @@ int refuse_gdal_file(platform& ui, const std::string& path, const std::string& p
     return 1;
 }
 
+int read_raster_rows(platform& ui, gdal_raster& raster, const std::string& path,
+                     const std::string& display_name, grid_header& header, value_grid& values,
+                     std::int32_t first_row, std::int32_t last_row) {
+    if (!values.try_resize(last_row - first_row + 1, header.ncols, 0.0f)) {
+        ui.show_message(text::not_enough_memory, message_icon::none);
+        values.release();
+        return 1;
+    }
+    const std::string status = "Read: " + display_name;
+    ui.show_progress(status, 0, true);
+    float zmin = 0;
+    float zmax = 0;
+    if (const std::string problem =
+            raster.read_rows(ui, status, header, first_row, last_row, values, zmin, zmax);
+        !problem.empty())
+        return refuse_gdal_file(ui, path, problem, values);
+    header.zmax = zmax;
+    header.zmin = zmin;
+    ui.show_progress("", 0, true);
+    return 0;
+}
+
 }  // namespace velmora

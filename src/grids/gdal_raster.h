@@ -54,4 +54,11 @@ class gdal_raster {
 int refuse_gdal_file(platform& ui, const std::string& path, const std::string& problem,
                      value_grid& values);
 
+// Rows first_row .. last_row of an opened raster into values (row 0 of
+// values is first_row), with the progress display, zmin and zmax; 0 when
+// read, else 1 after refusing the file as refuse_gdal_file does.
+int read_raster_rows(platform& ui, gdal_raster& raster, const std::string& path,
+                     const std::string& display_name, grid_header& header, value_grid& values,
+                     std::int32_t first_row, std::int32_t last_row);
+
 }  // namespace velmora

@@ -6,7 +6,6 @@
 
 #include "grids/file_dialogs.h"
 #include "grids/gdal_raster.h"
-#include "grids/grid_messages.h"
 
 namespace velmora {
 
@@ -29,29 +28,10 @@ bool looks_binary(const std::string& path) {
 
 int read_gdal_grid(platform& ui, const std::string& path, const std::string& display_name,
                    grid_header& header, value_grid& values) {
-    auto refuse = [&](const std::string& problem) {
-        return refuse_gdal_file(ui, path, problem, values);
-    };
     gdal_raster raster;
     if (const std::string problem = raster.open(path, header); !problem.empty())
-        return refuse(problem);
-    if (!values.try_resize(header.nrows, header.ncols, 0.0f)) {
-        ui.show_message(grid_messages::not_enough_memory, message_icon::none);
-        values.release();
-        return 1;
-    }
-    const std::string status = "Read: " + display_name;
-    ui.show_progress(status, 0, true);
-    float zmin = 0;
-    float zmax = 0;
-    if (const std::string problem =
-            raster.read_rows(ui, status, header, 0, header.nrows - 1, values, zmin, zmax);
-        !problem.empty())
-        return refuse(problem);
-    header.zmax = zmax;
-    header.zmin = zmin;
-    ui.show_progress("", 0, true);
-    return 0;
+        return refuse_gdal_file(ui, path, problem, values);
+    return read_raster_rows(ui, raster, path, display_name, header, values, 0, header.nrows - 1);
 }
 
 }  // namespace velmora

@@ -9,12 +9,9 @@ namespace velmora {
 int read_gdal_window(platform& ui, const std::string& path, const std::string& display_name,
                      grid_header& header, value_grid& values, std::int32_t first_row,
                      std::int32_t last_row) {
-    auto refuse = [&](const std::string& problem) {
-        return refuse_gdal_file(ui, path, problem, values);
-    };
     gdal_raster raster;
     if (const std::string problem = raster.open(path, header); !problem.empty())
-        return refuse(problem);
+        return refuse_gdal_file(ui, path, problem, values);
     if (last_row < first_row) {
         values.resize(0, header.ncols);
         return 0;
@@ -24,23 +21,7 @@ int read_gdal_window(platform& ui, const std::string& path, const std::string& d
         values.release();
         return 1;
     }
-    if (!values.try_resize(last_row - first_row + 1, header.ncols, 0.0f)) {
-        ui.show_message(grid_messages::not_enough_memory, message_icon::none);
-        values.release();
-        return 1;
-    }
-    const std::string status = "Read: " + display_name;
-    ui.show_progress(status, 0, true);
-    float zmin = 0;
-    float zmax = 0;
-    if (const std::string problem =
-            raster.read_rows(ui, status, header, first_row, last_row, values, zmin, zmax);
-        !problem.empty())
-        return refuse(problem);
-    header.zmax = zmax;
-    header.zmin = zmin;
-    ui.show_progress("", 0, true);
-    return 0;
+    return read_raster_rows(ui, raster, path, display_name, header, values, first_row, last_row);
 }
 
 }  // namespace velmora
