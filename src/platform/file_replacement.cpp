@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -108,22 +109,32 @@ void remove_stale_temporaries(const std::string& folder, const std::string& pref
     closedir(dir);
 }
 
+int system_sync(int fd) noexcept { return fsync(fd); }
+
+std::atomic<sync_call> current_sync{&system_sync};
+
+int sync_fd(int fd) noexcept { return current_sync.load()(fd); }
+
 // Best effort: a file system that cannot sync a folder has nothing to lose
 // by it, and the rename has already happened.
 void sync_folder(const std::string& folder) noexcept {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    fsync(fd);
+    sync_fd(fd);
     close(fd);
 }
 
 // fsync on a file system that does not take it (EINVAL) is no failure.
 int sync_file(std::FILE* file) noexcept {
-    if (fsync(fileno(file)) == 0 || errno == EINVAL || errno == ENOTSUP) return 0;
+    if (sync_fd(fileno(file)) == 0 || errno == EINVAL || errno == ENOTSUP) return 0;
     return errno ? errno : EIO;
 }
 
 }  // namespace
+
+sync_call replace_sync_call(sync_call call) noexcept {
+    return current_sync.exchange(call ? call : &system_sync);
+}
 
 std::string system_error_text(int error) { return std::generic_category().message(error); }
 

@@ -52,6 +52,12 @@ class file_replacement {
     int cleanup_slot_ = -1;
 };
 
+// The call that flushes a file or a folder to the disk, fsync unless a test
+// puts its own in place to watch the order of the steps. Answers the
+// previous call; nullptr restores fsync.
+using sync_call = int (*)(int fd) noexcept;
+sync_call replace_sync_call(sync_call call) noexcept;
+
 // The system's description of an errno value.
 std::string system_error_text(int error);
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -146,6 +147,95 @@ TEST(FileReplacement, RefusalsLeaveNothing) {
         EXPECT_FALSE(replace(c.target, "x", error));
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(files_in(dir), std::vector<std::string>{"folder.asc"});
+    }
+}
+
+// What each sync saw: the file or folder it flushed and what the target held
+// at that moment.
+struct sync_seen {
+    ino_t inode = 0;
+    bool folder = false;
+    std::string target_bytes;
+};
+std::vector<sync_seen> syncs_seen;
+std::string watched_target;
+int failing_errno = 0;
+
+int recording_sync(int fd) noexcept {
+    struct stat st {};
+    fstat(fd, &st);
+    syncs_seen.push_back({st.st_ino, S_ISDIR(st.st_mode), read_bytes(watched_target)});
+    if (failing_errno != 0 && !S_ISDIR(st.st_mode)) {
+        errno = failing_errno;
+        return -1;
+    }
+    return fsync(fd);
+}
+
+class RecordedSync : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        syncs_seen.clear();
+        failing_errno = 0;
+        previous_ = replace_sync_call(&recording_sync);
+    }
+    void TearDown() override { replace_sync_call(previous_); }
+
+  private:
+    sync_call previous_ = nullptr;
+};
+
+ino_t inode_of(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
+
+// The new bytes reach the disk before the rename makes them the target's,
+// and the folder after it, so that a power loss leaves the old file or the
+// whole new one.
+TEST_F(RecordedSync, TheTemporaryIsSyncedBeforeTheRenameAndTheFolderAfter) {
+    temp_dir dir;
+    watched_target = dir.write("out.asc", "old");
+    file_replacement file;
+    std::string error;
+    ASSERT_TRUE(file.open(watched_target, error)) << error;
+    const ino_t temporary = inode_of(file.temporary_path());
+    std::fputs("new", file.stream());
+    ASSERT_EQ(file.commit(), 0);
+    ASSERT_EQ(syncs_seen.size(), 2u);
+    EXPECT_FALSE(syncs_seen[0].folder);
+    EXPECT_EQ(syncs_seen[0].inode, temporary);
+    EXPECT_EQ(syncs_seen[0].target_bytes, "old");
+    EXPECT_TRUE(syncs_seen[1].folder);
+    EXPECT_EQ(syncs_seen[1].inode, inode_of(dir.path().string()));
+    EXPECT_EQ(syncs_seen[1].target_bytes, "new");
+    EXPECT_EQ(read_bytes(watched_target), "new");
+}
+
+// A sync that fails is a failed write (the old file stays, the temporary
+// goes); one the file system does not offer is no failure.
+TEST_F(RecordedSync, AFailedSyncKeepsTheOldFile) {
+    struct row {
+        int sync_errno;
+        int commit_answer;
+        std::string target_bytes;
+    };
+    for (const row& c : {row{EIO, EIO, "old"}, row{ENOSPC, ENOSPC, "old"}, row{EINVAL, 0, "new"},
+                         row{ENOTSUP, 0, "new"}}) {
+        SCOPED_TRACE(c.sync_errno);
+        temp_dir dir;
+        watched_target = dir.write("out.asc", "old");
+        failing_errno = c.sync_errno;
+        syncs_seen.clear();
+        file_replacement file;
+        std::string error;
+        ASSERT_TRUE(file.open(watched_target, error)) << error;
+        std::fputs("new", file.stream());
+        EXPECT_EQ(file.commit(), c.commit_answer);
+        EXPECT_FALSE(syncs_seen.empty());
+        EXPECT_EQ(read_bytes(watched_target), c.target_bytes);
+        EXPECT_EQ(files_in(dir), std::vector<std::string>{"out.asc"});
     }
 }
 
