@@ -22,9 +22,15 @@ namespace text = grid_messages;
 // The formats a DEM or a source grid comes in. Formats that refer to other
 // files or to the network (VRT, /vsicurl/) are not opened: a hostile file
 // could otherwise make the program read whatever it names.
-const char* const raster_drivers[] = {"GTiff", "COG",      "HFA",     "EHdr",    "ENVI",
-                                      "GSBG",  "GS7BG",    "USGSDEM", "SRTMHGT", "BT",
-                                      "XYZ",   "PCRaster", "ISG",     nullptr};
+const char* const raster_drivers[] = {"GTiff", "COG",   "HFA",      "EHdr",    "ENVI",
+                                      "GSBG",  "GS7BG", "GPKG",     "USGSDEM", "SRTMHGT",
+                                      "BT",    "XYZ",   "PCRaster", "ISG",     nullptr};
+
+// Names GDAL takes for something other than a file on this computer: its
+// virtual file systems (/vsizip/, /vsicurl/, ...) and addresses with a scheme.
+bool names_no_local_file(const std::string& path) {
+    return path.rfind("/vsi", 0) == 0 || path.find("://") != std::string::npos;
+}
 
 // No stream of the compressions a GeoTIFF uses for DEMs inflates by more
 // than this; a raster that declares more cells than its file could hold at
@@ -42,6 +48,8 @@ gdal_raster::~gdal_raster() {
 }
 
 std::string gdal_raster::open(const std::string& path, grid_header& header) {
+    if (names_no_local_file(path))
+        return "not a file on this computer (GDAL's virtual and network paths are not read)!";
     {
         // A tiled GeoTIFF's tiles are decoded on all cores: GDAL takes the
         // number of threads when it opens the file, from this thread's setting.

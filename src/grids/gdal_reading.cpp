@@ -1,5 +1,6 @@
 #include "grids/gdal_reading.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -15,13 +16,17 @@ bool looks_binary(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
-    char head[4] = {};
+    char head[16] = {};
     in.read(head, sizeof head);
     const std::streamsize n = in.gcount();
     if (n >= 4 && ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
                    (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)))
         return true;
-    for (std::streamsize i = 0; i < n; ++i)
+    // A GeoPackage is an SQLite database, whose header begins with this
+    // text and its terminating NUL.
+    static constexpr char sqlite_signature[] = "SQLite format 3";
+    if (n == sizeof head && std::equal(head, head + sizeof head, sqlite_signature)) return true;
+    for (std::streamsize i = 0; i < std::min<std::streamsize>(n, 4); ++i)
         if (head[i] == 0) return true;
     return false;
 }

@@ -7,8 +7,8 @@
 
 namespace velmora {
 
-// True when the file's first bytes cannot begin a text grid (a TIFF's
-// signature, or bytes no text holds): such a file is read through GDAL
+// True when the file's first bytes cannot begin a text grid (a TIFF's or an
+// SQLite database's signature, or bytes no text holds): such a file is read through GDAL
 // whatever its name's ending.
 [[nodiscard]] bool looks_binary(const std::string& path);
 
