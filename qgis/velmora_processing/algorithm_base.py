@@ -14,7 +14,7 @@ from qgis.core import (
 )
 
 from .engine_location import find_engine
-from .engine_run import run_engine
+from .engine_run import EngineCanceled, run_engine
 from .layer_files import raster_file
 from .project_file import DIRECTION_MODES
 
@@ -138,11 +138,17 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
     # The run.
 
     def processAlgorithm(self, parameters, context, feedback):  # noqa: N802
-        return self.run_(parameters, context, feedback)
+        try:
+            return self.run_(parameters, context, feedback)
+        except EngineCanceled as canceled:
+            # As QGIS's own algorithms stop: one line, and no outputs.
+            feedback.pushInfo(str(canceled))
+            return {}
 
     def run_(self, parameters, context, feedback):
         raise NotImplementedError
 
     @staticmethod
-    def run_engine(arguments, feedback, standard_output=False):
-        return run_engine(arguments, feedback, standard_output=standard_output)
+    def run_engine(subcommand, files, feedback, options=(), standard_output=False):
+        """`velmora-cli SUBCOMMAND [options] -- FILES` (engine_run)."""
+        return run_engine(subcommand, files, feedback, options, standard_output=standard_output)

@@ -38,5 +38,5 @@ def run_project_command(algorithm, subcommand, parameters, context, feedback, op
     output = algorithm.output_path(parameters, context)
     run = cone_run_of(algorithm, parameters, context, None)
     with TemporaryProject(run) as project:
-        algorithm.run_engine([subcommand, project.path, output, *options], feedback)
+        algorithm.run_engine(subcommand, [project.path, output], feedback, options)
     return {"OUTPUT": output}

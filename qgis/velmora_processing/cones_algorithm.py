@@ -67,5 +67,5 @@ class ConesAlgorithm(VelmoraAlgorithm):
         run.speed_factor = self.parameterAsDouble(parameters, "SPEED_FACTOR", context)
         run.block_mass = self.parameterAsDouble(parameters, "BLOCK_MASS", context)
         with TemporaryProject(run) as project:
-            self.run_engine(["run", project.path], feedback)
+            self.run_engine("run", [project.path], feedback)
         return {"OUTPUT": output}

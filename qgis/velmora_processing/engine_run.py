@@ -1,11 +1,14 @@
 """Runs the batch tool as a Processing algorithm's worker: its progress steps
-(--progress=lines: percentage, tab, status text) drive the feedback's gauge,
-its messages become the feedback's errors with their exact text, and a cancel
-stops it with SIGTERM (the batch tool removes its temporary on the way out,
-so the output is either whole or not there)."""
+(--progress=lines: percentage, tab, status text) drive the feedback's gauge
+forward (progress_phases), its warnings become the feedback's warnings and
+its messages its errors, with their exact text, and a cancel stops it with
+SIGTERM (the batch tool removes its temporary on the way out, so the output
+is either whole or not there)."""
 
+import os
 import queue
 import re
+import shlex
 import subprocess
 import threading
 import time
@@ -13,22 +16,22 @@ import time
 from qgis.core import QgsProcessingException
 
 from .engine_location import find_engine
+from .progress_phases import PhaseProgress
 
 PROGRESS_STEP = re.compile(r"^(\d{1,3})\t(.*)$")
+WARNING = "Warning: "
 POLL_SECONDS = 0.1
 STOP_SECONDS = 10
 
 EXIT_DONE, EXIT_MESSAGE, EXIT_USAGE = 0, 1, 2
 
-
-class EngineCanceled(QgsProcessingException):
-    pass
+CANCELED = "Canceled: the VELMORA batch tool was stopped and wrote no output."
 
 
-def _stem(text):
-    """The status text without its numbers: one log line per phase rather
-    than one per row."""
-    return re.sub(r"\d+", "#", text)
+class EngineCanceled(Exception):
+    """The run was cancelled and the batch tool stopped. Not a
+    QgsProcessingException: QGIS shows those of a subclass with their whole
+    traceback; the algorithm ends quietly instead (VelmoraAlgorithm)."""
 
 
 class _LineReader:
@@ -46,15 +49,29 @@ class _LineReader:
         self.lines.put(None)
 
 
-def run_engine(arguments, feedback, engine=None, standard_output=False):
-    """Runs velmora-cli with the arguments (the subcommand first) and answers
-    when it is done: with the lines it wrote to its standard output when
-    standard_output is set, else with none. A message that ended it, a refusal
-    of the arguments or a cancel raise QgsProcessingException; messages of a
-    run that still ended well are reported as non-fatal errors."""
+def command_line(engine, subcommand, files, options=()):
+    """The batch tool's command: the options, then the files after `--` (a
+    file whose name begins with a dash stays a file), their paths absolute
+    since the batch tool runs in another folder than QGIS."""
+    return [engine, subcommand, *options, "--", *(os.path.abspath(f) for f in files)]
+
+
+def shown_command(command):
+    """The command as a shell takes it, to repeat the run outside QGIS."""
+    return " ".join(shlex.quote(part) for part in command)
+
+
+def run_engine(subcommand, files, feedback, options=(), engine=None, standard_output=False,
+               clock=time.monotonic):
+    """Runs `velmora-cli SUBCOMMAND [options] -- FILES` and answers when it is
+    done: with the lines it wrote to its standard output when standard_output
+    is set, else with none. A message that ended it or a refusal of the
+    arguments raise QgsProcessingException, a cancel EngineCanceled; messages
+    of a run that still ended well are reported as non-fatal errors."""
     engine = engine or find_engine()
-    command = [engine, arguments[0], "--progress=lines", *arguments[1:]]
-    feedback.pushCommandInfo(" ".join(command))
+    command = command_line(engine, subcommand, files, options)
+    feedback.pushCommandInfo(shown_command(command))
+    command.insert(2, "--progress=lines")
     try:
         process = subprocess.Popen(
             command,
@@ -67,8 +84,8 @@ def run_engine(arguments, feedback, engine=None, standard_output=False):
 
     reader = _LineReader(process.stderr)
     output = _LineReader(process.stdout) if standard_output else None
+    gauge = PhaseProgress()
     messages = []
-    last_stem = None
     canceled_at = None
     while True:
         if feedback.isCanceled() and canceled_at is None:
@@ -84,11 +101,13 @@ def run_engine(arguments, feedback, engine=None, standard_output=False):
             break
         step = PROGRESS_STEP.match(line)
         if step:
-            feedback.setProgress(int(step.group(1)))
-            feedback.setProgressText(step.group(2))
-            if _stem(step.group(2)) != last_stem:
-                last_stem = _stem(step.group(2))
-                feedback.pushInfo(step.group(2))
+            value, status = gauge.feed(int(step.group(1)), step.group(2), clock())
+            if status is not None:
+                feedback.setProgressText(status)
+            if value is not None:
+                feedback.setProgress(value)
+        elif line.startswith(WARNING):
+            feedback.pushWarning(line)
         elif line:
             messages.append(line)
             feedback.reportError(line, False)
@@ -106,8 +125,10 @@ def run_engine(arguments, feedback, engine=None, standard_output=False):
         process.stdout.close()
 
     if canceled_at is not None and code != EXIT_DONE:
-        raise EngineCanceled("Canceled: the VELMORA batch tool was stopped and wrote no output.")
+        raise EngineCanceled(CANCELED)
     if code != EXIT_DONE:
         text = "\n".join(messages) or f"The VELMORA batch tool ended with status {code}."
         raise QgsProcessingException(text)
+    if (value := gauge.finish()) is not None:
+        feedback.setProgress(value)
     return output_lines

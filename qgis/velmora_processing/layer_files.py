@@ -18,7 +18,7 @@ def raster_file(layer, name):
         raise QgsProcessingException(
             f"{name}: VELMORA reads grid files, and the layer {layer.name()} is not one: {path}"
         )
-    return path
+    return os.path.abspath(path)
 
 
 def _own_file(layer):

@@ -74,7 +74,7 @@ class MapAlgorithm(VelmoraAlgorithm):
         options = [f"--ramp={RAMPS[self.parameterAsEnum(parameters, 'RAMP', context)]}"]
         for name, option in (("DEM", "--dem"), ("SOURCES", "--sources")):
             if parameters.get(name):
-                options.append(f"{option}={self.raster_path(parameters, name, context)}")
+                options.append(f"{option}={os.path.abspath(self.raster_path(parameters, name, context))}")
         title = self.parameterAsString(parameters, "TITLE", context)
         if title:
             options.append(f"--title={title}")
@@ -87,5 +87,5 @@ class MapAlgorithm(VelmoraAlgorithm):
         quantity = self.parameterAsEnum(parameters, "QUANTITY", context)
         if quantity:
             options.append(f"--quantity={QUANTITIES[quantity]}")
-        self.run_engine(["map", result, output, *options], feedback)
+        self.run_engine("map", [result, output], feedback, options)
         return {"OUTPUT": output}

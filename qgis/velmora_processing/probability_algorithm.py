@@ -47,5 +47,5 @@ class ProbabilityAlgorithm(VelmoraAlgorithm):
             distribution = [f"--mean={number('MEAN')!r}", f"--sd={number('SD')!r}"]
         else:
             distribution = [f"--range={number('LOW')!r}:{number('HIGH')!r}"]
-        self.run_engine(["probability", angles, output, *distribution], feedback)
+        self.run_engine("probability", [angles, output], feedback, distribution)
         return {"OUTPUT": output}

@@ -56,5 +56,5 @@ class ReleaseAlgorithm(ToolAlgorithm):
         ]
         if parameters.get("ASPECT") is not None:
             options.append(f"--aspect={number('ASPECT')!r}:{number('HALFWIDTH')!r}")
-        self.run_engine(["release", dem, output, *options], feedback)
+        self.run_engine("release", [dem, output], feedback, options)
         return {"OUTPUT": output}

@@ -25,7 +25,7 @@ class BorderAlgorithm(ToolAlgorithm):
     def run_(self, parameters, context, feedback):
         sources = self.raster_path(parameters, "SOURCES", context)
         output = self.output_path(parameters, context)
-        self.run_engine(["border", sources, output], feedback)
+        self.run_engine("border", [sources, output], feedback)
         return {"OUTPUT": output}
 
 
@@ -48,7 +48,7 @@ class CliffAlgorithm(ToolAlgorithm):
         dem = self.raster_path(parameters, "DEM", context)
         sources = self.raster_path(parameters, "SOURCES", context)
         output = self.output_path(parameters, context)
-        self.run_engine(["cliff", dem, sources, output], feedback)
+        self.run_engine("cliff", [dem, sources, output], feedback)
         return {"OUTPUT": output}
 
 
@@ -74,6 +74,6 @@ class CutoffAlgorithm(ToolAlgorithm):
         value = self.parameterAsDouble(parameters, "VALUE", context)
         # "--below=-5.0": a negative value joined to its option is never taken for one.
         self.run_engine(
-            ["cutoff", grid, output, f"--below={below!r}", f"--value={value!r}"], feedback
+            "cutoff", [grid, output], feedback, [f"--below={below!r}", f"--value={value!r}"]
         )
         return {"OUTPUT": output}

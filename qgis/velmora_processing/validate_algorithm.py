@@ -91,7 +91,7 @@ class ValidateAlgorithm(VelmoraAlgorithm):
             if parameters.get("AREA"):
                 options.append(f"--area={self.layer_file(parameters, 'AREA', folder, context)}")
             lines = self.run_engine(
-                ["validate", project.path, *options], feedback, standard_output=True
+                "validate", [project.path], feedback, options, standard_output=True
             )
             for line in lines:
                 feedback.pushInfo(line)

@@ -58,6 +58,8 @@ Processing.initialize()
 import processing  # noqa: E402
 import velmora_processing  # noqa: E402
 from velmora_processing.engine_location import ENGINE_SETTING, find_engine  # noqa: E402
+from velmora_processing.engine_run import CANCELED, run_engine  # noqa: E402
+from velmora_processing.progress_phases import PhaseProgress  # noqa: E402
 from velmora_processing.project_file import ConeRun, project_text  # noqa: E402
 
 PLUGIN = velmora_processing.classFactory(None)
@@ -75,7 +77,8 @@ class RecordingFeedback(QgsProcessingFeedback):
 
     def __init__(self, cancel_at_first_step=False):
         super().__init__()
-        self.progress, self.infos, self.errors = [], [], []
+        self.progress, self.texts, self.infos, self.warnings, self.errors = [], [], [], [], []
+        self.commands = []
         self.cancel_at_first_step = cancel_at_first_step
 
     def setProgress(self, value):  # noqa: N802
@@ -84,8 +87,17 @@ class RecordingFeedback(QgsProcessingFeedback):
         if self.cancel_at_first_step:
             self.cancel()
 
+    def setProgressText(self, text):  # noqa: N802
+        self.texts.append(text)
+
     def pushInfo(self, text):  # noqa: N802
         self.infos.append(text)
+
+    def pushWarning(self, text):  # noqa: N802
+        self.warnings.append(text)
+
+    def pushCommandInfo(self, text):  # noqa: N802
+        self.commands.append(text)
 
     def reportError(self, text, fatal=False):  # noqa: N802
         self.errors.append(text)
@@ -200,9 +212,13 @@ class ProviderTest(unittest.TestCase):
         result = processing.run("velmora:cones", self.cone_parameters(output), feedback=feedback)
         self.assertEqual(result["OUTPUT"], output)
         self.assertEqual(read_bytes(output), expected)
-        self.assertGreaterEqual(len(set(feedback.progress)), 3)
-        self.assertIn(100, feedback.progress)
-        self.assertTrue(any(text.startswith("Read: ") for text in feedback.infos), feedback.infos)
+        # The bar only moves forward and ends full; one status text per
+        # phase the batch tool names, not one per row.
+        self.assertEqual(feedback.progress, sorted(set(feedback.progress)))
+        self.assertEqual(feedback.progress[-1], 100)
+        self.assertEqual(feedback.texts, [
+            "Read: dem.asc", "Read: sources.asc", "Search limits Nb line: 1 / 600",
+            "Write Nb line: 0 / 600", "Nb line: 0 / 600", f"Save file: {output}"])
         self.assertEqual(feedback.errors, [])
 
     def test_a_temporary_output_is_the_batch_tools_geotiff(self):
@@ -382,9 +398,12 @@ class ProviderTest(unittest.TestCase):
         before = sorted(os.listdir(self.example.file("output")))
         feedback = RecordingFeedback(cancel_at_first_step=True)
         output = self.example.file("output/velocity.asc")
-        with self.assertRaises(QgsProcessingException) as raised:
-            processing.run("velmora:cones", self.cone_parameters(output), feedback=feedback)
-        self.assertIn("Canceled", str(raised.exception))
+        result = processing.run("velmora:cones", self.cone_parameters(output), feedback=feedback)
+        # As QGIS's own algorithms stop: one line, no traceback, no output.
+        self.assertNotIn("OUTPUT", result)
+        self.assertEqual(feedback.infos[0], CANCELED)
+        self.assertEqual(feedback.infos[1:], ["Results: {}"])  # processing.run's own line
+        self.assertEqual(feedback.errors, [])
         self.assertFalse(os.path.exists(output))
         self.assertEqual(sorted(os.listdir(self.example.file("output"))), before)
 
@@ -450,6 +469,95 @@ class ProviderTest(unittest.TestCase):
             processing.run("velmora:border", parameters, feedback=RecordingFeedback())
         self.assertIn(".asc, .grd", str(raised.exception))
         self.assertFalse(os.path.exists(self.example.file("border.png")))
+
+
+class EngineLinesTest(unittest.TestCase):
+    """What the batch tool writes on its error stream, routed to the feedback."""
+
+    def test_progress_warnings_and_messages_go_each_their_own_way(self):
+        folder = tempfile.mkdtemp(prefix="velmora-qgis-engine-")
+        self.addCleanup(shutil.rmtree, folder)
+        lines = ["0\tRead: dem.asc", "Warning: the reach ends on the DEM's frame",
+                 "100\tNb line: 9 / 10", "The DEM holds no value!", "", "Warning:no space"]
+        engine = os.path.join(folder, "engine")
+        with open(engine, "w") as file:
+            file.write(f"#!{sys.executable}\nimport os, sys\n"
+                       "with open(os.path.join(os.path.dirname(sys.argv[0]), 'arguments'), 'w') as f:\n"
+                       "    f.write('\\n'.join(sys.argv[1:]))\n"
+                       f"sys.stderr.write({''.join(line + chr(10) for line in lines)!r})\n")
+        os.chmod(engine, 0o755)
+        feedback = RecordingFeedback()
+        run_engine("border", ["-odd name.asc", "/d/out.asc"], feedback, ["--min=-5"],
+                   engine=engine)
+        self.assertEqual(feedback.warnings, ["Warning: the reach ends on the DEM's frame"])
+        self.assertEqual(feedback.errors, ["The DEM holds no value!", "Warning:no space"])
+        self.assertEqual(feedback.texts, ["Read: dem.asc", "Nb line: 9 / 10"])
+        self.assertEqual(feedback.progress[-1], 100)
+        # The files come after "--", absolute, and the log shows the command
+        # as it can be typed again, without the progress option.
+        with open(os.path.join(folder, "arguments")) as file:
+            arguments = file.read().splitlines()
+        odd = os.path.join(os.getcwd(), "-odd name.asc")
+        self.assertEqual(arguments, ["border", "--progress=lines", "--min=-5", "--", odd,
+                                     "/d/out.asc"])
+        self.assertEqual(feedback.commands, [f"{engine} border --min=-5 -- '{odd}' /d/out.asc"])
+
+
+class ProgressGaugeTest(unittest.TestCase):
+    """The gauge of a cones run of the example, its lines fed at a steady
+    pace as the batch tool writes them."""
+
+    @classmethod
+    def setUpClass(cls):
+        folder = ExampleFolder()
+        made = cli("run", "--progress=lines", folder.file("alpine.prc"))
+        folder.remove()
+        assert made.returncode == 0, made.stderr
+        cls.lines = [line.split("\t", 1) for line in made.stderr.splitlines()]
+
+    def shown(self, seconds_per_line):
+        gauge = PhaseProgress()
+        steps, texts, marks = [], [], {}
+        for i, (percent, text) in enumerate(self.lines):
+            value, status = gauge.feed(int(percent), text, i * seconds_per_line)
+            if value is not None:
+                steps.append((i * seconds_per_line, value))
+            if status is not None:
+                texts.append(status)
+                marks.setdefault(status.split(":")[0], gauge.shown)
+        last = gauge.finish()
+        if last is not None:
+            steps.append((len(self.lines) * seconds_per_line, last))
+        return steps, texts, marks
+
+    def test_the_gauge_moves_forward_at_most_four_times_a_second(self):
+        self.assertGreater(len(self.lines), 2000)
+        for seconds_per_line in (0.0, 0.0001, 0.001, 0.1):
+            with self.subTest(seconds_per_line=seconds_per_line):
+                steps, texts, _ = self.shown(seconds_per_line)
+                values = [v for _, v in steps]
+                self.assertEqual(values, sorted(set(values)))
+                self.assertEqual(values[-1], 100)
+                run_seconds = len(self.lines) * seconds_per_line
+                # At most one step per quarter second, and the last.
+                self.assertLessEqual(len(steps), int(run_seconds / 0.25) + 2)
+                gaps = [b - a for (a, _), (b, _) in zip(steps, steps[1:-1])]
+                self.assertTrue(all(g >= 0.25 - 1e-9 for g in gaps), gaps)
+                self.assertEqual(len(texts), 6)
+
+    def test_each_phase_fills_its_own_span(self):
+        steps, _, marks = self.shown(0.1)
+        # When a phase's first text shows, the bar stands at the end of the
+        # phases before it, and the propagation's second pass moves it on.
+        self.assertEqual(marks["Read"], 0)
+        self.assertEqual(marks["Search limits Nb line"], 15)
+        self.assertEqual(marks["Nb line"], 25)
+        self.assertEqual(marks["Save file"], 90)
+        self.assertGreater(len(steps), 60)
+        # The readers count the rows left: the bar fills the first half of the
+        # reading span row by row while the DEM is read (its first 102 lines).
+        while_the_dem_is_read = [v for t, v in steps if t < 102 * 0.1]
+        self.assertEqual(while_the_dem_is_read, list(range(8)))
 
 
 class ProjectTextTest(unittest.TestCase):
