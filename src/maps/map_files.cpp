@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "maps/map_painter.h"
+#include "maps/svg_finish.h"
 #include "platform/file_replacement.h"
 
 namespace velmora {
@@ -49,16 +50,20 @@ bool paint_pdf(const prepared_map& map, const map_layout& l, QIODevice& out) {
 }
 
 bool paint_svg(const prepared_map& map, const map_layout& l, QIODevice& out) {
+    QByteArray drawn;
+    QBuffer buffer(&drawn);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
-    generator.setOutputDevice(&out);
+    generator.setOutputDevice(&buffer);
     generator.setSize(QSize(l.width, l.height));
     generator.setViewBox(QRect(0, 0, l.width, l.height));
     generator.setResolution(vector_resolution);
-    generator.setTitle(QString::fromStdString(map.title));
     QPainter p;
     if (!p.begin(&generator)) return false;
     paint_map(p, map, l, raster_mode::cells);
-    return p.end();
+    if (!p.end()) return false;
+    const QByteArray svg = finished_svg(drawn, map.title);
+    return out.write(svg) == svg.size();
 }
 
 }  // namespace

@@ -304,6 +304,9 @@ void paint_map(QPainter& p, const prepared_map& m, const map_layout& l, raster_m
     } else {
         p.save();
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        // A PDF embeds the cells losslessly (Flate) rather than as JPEG, whose
+        // blurred colours would no longer match the legend.
+        p.setRenderHint(QPainter::LosslessImageRendering, true);
         p.drawImage(QRectF(l.frame), raster);
         p.restore();
     }

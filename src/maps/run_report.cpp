@@ -20,6 +20,7 @@
 #include "maps/map_command.h"
 #include "maps/map_files.h"
 #include "maps/map_numbers.h"
+#include "maps/markup_text.h"
 #include "platform/file_replacement.h"
 #include "tools/value_statistics.h"
 
@@ -32,7 +33,7 @@ constexpr const char* caveats =
     "the path it takes. Velocities and energies from the energy line are upper bounds of what a "
     "block reaches.";
 
-QString escaped(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped(); }
+QString escaped(const std::string& s) { return QString::fromStdString(markup_text(s)); }
 
 std::string fixed(double v, int decimals) { return value_text(v, decimals); }
 

@@ -68,6 +68,29 @@ TEST(ReportSubcommand, HtmlHoldsTheHandWorkedFiguresAndItsPictures) {
     EXPECT_EQ(html.find("src=\"http"), std::string::npos);
 }
 
+TEST(ReportSubcommand, AProjectCommentStaysTextInTheHtml) {
+    struct comment_case {
+        std::string comment, written;
+    };
+    for (const comment_case& k : {comment_case{"Sion & Sierre", "Sion &amp; Sierre"},
+                                  {"</title><script>alert(1)</script>",
+                                   "&lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;"},
+                                  {"\"quoted\" <b>", "&quot;quoted&quot; &lt;b&gt;"}}) {
+        report_folder f;
+        std::string project = read_bytes(f.project);
+        project.replace(project.find("Hand-made result"), 16, k.comment);
+        f.dir.write("p.prc", project);
+        const std::string html_path = f.dir.file("r.html");
+        const cli_result r = run_cli({"report", f.project, html_path, "--quiet"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string html = read_bytes(html_path);
+        EXPECT_EQ(html.find("<script"), std::string::npos) << k.comment;
+        EXPECT_EQ(html.find(k.comment), std::string::npos) << k.comment;
+        EXPECT_NE(html.find("<title>VELMORA report: " + k.written + "</title>"), std::string::npos)
+            << k.comment;
+    }
+}
+
 TEST(ReportSubcommand, PdfAndRunReport) {
     report_folder f;
     const cli_result pdf = run_cli({"report", f.project, f.dir.file("r.pdf")});
