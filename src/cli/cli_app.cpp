@@ -21,6 +21,28 @@ std::string usage_text(const CLI::App& app, const std::string& parents = {}) {
     return app.help(parents);
 }
 
+// Whether the command line named anything beside its options: a
+// positional argument of the app or of a subcommand given, or an argument
+// left over. A help request among such names is wrong usage, not help: a
+// file name that starts with a dash ("-hazard.asc") would otherwise read as
+// "-h" and end the run with nothing written and exit status 0.
+bool names_given(const CLI::App& app) {
+    if (app.remaining_size(false) > 0) return true;
+    for (const CLI::Option* option : app.get_options())
+        if (option->get_positional() && option->count() > 0) return true;
+    for (const CLI::App* sub : app.get_subcommands())
+        if (names_given(*sub)) return true;
+    return false;
+}
+
+int help_or_usage(CLI::App& app, const CLI::Error& help, std::ostream& out, std::ostream& err) {
+    if (!names_given(app)) return app.exit(help, out, err);
+    err << "velmora-cli: a help request takes no file names; put -- before a name that starts "
+           "with a dash\n\n"
+        << usage_text(app);
+    return exit_usage;
+}
+
 }  // namespace
 
 int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
@@ -34,9 +56,9 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e, out, err);
+        return help_or_usage(app, e, out, err);
     } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e, out, err);
+        return help_or_usage(app, e, out, err);
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {

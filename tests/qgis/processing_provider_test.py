@@ -462,6 +462,25 @@ class ProviderTest(unittest.TestCase):
                 self.assertTrue(str(raised.exception).startswith(error), str(raised.exception))
                 self.assertFalse(os.path.exists(output))
 
+    def test_names_that_start_with_a_dash_are_files(self):
+        shutil.copy(self.example.file("sources.asc"), self.example.file("-src.asc"))
+        shutil.copy(self.example.file("dem.asc"), self.example.file("-dem.asc"))
+        direct = self.example.file("direct.asc")
+        self.assertEqual(cli("border", self.example.file("sources.asc"), direct).returncode, 0)
+        cases = [
+            ("velmora:border", {"SOURCES": "-src.asc", "OUTPUT": "-hazard.asc"}),
+            ("velmora:cutoff", {"INPUT": "-dem.asc", "THRESHOLD": 1500.0, "VALUE": -5.0,
+                                "OUTPUT": "-h.asc"}),
+        ]
+        here = os.getcwd()
+        os.chdir(self.example.path)
+        self.addCleanup(os.chdir, here)
+        for algorithm, parameters in cases:
+            with self.subTest(algorithm):
+                processing.run(algorithm, parameters, feedback=RecordingFeedback())
+                self.assertTrue(os.path.getsize(self.example.file(parameters["OUTPUT"])) > 0)
+        self.assertEqual(read_bytes(self.example.file("-hazard.asc")), read_bytes(direct))
+
     def test_an_output_ending_the_batch_tool_does_not_write_is_refused(self):
         parameters = {"SOURCES": self.example.file("sources.asc"),
                       "OUTPUT": self.example.file("border.png")}
