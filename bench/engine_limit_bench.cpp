@@ -159,8 +159,8 @@ run_steps_seconds whole_run(const std::string& dem_path, const std::string& sour
     grid_header dem_header;
     coded_grid sources;
     grid_header header;
-    if (!read_grid(ui, dem, dem_header, "dem", dem_path) ||
-        !read_grid(ui, sources.values, header, "sources", source_path)) {
+    if (!show_outcome(ui, read_grid(ui, dem, dem_header, "dem", dem_path)) ||
+        !show_outcome(ui, read_grid(ui, sources.values, header, "sources", source_path))) {
         std::fprintf(stderr, "reading failed\n");
         return t;
     }
@@ -180,8 +180,9 @@ run_steps_seconds whole_run(const std::string& dem_path, const std::string& sour
     t.engine = seconds_since(start);
     start = std::chrono::steady_clock::now();
     grid_output output;
-    if (open_for_output(ui, result_path, output) != 0 ||
-        write_grid(ui, header, std::move(output), result, "result", esri_format) != 0) {
+    if (!show_outcome(ui, open_for_output(result_path, output)) ||
+        !show_outcome(ui,
+                      write_grid(ui, header, std::move(output), result, "result", esri_format))) {
         std::fprintf(stderr, "writing failed\n");
     }
     t.write = seconds_since(start);
@@ -201,15 +202,17 @@ void whole_case(const settings& s) {
         coded_grid dem;
         dem.values = std::move(a.dem);
         grid_output output;
-        if (open_for_output(ui, dem_path, output) != 0 ||
-            write_grid(ui, a.header, std::move(output), dem, "dem", esri_format, 2) != 0)
+        if (!show_outcome(ui, open_for_output(dem_path, output)) ||
+            !show_outcome(ui,
+                          write_grid(ui, a.header, std::move(output), dem, "dem", esri_format, 2)))
             std::fprintf(stderr, "cannot write %s\n", dem_path.c_str());
         coded_grid sources;
         sources.values.resize(4000, 4000);
         for (std::size_t i = 0; i < sources.values.size(); ++i)
             sources.values.data()[i] = static_cast<float>(a.sources.codes.data()[i]);
-        if (open_for_output(ui, source_path, output) != 0 ||
-            write_grid(ui, a.header, std::move(output), sources, "sources", esri_format, 0) != 0)
+        if (!show_outcome(ui, open_for_output(source_path, output)) ||
+            !show_outcome(ui, write_grid(ui, a.header, std::move(output), sources, "sources",
+                                         esri_format, 0)))
             std::fprintf(stderr, "cannot write %s\n", source_path.c_str());
     }
     run_steps_seconds best;

@@ -74,8 +74,9 @@ struct bench_files {
     void write(const std::string& path, int format) {
         quiet_platform ui;
         grid_output out;
-        if (open_for_output(ui, path, out) == 0)
-            write_grid(ui, header, std::move(out), grid, path, format);
+        if (show_outcome(ui, open_for_output(path, out)))
+            static_cast<void>(
+                show_outcome(ui, write_grid(ui, header, std::move(out), grid, path, format)));
     }
 };
 
@@ -89,7 +90,8 @@ void read_ours(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         value_grid values;
         grid_header header;
-        if (!read_grid(ui, values, header, "dem", path)) state.SkipWithError("read failed");
+        if (!show_outcome(ui, read_grid(ui, values, header, "dem", path)))
+            state.SkipWithError("read failed");
         benchmark::DoNotOptimize(values.data());
     }
     state.SetBytesProcessed(state.iterations() * fs::file_size(path));
@@ -104,8 +106,8 @@ void write_ours(benchmark::State& state, int format) {
     quiet_platform ui;
     for (auto _ : state) {
         grid_output out;
-        if (open_for_output(ui, path, out) != 0 ||
-            write_grid(ui, f.header, std::move(out), f.grid, "ours", format) != 0)
+        if (!show_outcome(ui, open_for_output(path, out)) ||
+            !show_outcome(ui, write_grid(ui, f.header, std::move(out), f.grid, "ours", format)))
             state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * fs::file_size(path));

@@ -31,9 +31,9 @@ bool write_values(velmora::platform& ui, const velmora::grid_header& header,
     velmora::coded_grid grid;
     grid.values = values;
     velmora::grid_output output;
-    if (velmora::open_for_output(ui, path.string(), output) != 0) return false;
-    return velmora::write_grid(ui, header, std::move(output), grid, path.filename().string(),
-                               format) == 0;
+    if (!velmora::show_outcome(ui, velmora::open_for_output(path.string(), output))) return false;
+    return velmora::show_outcome(ui, velmora::write_grid(ui, header, std::move(output), grid,
+                                                         path.filename().string(), format));
 }
 
 }  // namespace

@@ -173,9 +173,9 @@ coded_grid cliff_sources(const coded_grid& dem, int& count) {
 bool write_example_grid(velmora::platform& ui, const grid_header& header, const coded_grid& grid,
                         const std::filesystem::path& path) {
     velmora::grid_output output;
-    if (velmora::open_for_output(ui, path.string(), output) != 0) return false;
-    return velmora::write_grid(ui, header, std::move(output), grid, path.filename().string(), 1) ==
-           0;
+    if (!velmora::show_outcome(ui, velmora::open_for_output(path.string(), output))) return false;
+    return velmora::show_outcome(
+        ui, velmora::write_grid(ui, header, std::move(output), grid, path.filename().string(), 1));
 }
 
 // The project as Save writes it for a velocity output with no direction
@@ -225,8 +225,8 @@ int main(int argc, char** argv) {
     // a run will read it.
     coded_grid written;
     grid_header written_header;
-    if (!velmora::read_grid(ui, written.values, written_header, "dem.asc",
-                            (folder / "dem.asc").string())) {
+    if (!velmora::show_outcome(ui, velmora::read_grid(ui, written.values, written_header, "dem.asc",
+                                                      (folder / "dem.asc").string()))) {
         std::cerr << "generate_alpine: could not read back " << (folder / "dem.asc").string()
                   << "\n";
         return 1;

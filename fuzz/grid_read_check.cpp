@@ -40,7 +40,8 @@ void check_split_reading(const std::string& path, const std::string& file_name, 
     value_grid split_values;
     grid_header split_header;
     const grid_read_options split{3, 1 + size % 13};
-    const bool split_ok = read_grid(split_ui, split_values, split_header, file_name, path, split);
+    const bool split_ok = show_outcome(
+        split_ui, read_grid(split_ui, split_values, split_header, file_name, path, split));
     if (split_ok != ok) broken("the same answer read by blocks");
     if (split_ui.message_texts() != ui.message_texts()) broken("the same messages read by blocks");
     if (ok && (split_values.size() != values.size() ||
@@ -59,7 +60,7 @@ void read_grid_and_check(const std::string& file_name, const std::uint8_t* data,
     value_grid values;
     grid_header header;
     const grid_read_options one_pass{1, 0};
-    bool ok = read_grid(ui, values, header, file_name, file.path(), one_pass);
+    bool ok = show_outcome(ui, read_grid(ui, values, header, file_name, file.path(), one_pass));
     if (ok) {
         check_success(ui, values, header, grid_format_of(file_name));
     } else {

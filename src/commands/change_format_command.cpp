@@ -23,7 +23,7 @@ command_status change_format_steps(program_state& state, platform& ui) {
 
     release_shared_grids(state);
     grid_header header;
-    if (!read_grid(ui, state.source_grid.values, header, "", input_path))
+    if (!show_outcome(ui, read_grid(ui, state.source_grid.values, header, "", input_path)))
         return command_status::stopped;
 
     const format_change_names names = format_change_names_of(input_path);

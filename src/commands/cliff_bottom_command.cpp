@@ -37,21 +37,23 @@ using namespace source_marks;
     state.dem_values.release();
     state.source_grid.values.release();
     state.source_grid.codes.release();
-    if (!read_grid(ui, state.dem_values, dem_header, file_name_of(dem_path), dem_path))
+    if (!show_outcome(
+            ui, read_grid(ui, state.dem_values, dem_header, file_name_of(dem_path), dem_path)))
         return false;
 
     std::string source_path;
     if (!ask_existing_grid(ui, source_path, tool_grid_filter, "Open source point grid file"))
         return false;
     source_name = file_name_of(source_path);
-    if (!read_grid(ui, state.source_grid.values, source_header, source_name, source_path))
+    if (!show_outcome(
+            ui, read_grid(ui, state.source_grid.values, source_header, source_name, source_path)))
         return false;
 
     if (!same_area(dem_header, source_header)) {
         ui.show_message(not_same_area_text, message_icon::critical);
         return false;
     }
-    return join_coordinate_systems(ui, dem_header, source_header);
+    return show_outcome(ui, join_coordinate_systems(dem_header, source_header));
 }
 
 // From the preparation of the sources to the written file; the caller ends

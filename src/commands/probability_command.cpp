@@ -24,7 +24,7 @@ command_status probability_steps(platform& ui, const std::string& angle_map,
 
     grid_header header;
     value_grid angles;
-    if (!read_grid(ui, angles, header, file_name_of(angle_map), angle_map))
+    if (!show_outcome(ui, read_grid(ui, angles, header, file_name_of(angle_map), angle_map)))
         return command_status::stopped;
     coded_grid result;
     reach_probability(angles, header, d, result.values, ui);

@@ -32,7 +32,8 @@ command_status release_steps(program_state& state, platform& ui, const std::stri
     if (!output_apart_from_input(ui, dem_path, path)) return command_status::stopped;
 
     grid_header header;
-    if (!read_grid(ui, state.dem_values, header, file_name_of(dem_path), dem_path))
+    if (!show_outcome(ui,
+                      read_grid(ui, state.dem_values, header, file_name_of(dem_path), dem_path)))
         return command_status::stopped;
     coded_grid sources;
     sources.ready = true;

@@ -32,21 +32,22 @@ void release_command_grids(program_state& state) {
     const project_parameters& p = state.parameters;
 
     state.dem_header = grid_header{};
-    if (!read_grid(ui, state.dem_values, state.dem_header, file_name_of(p.dem_file_name),
-                   p.dem_file_name))
+    if (!show_outcome(ui, read_grid(ui, state.dem_values, state.dem_header,
+                                    file_name_of(p.dem_file_name), p.dem_file_name)))
         return false;
 
     const std::string source_name = file_name_of(p.source_file_name);
     state.source_header = grid_header{};
-    if (!read_grid(ui, state.source_grid.values, state.source_header, source_name,
-                   p.source_file_name))
+    if (!show_outcome(ui, read_grid(ui, state.source_grid.values, state.source_header, source_name,
+                                    p.source_file_name)))
         return false;
 
     if (!same_area(state.dem_header, state.source_header)) {
         ui.show_message(not_same_area_text, message_icon::critical, application_title);
         return false;
     }
-    if (!join_coordinate_systems(ui, state.dem_header, state.source_header)) return false;
+    if (!show_outcome(ui, join_coordinate_systems(state.dem_header, state.source_header)))
+        return false;
     if (!prepare_sources(state.source_grid, state.source_header, source_name, run_source_fill_value,
                          p.angle_option, ui))
         return false;
@@ -63,19 +64,19 @@ void release_command_grids(program_state& state) {
 
 bool output_can_be_created(platform& ui, const std::string& path) {
     grid_output probe;  // its temporary goes with it
-    return open_for_output(ui, path, probe) == 0;
+    return show_outcome(ui, open_for_output(path, probe));
 }
 
 command_status write_result(program_state& state, platform& ui, const std::string& path,
                             int value_decimals) {
     int format = grid_format_of(path);
     grid_output output;
-    if (open_for_output(ui, path, output) != 0) return command_status::not_written;
+    if (!show_outcome(ui, open_for_output(path, output))) return command_status::not_written;
     if (format == unknown_format) format = surfer_format;
     grid_write_options options = state.grid_options;
     options.value_decimals = value_decimals;
-    if (write_grid(ui, state.result_header, std::move(output), state.result_grid, path, format,
-                   options) != 0)
+    if (!show_outcome(ui, write_grid(ui, state.result_header, std::move(output), state.result_grid,
+                                     path, format, options)))
         return command_status::not_written;
     return command_status::done;
 }

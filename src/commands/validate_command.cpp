@@ -40,7 +40,7 @@ bool cells_of(platform& ui, const std::string& path, const grid_header& dem, cod
     }
     grid_header header;
     value_grid values;
-    if (!read_grid(ui, values, header, file_name_of(path), path)) return false;
+    if (!show_outcome(ui, read_grid(ui, values, header, file_name_of(path), path))) return false;
     if (!same_area(dem, header))
         return refuse(ui, path + ": the grid does not cover the DEM's area cell for cell");
     cells.resize(header.nrows, header.ncols, 0);

@@ -133,20 +133,19 @@ bool same_coordinate_system(const std::string& a, const std::string& b) {
     return first.IsSame(&second, options) != 0;
 }
 
-bool join_coordinate_systems(platform& ui, const grid_header& dem, grid_header& source) {
-    if (dem.coordinate_system.empty()) return true;
+outcome join_coordinate_systems(const grid_header& dem, grid_header& source) {
+    if (dem.coordinate_system.empty()) return {};
     if (source.coordinate_system.empty()) {
         source.coordinate_system = dem.coordinate_system;
-        return true;
+        return {};
     }
-    if (same_coordinate_system(dem.coordinate_system, source.coordinate_system)) return true;
-    ui.show_message("The DTM and source files are in different coordinate systems: " +
-                        file_name_of(dem.file_name) + " in " +
-                        coordinate_system_name(dem.coordinate_system) + ", " +
-                        file_name_of(source.file_name) + " in " +
-                        coordinate_system_name(source.coordinate_system) + "!",
-                    message_icon::critical, application_title);
-    return false;
+    if (same_coordinate_system(dem.coordinate_system, source.coordinate_system)) return {};
+    return outcome::refused({"The DTM and source files are in different coordinate systems: " +
+                                 file_name_of(dem.file_name) + " in " +
+                                 coordinate_system_name(dem.coordinate_system) + ", " +
+                                 file_name_of(source.file_name) + " in " +
+                                 coordinate_system_name(source.coordinate_system) + "!",
+                             message_icon::critical, application_title});
 }
 
 }  // namespace velmora

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "grids/grid_header.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
@@ -37,10 +37,9 @@ std::string esri_wkt_of(const std::string& wkt);
 bool same_coordinate_system(const std::string& a, const std::string& b);
 
 // A DEM and a source grid must lie in the same coordinate system when both
-// name one. Shows a message naming both files and answers false when they do
-// not; otherwise the source header takes the DEM's system when it has none,
-// so that the grids written from it carry it.
-[[nodiscard]] bool join_coordinate_systems(platform& ui, const grid_header& dem,
-                                           grid_header& source);
+// name one. Refused with a message naming both files when they do not;
+// otherwise the source header takes the DEM's system when it has none, so
+// that the grids written from it carry it.
+outcome join_coordinate_systems(const grid_header& dem, grid_header& source);
 
 }  // namespace velmora

@@ -33,12 +33,10 @@ const char* refusal_of(number_reading reading) {
     return nullptr;
 }
 
-int refuse_data(platform& ui, value_grid& values, field_scanner& file, const std::string& message) {
-    ui.show_message(message, message_icon::none);
+outcome refuse_data(value_grid& values, field_scanner& file, const std::string& message) {
     values.release();
     file.close();
-    ui.show_progress("", 0, true);
-    return 1;
+    return outcome::refused(message, display_after::emptied);
 }
 
 namespace {

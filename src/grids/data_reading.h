@@ -7,7 +7,7 @@
 #include "grids/grid_header.h"
 #include "grids/grid_read_options.h"
 #include "grids/number_parsing.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
@@ -23,9 +23,9 @@ const char* read_data_value(const field_scanner& file, float& v);
 // The message that refuses a field read so; nullptr for a number.
 const char* refusal_of(number_reading reading);
 
-// Ends a refused reading of the data: shows the message, releases values,
-// closes the file and clears the progress display. Gives 1.
-int refuse_data(platform& ui, value_grid& values, field_scanner& file, const std::string& message);
+// Ends a refused reading of the data: releases values and closes the file.
+// The refusal says message, then empties the progress display.
+outcome refuse_data(value_grid& values, field_scanner& file, const std::string& message);
 
 // The threads that read a data part of `bytes` bytes: 1 for one pass, which
 // a file that is no regular file (bytes 0) and a small one always get.

@@ -33,16 +33,11 @@ int keyword_of(std::string_view field) {
     return no_keyword;
 }
 
-int refuse(platform& ui, const std::string& message) {
-    ui.show_message(message, message_icon::none);
-    return 1;
-}
-
 }  // namespace
 
-int read_esri_header(platform& ui, const std::string& path, grid_header& header) {
+outcome read_esri_header(const std::string& path, grid_header& header) {
     field_scanner file;
-    if (!file.open(path)) return refuse(ui, file.error_text());
+    if (!file.open(path)) return outcome::refused(file.error_text());
     file.skip_byte_order_mark();
     header.file_name = path;
     header.tag = "DSAA";
@@ -52,56 +47,60 @@ int read_esri_header(platform& ui, const std::string& path, grid_header& header)
     header_line line;
     while (lines < max_header_lines) {
         field_scanner::token t = read_header_line(file, line);
-        if (t == field_scanner::token::read_error) return refuse(ui, file.error_text());
+        if (t == field_scanner::token::read_error) return outcome::refused(file.error_text());
         if (t == field_scanner::token::end_of_file) break;
         ++lines;
         if (line.count != 2 && lines <= 5)
-            return refuse(ui,
-                          std::string(text::esri_header_line) + " " + std::to_string(lines) + "!");
+            return outcome::refused(std::string(text::esri_header_line) + " " +
+                                    std::to_string(lines) + "!");
         int keyword = keyword_of(line.first);
-        if (line.count != 2 && keyword != no_keyword) return refuse(ui, text::esri_keyword_alone);
+        if (line.count != 2 && keyword != no_keyword)
+            return outcome::refused(text::esri_keyword_alone);
         if (keyword == no_keyword) continue;
 
         double number = 0;
         bool numeric = read_double(line.second, number);
         switch (keyword) {
             case 0:
-                if (!numeric) return refuse(ui, text::esri_ncols);
-                if (!whole_count(number, header.ncols)) return refuse(ui, text::size_out_of_range);
+                if (!numeric) return outcome::refused(text::esri_ncols);
+                if (!whole_count(number, header.ncols))
+                    return outcome::refused(text::size_out_of_range);
                 break;
             case 1:
-                if (!numeric) return refuse(ui, text::esri_number);
-                if (!whole_count(number, header.nrows)) return refuse(ui, text::size_out_of_range);
+                if (!numeric) return outcome::refused(text::esri_number);
+                if (!whole_count(number, header.nrows))
+                    return outcome::refused(text::size_out_of_range);
                 break;
             case 2:
-                if (!numeric) return refuse(ui, text::esri_number);
+                if (!numeric) return outcome::refused(text::esri_number);
                 header.xmin = number;
                 break;
             case 3:
-                if (!numeric) return refuse(ui, text::esri_number);
+                if (!numeric) return outcome::refused(text::esri_number);
                 header.ymin = number;
                 break;
             case 4:
-                if (!numeric) return refuse(ui, text::esri_number);
+                if (!numeric) return outcome::refused(text::esri_number);
                 header.dx = number;
                 header.dy = number;
                 break;
             case 5:
-                if (!numeric) return refuse(ui, text::esri_nodata);
+                if (!numeric) return outcome::refused(text::esri_nodata);
                 header.nodata = number;
                 break;
         }
         tally += keyword_weight[keyword];
     }
-    if (tally != required_tally && tally != full_tally) return refuse(ui, text::esri_header_lines);
+    if (tally != required_tally && tally != full_tally)
+        return outcome::refused(text::esri_header_lines);
 
     // Faults the format leaves open; each would otherwise lead to an empty or
     // absurd grid.
-    if (header.ncols < 1 || header.nrows < 1) return refuse(ui, text::esri_size_below_one);
-    if (!(header.dx > 0)) return refuse(ui, text::esri_cell_size);
+    if (header.ncols < 1 || header.nrows < 1) return outcome::refused(text::esri_size_below_one);
+    if (!(header.dx > 0)) return outcome::refused(text::esri_cell_size);
     if (static_cast<std::int64_t>(header.ncols) * header.nrows >
         std::numeric_limits<std::int32_t>::max())
-        return refuse(ui, text::too_many_cells);
+        return outcome::refused(text::too_many_cells);
 
     // The file gives the outer lower-left corner; the grid keeps cell centres.
     header.xmax = header.ncols * header.dx + header.xmin - header.dx * 0.5;
@@ -114,16 +113,16 @@ int read_esri_header(platform& ui, const std::string& path, grid_header& header)
         header.last_header_line = 5;
     else
         header.nodata = default_nodata;
-    return 0;
+    return {};
 }
 
-int read_esri_data(platform& ui, grid_header& header, value_grid& values,
-                   const std::string& display_name, const grid_read_options& options) {
+outcome read_esri_data(progress_sink& progress, grid_header& header, value_grid& values,
+                       const std::string& display_name, const grid_read_options& options) {
     const std::string status = "Read: " + display_name;
-    ui.show_progress(status, 0, true);
+    progress.show_progress(status, 0, true);
 
     field_scanner file;
-    auto fail = [&](const std::string& message) { return refuse_data(ui, values, file, message); };
+    auto fail = [&](const std::string& message) { return refuse_data(values, file, message); };
     if (!file.open(header.file_name)) return fail(file.error_text());
     for (int i = 0; i <= header.last_header_line; ++i)
         if (!skip_line(file)) break;
@@ -137,13 +136,13 @@ int read_esri_data(platform& ui, grid_header& header, value_grid& values,
     if (threads > 1) {
         file.close();
         const data_part part{header.file_name, start, nrows, ncols, expected, true, {}};
-        const data_part_outcome read = read_data_part_in_parallel(ui, status, part, values, threads,
-                                                                  data_block_bytes(options));
+        const data_part_outcome read = read_data_part_in_parallel(
+            progress, status, part, values, threads, data_block_bytes(options));
         if (!read.refusal.empty()) return fail(read.refusal);
         header.zmax = read.zmax;
         header.zmin = read.zmin;
-        ui.show_progress("", 0, true);
-        return 0;
+        progress.show_progress("", 0, true);
+        return {};
     }
     float zmax = -1E9f;
     float zmin = 1E10f;
@@ -168,7 +167,7 @@ int read_esri_data(platform& ui, grid_header& header, value_grid& values,
             --row;
             col = 0;
             cells = values.row(row);
-            ui.show_progress(status, row_gauge(row, nrows), true);
+            progress.show_progress(status, row_gauge(row, nrows), true);
         } else {
             ++col;
         }
@@ -177,8 +176,8 @@ int read_esri_data(platform& ui, grid_header& header, value_grid& values,
     file.close();
     header.zmax = zmax;
     header.zmin = zmin;
-    ui.show_progress("", 0, true);
-    return 0;
+    progress.show_progress("", 0, true);
+    return {};
 }
 
 }  // namespace velmora

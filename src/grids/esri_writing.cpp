@@ -29,9 +29,9 @@ void write_real_line(grid_output& out, const char* keyword, double value) {
 
 }  // namespace
 
-[[nodiscard]] bool write_esri_layout(platform& ui, const grid_header& header, grid_output& out,
-                                     grid_row_source& rows, const std::string& status,
-                                     int value_decimals, const text_row_threads& threads) {
+outcome write_esri_layout(progress_sink& progress, const grid_header& header, grid_output& out,
+                          grid_row_source& rows, const std::string& status, int value_decimals,
+                          const text_row_threads& threads) {
     // The file gives the outer lower-left corner and one square cell size.
     write_count_line(out, "ncols", header.ncols);
     write_count_line(out, "nrows", header.nrows);
@@ -54,16 +54,13 @@ void write_real_line(grid_output& out, const char* keyword, double value) {
     layout.empty_apart = true;
     if (!rows.in_codes()) {
         layout.empty_cell = short_form(nd) + "\t";
-        return write_text_rows(ui, out, header, rows, layout, status, threads);
+        return written_rows(write_text_rows(progress, out, header, rows, layout, status, threads));
     }
 
-    if (!codes_in_range(header)) {
-        ui.show_message(grid_messages::esri_range, message_icon::none);
-        return false;
-    }
+    if (!codes_in_range(header)) return outcome::refused(grid_messages::esri_range);
     // Empty cells carry no TAB: the print form's trailing blank parts them.
     layout.empty_cell = print_form(nd);
-    return write_text_rows(ui, out, header, rows, layout, status, threads);
+    return written_rows(write_text_rows(progress, out, header, rows, layout, status, threads));
 }
 
 }  // namespace velmora

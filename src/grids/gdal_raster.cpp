@@ -124,7 +124,7 @@ std::string gdal_raster::open(const std::string& path, grid_header& header) {
     return "";
 }
 
-std::string gdal_raster::read_rows(platform& ui, const std::string& status,
+std::string gdal_raster::read_rows(progress_sink& progress, const std::string& status,
                                    const grid_header& header, std::int32_t first_row,
                                    std::int32_t last_row, value_grid& values, float& zmin,
                                    float& zmax) {
@@ -161,39 +161,35 @@ std::string gdal_raster::read_rows(platform& ui, const std::string& status,
         }
         top += count;
         if (top < end_line)
-            ui.show_progress(status, row_gauge(header.nrows - 1 - top, header.nrows), true);
+            progress.show_progress(status, row_gauge(header.nrows - 1 - top, header.nrows), true);
     }
     return "";
 }
 
-int refuse_gdal_file(platform& ui, const std::string& path, const std::string& problem,
-                     value_grid& values) {
-    ui.show_message(file_name_of(path) + ": " + problem, message_icon::none);
+outcome refuse_gdal_file(const std::string& path, const std::string& problem, value_grid& values) {
     values.release();
-    ui.show_progress("", 0, true);
-    return 1;
+    return outcome::refused(file_name_of(path) + ": " + problem, display_after::emptied);
 }
 
-int read_raster_rows(platform& ui, gdal_raster& raster, const std::string& path,
-                     const std::string& display_name, grid_header& header, value_grid& values,
-                     std::int32_t first_row, std::int32_t last_row) {
+outcome read_raster_rows(progress_sink& progress, gdal_raster& raster, const std::string& path,
+                         const std::string& display_name, grid_header& header, value_grid& values,
+                         std::int32_t first_row, std::int32_t last_row) {
     if (!values.try_resize(last_row - first_row + 1, header.ncols, 0.0f)) {
-        ui.show_message(text::not_enough_memory, message_icon::none);
         values.release();
-        return 1;
+        return outcome::refused(text::not_enough_memory);
     }
     const std::string status = "Read: " + display_name;
-    ui.show_progress(status, 0, true);
+    progress.show_progress(status, 0, true);
     float zmin = 0;
     float zmax = 0;
     if (const std::string problem =
-            raster.read_rows(ui, status, header, first_row, last_row, values, zmin, zmax);
+            raster.read_rows(progress, status, header, first_row, last_row, values, zmin, zmax);
         !problem.empty())
-        return refuse_gdal_file(ui, path, problem, values);
+        return refuse_gdal_file(path, problem, values);
     header.zmax = zmax;
     header.zmin = zmin;
-    ui.show_progress("", 0, true);
-    return 0;
+    progress.show_progress("", 0, true);
+    return {};
 }
 
 }  // namespace velmora

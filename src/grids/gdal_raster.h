@@ -8,7 +8,7 @@
 #include "grids/gdal_session.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
@@ -35,7 +35,7 @@ class gdal_raster {
     // is not finite is refused. zmin and zmax take the range of the rows
     // read. Progress with `status` after each run of rows. Answers the
     // problem or an empty text.
-    [[nodiscard]] std::string read_rows(platform& ui, const std::string& status,
+    [[nodiscard]] std::string read_rows(progress_sink& progress, const std::string& status,
                                         const grid_header& header, std::int32_t first_row,
                                         std::int32_t last_row, value_grid& values, float& zmin,
                                         float& zmax);
@@ -49,16 +49,15 @@ class gdal_raster {
     int rows_per_read_ = 256;  // rows of one request, starting on a multiple of it
 };
 
-// Shows "<file name>: <problem>", gives back the values and leaves the
-// progress display empty, as every grid reader does on a refusal; answers 1.
-int refuse_gdal_file(platform& ui, const std::string& path, const std::string& problem,
-                     value_grid& values);
+// Gives back the values and refuses with "<file name>: <problem>", the
+// progress display emptied after it, as every grid reader refuses.
+outcome refuse_gdal_file(const std::string& path, const std::string& problem, value_grid& values);
 
 // Rows first_row .. last_row of an opened raster into values (row 0 of
-// values is first_row), with the progress display, zmin and zmax; 0 when
-// read, else 1 after refusing the file as refuse_gdal_file does.
-int read_raster_rows(platform& ui, gdal_raster& raster, const std::string& path,
-                     const std::string& display_name, grid_header& header, value_grid& values,
-                     std::int32_t first_row, std::int32_t last_row);
+// values is first_row), with the progress display, zmin and zmax; a
+// refusal as refuse_gdal_file gives.
+outcome read_raster_rows(progress_sink& progress, gdal_raster& raster, const std::string& path,
+                         const std::string& display_name, grid_header& header, value_grid& values,
+                         std::int32_t first_row, std::int32_t last_row);
 
 }  // namespace velmora

@@ -31,12 +31,13 @@ bool looks_binary(const std::string& path) {
     return false;
 }
 
-int read_gdal_grid(platform& ui, const std::string& path, const std::string& display_name,
-                   grid_header& header, value_grid& values) {
+outcome read_gdal_grid(progress_sink& progress, const std::string& path,
+                       const std::string& display_name, grid_header& header, value_grid& values) {
     gdal_raster raster;
     if (const std::string problem = raster.open(path, header); !problem.empty())
-        return refuse_gdal_file(ui, path, problem, values);
-    return read_raster_rows(ui, raster, path, display_name, header, values, 0, header.nrows - 1);
+        return refuse_gdal_file(path, problem, values);
+    return read_raster_rows(progress, raster, path, display_name, header, values, 0,
+                            header.nrows - 1);
 }
 
 }  // namespace velmora

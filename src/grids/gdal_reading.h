@@ -3,7 +3,7 @@
 
 #include "grids/grid.h"
 #include "grids/grid_header.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
@@ -18,10 +18,9 @@ namespace velmora {
 // cells' values kept as they are. Refused with a message naming the file and
 // what is wrong: a raster GDAL cannot open, several bands, complex values, a
 // rotated or south-up lattice, more cells than the text grids allow or than
-// the file can hold, values that are not finite. Answers 0 when read; 1 after
-// the message, with values released. Progress as the text readers show it.
-[[nodiscard]] int read_gdal_grid(platform& ui, const std::string& path,
-                                 const std::string& display_name, grid_header& header,
-                                 value_grid& values);
+// the file can hold, values that are not finite; values are then released.
+// Progress as the text readers show it.
+outcome read_gdal_grid(progress_sink& progress, const std::string& path,
+                       const std::string& display_name, grid_header& header, value_grid& values);
 
 }  // namespace velmora

@@ -6,22 +6,22 @@
 
 namespace velmora {
 
-int read_gdal_window(platform& ui, const std::string& path, const std::string& display_name,
-                     grid_header& header, value_grid& values, std::int32_t first_row,
-                     std::int32_t last_row) {
+outcome read_gdal_window(progress_sink& progress, const std::string& path,
+                         const std::string& display_name, grid_header& header, value_grid& values,
+                         std::int32_t first_row, std::int32_t last_row) {
     gdal_raster raster;
     if (const std::string problem = raster.open(path, header); !problem.empty())
-        return refuse_gdal_file(ui, path, problem, values);
+        return refuse_gdal_file(path, problem, values);
     if (last_row < first_row) {
         values.resize(0, header.ncols);
-        return 0;
+        return {};
     }
     if (first_row < 0 || last_row >= header.nrows) {
-        ui.show_message(grid_messages::window_outside, message_icon::none);
         values.release();
-        return 1;
+        return outcome::refused(grid_messages::window_outside);
     }
-    return read_raster_rows(ui, raster, path, display_name, header, values, first_row, last_row);
+    return read_raster_rows(progress, raster, path, display_name, header, values, first_row,
+                            last_row);
 }
 
 }  // namespace velmora

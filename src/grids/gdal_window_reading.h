@@ -4,7 +4,7 @@
 
 #include "grids/grid.h"
 #include "grids/grid_header.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
@@ -16,11 +16,9 @@ namespace velmora {
 // refused as read_gdal_grid refuses it (a value that is not finite by the
 // window that holds it); an empty window (last_row < first_row) reads the
 // header only; a window beyond the rows is refused with
-// grid_messages::window_outside. Answers 0 when read, 1 after the message
-// with values released.
-[[nodiscard]] int read_gdal_window(platform& ui, const std::string& path,
-                                   const std::string& display_name, grid_header& header,
-                                   value_grid& values, std::int32_t first_row,
-                                   std::int32_t last_row);
+// grid_messages::window_outside. A refusal releases values.
+outcome read_gdal_window(progress_sink& progress, const std::string& path,
+                         const std::string& display_name, grid_header& header, value_grid& values,
+                         std::int32_t first_row, std::int32_t last_row);
 
 }  // namespace velmora

@@ -50,8 +50,9 @@ const float* row_of(grid_row_source& rows, int r, float) { return rows.value_row
 // Fills the band from the rows, north row first, empty cells as NODATA.
 // False when a row could not be had (its source has said why) or GDAL failed.
 template <class T>
-bool fill_band(platform& ui, GDALRasterBandH band, grid_row_source& rows, const grid_header& header,
-               T nodata, GDALDataType type, const std::string& status, bool& row_missing) {
+bool fill_band(progress_sink& progress, GDALRasterBandH band, grid_row_source& rows,
+               const grid_header& header, T nodata, GDALDataType type, const std::string& status,
+               bool& row_missing) {
     std::vector<T> chunk;
     const int ncols = header.ncols;
     for (int top = 0; top < header.nrows; top += rows_per_write) {
@@ -75,7 +76,7 @@ bool fill_band(platform& ui, GDALRasterBandH band, grid_row_source& rows, const 
         // memory.
         if (GDALFlushRasterCache(band) != CE_None) return false;
         if (header.nrows > 1)
-            ui.show_progress(
+            progress.show_progress(
                 status, row_gauge(std::min(top + count, header.nrows - 1), header.nrows), true);
     }
     return true;
@@ -83,12 +84,11 @@ bool fill_band(platform& ui, GDALRasterBandH band, grid_row_source& rows, const 
 
 }  // namespace
 
-bool write_geotiff_layout(platform& ui, const grid_header& header, grid_output& output,
-                          grid_row_source& rows, const std::string& status, bool cloud_optimised) {
-    auto refuse = [&](const std::string& problem) {
-        ui.show_message(problem, message_icon::none);
-        ui.end_progress();
-        return false;
+outcome write_geotiff_layout(progress_sink& progress, const grid_header& header,
+                             grid_output& output, grid_row_source& rows, const std::string& status,
+                             bool cloud_optimised) {
+    auto refuse = [](const std::string& problem) {
+        return outcome::refused(problem, display_after::ended);
     };
     const std::string& path = output.temporary_path();
     if (path.empty()) return refuse("A GeoTIFF cannot be written to a device or a pipe!");
@@ -120,11 +120,12 @@ bool write_geotiff_layout(platform& ui, const grid_header& header, grid_output& 
     GDALRasterBandH band = GDALGetRasterBand(made.dataset, 1);
     GDALSetRasterNoDataValue(band, nodata);
     bool row_missing = false;
-    const bool filled = whole ? fill_band(ui, band, rows, header, static_cast<std::int32_t>(nodata),
-                                          type, status, row_missing)
-                              : fill_band(ui, band, rows, header, static_cast<float>(nodata), type,
-                                          status, row_missing);
-    if (row_missing) return false;
+    const bool filled =
+        whole ? fill_band(progress, band, rows, header, static_cast<std::int32_t>(nodata), type,
+                          status, row_missing)
+              : fill_band(progress, band, rows, header, static_cast<float>(nodata), type, status,
+                          row_missing);
+    if (row_missing) return outcome::stopped();
     if (!filled) return refuse(gdal.last_error());
 
     if (cloud_optimised) {
@@ -138,7 +139,7 @@ bool write_geotiff_layout(platform& ui, const grid_header& header, grid_output& 
     }
     std::error_code ec;
     output.count_written_elsewhere(std::filesystem::file_size(path, ec));
-    return true;
+    return {};
 }
 
 }  // namespace velmora

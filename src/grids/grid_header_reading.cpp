@@ -31,30 +31,25 @@ namespace text = grid_messages;
 
 }  // namespace
 
-[[nodiscard]] bool read_grid_header(platform& ui, const std::string& path, grid_header& header,
-                                    field_scanner& surfer_file, int& format) {
+outcome read_grid_header(const std::string& path, grid_header& header, field_scanner& surfer_file,
+                         int& format) {
     const int named = grid_format_of(path);
     format = named == esri_format ? esri_format : surfer_format;
-    int status = 0;
+    outcome read;
     if (format == esri_format) {
-        status = read_esri_header(ui, path, header);
+        read = read_esri_header(path, header);
     } else {
-        status = read_surfer_header(ui, path, header, surfer_file);
-        if (status != 0 && named == unknown_format) {
+        read = read_surfer_header(path, header, surfer_file);
+        if (!read.ok() && named == unknown_format) {
             surfer_file.close();
             format = esri_format;
-            status = read_esri_header(ui, path, header);
+            read.then(read_esri_header(path, header));
         }
     }
-    if (status == 0 && !could_hold(data_bytes_of(path), header)) {
-        ui.show_message(text::file_too_small, message_icon::none);
-        status = 1;
-    }
-    if (status != 0) {
-        ui.show_message(text::file_opening_error, message_icon::none);
-        return false;
-    }
-    return true;
+    if (read.ok() && !could_hold(data_bytes_of(path), header))
+        read.then(outcome::refused(text::file_too_small));
+    if (!read.ok()) read.then(outcome::refused(text::file_opening_error));
+    return read;
 }
 
 }  // namespace velmora

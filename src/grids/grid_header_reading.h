@@ -3,7 +3,7 @@
 
 #include "grids/field_scanner.h"
 #include "grids/grid_header.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
@@ -12,10 +12,9 @@ namespace velmora {
 // Surfer first and as ESRI when the Surfer header is refused. A header that
 // declares more cells than the file could hold is refused. The header should
 // be fresh (all fields zero). On success format holds the format accepted
-// and, for Surfer, surfer_file stands after the header; on failure the
-// messages have been shown, "File opening error!" last, and the answer is
-// false.
-[[nodiscard]] bool read_grid_header(platform& ui, const std::string& path, grid_header& header,
-                                    field_scanner& surfer_file, int& format);
+// and, for Surfer, surfer_file stands after the header; a refusal's messages
+// end with "File opening error!".
+outcome read_grid_header(const std::string& path, grid_header& header, field_scanner& surfer_file,
+                         int& format);
 
 }  // namespace velmora

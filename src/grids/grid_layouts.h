@@ -6,34 +6,33 @@
 #include "grids/grid_output.h"
 #include "grids/grid_row_source.h"
 #include "grids/text_grid_rows.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
 // The line layouts of the two formats, used by write_grid once the output is
-// open and the status shows "Save file: ". Each answers false when the range
-// check refused a coded grid or a row could not be had (message shown,
-// nothing more written); faults of the output itself are left in
-// output.failed(). Values are written with value_decimals decimals. The rows
+// open and the status shows "Save file: ". Each is refused when the range
+// check refused a coded grid or a row could not be had (nothing more
+// written; the row source has said why); faults of the output itself are
+// left in output.failed(). Values are written with value_decimals decimals. The rows
 // of a source whose rows are at hand are formatted as `threads` says; the
 // bytes are the same.
-[[nodiscard]] bool write_esri_layout(platform& ui, const grid_header& header, grid_output& output,
-                                     grid_row_source& rows, const std::string& status,
-                                     int value_decimals, const text_row_threads& threads = {});
-[[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& output,
-                                       grid_row_source& rows, const std::string& status,
-                                       int value_decimals, bool surfer_blanks = false,
-                                       const text_row_threads& threads = {});
+outcome write_esri_layout(progress_sink& progress, const grid_header& header, grid_output& output,
+                          grid_row_source& rows, const std::string& status, int value_decimals,
+                          const text_row_threads& threads = {});
+outcome write_surfer_layout(progress_sink& progress, const grid_header& header, grid_output& output,
+                            grid_row_source& rows, const std::string& status, int value_decimals,
+                            bool surfer_blanks = false, const text_row_threads& threads = {});
 
 // The GeoTIFF layout, written by GDAL into the output's temporary from the
 // rows asked for top row first: tiled and DEFLATE-compressed (or a
 // cloud-optimised GeoTIFF through GDAL's COG driver), Float32 values as
 // computed or Int32 codes, empty cells as the band's NODATA, the coordinate
-// system inside. False after a message when GDAL failed or a row could not
-// be had.
-[[nodiscard]] bool write_geotiff_layout(platform& ui, const grid_header& header,
-                                        grid_output& output, grid_row_source& rows,
-                                        const std::string& status, bool cloud_optimised);
+// system inside. Refused when GDAL failed (its message, the display ended
+// after it) or a row could not be had.
+outcome write_geotiff_layout(progress_sink& progress, const grid_header& header,
+                             grid_output& output, grid_row_source& rows, const std::string& status,
+                             bool cloud_optimised);
 
 // Coded grids are written only when both limits lie strictly inside
 // (-32700, 32000).

@@ -4,7 +4,7 @@
 #include "grids/grid.h"
 #include "grids/grid_header.h"
 #include "grids/grid_read_options.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
@@ -12,10 +12,11 @@ namespace velmora {
 // path's ending (grid_format_of); a path with neither ending is tried as
 // Surfer first and as ESRI when the Surfer header is refused. The header
 // should be fresh (all fields zero). display_name follows "Read: " in the
-// status text. Failures are shown in message boxes and answer false; the
-// progress display is left with empty text, gauge 0 and the bar visible.
-[[nodiscard]] bool read_grid(platform& ui, value_grid& values, grid_header& header,
-                             const std::string& display_name, const std::string& path,
-                             const grid_read_options& options = {});
+// status text. A refusal carries the messages of what is wrong and, once
+// the data were being read, leaves the progress display with empty text,
+// gauge 0 and the bar visible.
+outcome read_grid(progress_sink& progress, value_grid& values, grid_header& header,
+                  const std::string& display_name, const std::string& path,
+                  const grid_read_options& options = {});
 
 }  // namespace velmora

@@ -34,36 +34,33 @@ value_run run_of(const grid_header& header, int format, std::int32_t first_row,
 
 }  // namespace
 
-[[nodiscard]] bool read_grid_window(platform& ui, value_grid& values, grid_header& header,
-                                    const std::string& display_name, const std::string& path,
-                                    std::int32_t first_row, std::int32_t last_row) {
+outcome read_grid_window(progress_sink& progress, value_grid& values, grid_header& header,
+                         const std::string& display_name, const std::string& path,
+                         std::int32_t first_row, std::int32_t last_row) {
     // Rasters that are not text grids go through GDAL, as read_grid takes them.
     const int named = grid_format_of(path);
     if (named == geotiff_format || (named == unknown_format && looks_binary(path)))
-        return read_gdal_window(ui, path, display_name, header, values, first_row, last_row) == 0;
+        return read_gdal_window(progress, path, display_name, header, values, first_row, last_row);
     field_scanner file;
     int format = surfer_format;
-    if (!read_grid_header(ui, path, header, file, format)) return false;
+    outcome read = read_grid_header(path, header, file, format);
+    if (!read.ok()) return read;
     if (format == surfer_format) header.nodata = surfer_blank;
     if (last_row < first_row) {
         values.resize(0, header.ncols);
         header.coordinate_system = coordinate_system_beside(path);
-        return true;
+        return read;
     }
-    if (first_row < 0 || last_row >= header.nrows) {
-        ui.show_message(text::window_outside, message_icon::none);
-        return false;
-    }
+    if (first_row < 0 || last_row >= header.nrows)
+        return read.then(outcome::refused(text::window_outside));
     const std::int32_t rows = last_row - first_row + 1;
-    if (!values.try_resize(rows, header.ncols, 0.0f)) {
-        ui.show_message(text::not_enough_memory, message_icon::none);
-        return false;
-    }
+    if (!values.try_resize(rows, header.ncols, 0.0f))
+        return read.then(outcome::refused(text::not_enough_memory));
 
     const std::string status = "Read: " + display_name;
-    ui.show_progress(status, 0, true);
+    progress.show_progress(status, 0, true);
     auto fail = [&](const std::string& message) {
-        return refuse_data(ui, values, file, message) == 0;
+        return read.then(refuse_data(values, file, message));
     };
     if (format == esri_format) {
         if (!file.open(header.file_name)) return fail(file.error_text());
@@ -113,8 +110,8 @@ value_run run_of(const grid_header& header, int format, std::int32_t first_row,
         header.zmin = zmin;
     }
     header.coordinate_system = coordinate_system_beside(path);
-    ui.show_progress("", 0, true);
-    return true;
+    progress.show_progress("", 0, true);
+    return read;
 }
 
 }  // namespace velmora

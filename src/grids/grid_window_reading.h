@@ -4,7 +4,7 @@
 
 #include "grids/grid.h"
 #include "grids/grid_header.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
@@ -27,11 +27,9 @@ namespace velmora {
 // A GeoTIFF (or another raster read_grid reads through GDAL) is read by
 // read_gdal_window: only the blocks that hold the rows are decoded.
 //
-// Failures are shown in message boxes and answer false, the values then
-// released; the progress display is left with empty text, gauge 0 and the
-// bar visible.
-[[nodiscard]] bool read_grid_window(platform& ui, value_grid& values, grid_header& header,
-                                    const std::string& display_name, const std::string& path,
-                                    std::int32_t first_row, std::int32_t last_row);
+// A refusal releases the values and says why as read_grid's refusals do.
+outcome read_grid_window(progress_sink& progress, value_grid& values, grid_header& header,
+                         const std::string& display_name, const std::string& path,
+                         std::int32_t first_row, std::int32_t last_row);
 
 }  // namespace velmora

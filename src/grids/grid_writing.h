@@ -6,39 +6,41 @@
 #include "grids/grid_output.h"
 #include "grids/grid_row_source.h"
 #include "grids/grid_write_options.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
 // Creates the output for path: a temporary file in the target's folder. A
-// folder that does not exist or a file that cannot be written shows the
-// platform's error description and answers 1; otherwise 0.
-int open_for_output(platform& ui, const std::string& path, grid_output& output);
+// folder that does not exist or a file that cannot be written is refused
+// with the platform's error description.
+outcome open_for_output(const std::string& path, grid_output& output);
 
 // Writes the grid (its codes when ready, its values otherwise) in the Surfer
 // (format 0) or ESRI (format 1) layout and, when complete, moves it over the
 // target. Values have value_decimals decimals (the program's own outputs one).
-// display_name follows "Save file: " in the status text. Answers 0 on
-// success (the progress display ended) and 1 on failure (message shown; the
-// previous file at the target is left as it was).
-int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
-               const std::string& display_name, int format, int value_decimals = 1);
+// display_name follows "Save file: " in the status text. On success the
+// progress display is ended; a refusal leaves the previous file at the
+// target as it was.
+outcome write_grid(progress_sink& progress, const grid_header& header, grid_output output,
+                   const coded_grid& grid, const std::string& display_name, int format,
+                   int value_decimals = 1);
 
 // As write_grid, with the rows asked for one by one from `rows` (ESRI from
 // the top row down, Surfer from row 0 up) instead of taken from a grid in
 // memory: a grid too large for one process's memory is written as its parts
 // are fetched. A row that cannot be had ends the writing as a range refusal
-// does: 1, the source's message shown, the previous file left as it was.
-int write_grid_rows(platform& ui, const grid_header& header, grid_output output,
-                    grid_row_source& rows, const std::string& display_name, int format,
-                    int value_decimals = 1);
+// does (the source has said why), the previous file left as it was.
+outcome write_grid_rows(progress_sink& progress, const grid_header& header, grid_output output,
+                        grid_row_source& rows, const std::string& display_name, int format,
+                        int value_decimals = 1);
 
 // Both as above with the writing choices given; format 2 writes a GeoTIFF
 // (with its coordinate system inside rather than in a .prj).
-int write_grid(platform& ui, const grid_header& header, grid_output output, const coded_grid& grid,
-               const std::string& display_name, int format, const grid_write_options& options);
-int write_grid_rows(platform& ui, const grid_header& header, grid_output output,
-                    grid_row_source& rows, const std::string& display_name, int format,
-                    const grid_write_options& options);
+outcome write_grid(progress_sink& progress, const grid_header& header, grid_output output,
+                   const coded_grid& grid, const std::string& display_name, int format,
+                   const grid_write_options& options);
+outcome write_grid_rows(progress_sink& progress, const grid_header& header, grid_output output,
+                        grid_row_source& rows, const std::string& display_name, int format,
+                        const grid_write_options& options);
 
 }  // namespace velmora

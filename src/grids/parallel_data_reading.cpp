@@ -161,7 +161,7 @@ void place(const data_part& part, value_grid& values, std::int64_t first, const 
 
 }  // namespace
 
-data_part_outcome read_data_part_in_parallel(platform& ui, const std::string& status,
+data_part_outcome read_data_part_in_parallel(progress_sink& progress, const std::string& status,
                                              const data_part& part, value_grid& values, int threads,
                                              std::size_t block_bytes) {
     data_part_outcome failed;
@@ -233,7 +233,8 @@ data_part_outcome read_data_part_in_parallel(platform& ui, const std::string& st
                     int row =
                         static_cast<int>(std::min<std::int64_t>(done / part.ncols, part.nrows - 1));
                     if (part.top_row_first) row = part.nrows - 1 - row;
-                    if (part.nrows > 1) ui.show_progress(status, row_gauge(row, part.nrows), true);
+                    if (part.nrows > 1)
+                        progress.show_progress(status, row_gauge(row, part.nrows), true);
                 }
             }
         } catch (const std::bad_alloc&) {

@@ -5,7 +5,7 @@
 
 #include "grids/data_block_parsing.h"
 #include "grids/grid.h"
-#include "platform/platform.h"
+#include "platform/progress_sink.h"
 
 namespace velmora {
 
@@ -30,8 +30,8 @@ struct data_part_outcome {
 // block_bytes bytes from the file, and places the values in the grid as one
 // pass through the file would: the same values, the same first refusal.
 // Memory beyond the grid: one block of text and its values per thread.
-// Progress goes to ui from the calling thread only.
-data_part_outcome read_data_part_in_parallel(platform& ui, const std::string& status,
+// Progress goes to `progress` from the calling thread only.
+data_part_outcome read_data_part_in_parallel(progress_sink& progress, const std::string& status,
                                              const data_part& part, value_grid& values, int threads,
                                              std::size_t block_bytes);
 

@@ -20,23 +20,16 @@ namespace {
 
 namespace text = grid_messages;
 
-int refuse(platform& ui, const std::string& message) {
-    ui.show_message(message, message_icon::none);
-    return 1;
-}
-
-// One header line with its fields; false (message shown) when the file ends
-// or cannot be read.
-[[nodiscard]] bool next_line(platform& ui, field_scanner& file, header_line& line) {
+// One header line with its fields; a refusal when the file ends or cannot be
+// read.
+outcome next_line(field_scanner& file, header_line& line) {
     switch (read_header_line(file, line)) {
         case field_scanner::token::read_error:
-            refuse(ui, file.error_text());
-            return false;
+            return outcome::refused(file.error_text());
         case field_scanner::token::end_of_file:
-            refuse(ui, text::surfer_header_ends);
-            return false;
+            return outcome::refused(text::surfer_header_ends);
         default:
-            return true;
+            return {};
     }
 }
 
@@ -57,92 +50,103 @@ number_reading read_pair(const header_line& line, float& a, float& b) {
 
 }  // namespace
 
-int read_surfer_header(platform& ui, const std::string& path, grid_header& header,
-                       field_scanner& file) {
-    if (!file.open(path)) return refuse(ui, file.error_text());
+outcome read_surfer_header(const std::string& path, grid_header& header, field_scanner& file) {
+    if (!file.open(path)) return outcome::refused(file.error_text());
     header.file_name = path;
     header_line line;
+    // Two faults are said and the reading goes on: the numbers keep what
+    // they held.
+    outcome said;
+    auto refuse = [&said](const std::string& message) {
+        return said.then(outcome::refused(message));
+    };
+    auto next = [&]() {
+        outcome read = next_line(file, line);
+        if (!read.ok()) said.then(std::move(read));
+        return said.ok();
+    };
 
-    if (!next_line(ui, file, line)) return 1;
-    if (line.count != 1) return refuse(ui, text::surfer_first_line);
+    if (!next()) return said;
+    if (line.count != 1) return refuse(text::surfer_first_line);
     const std::string tag = upper_case(line.first);
-    if (tag != "DSAA") return refuse(ui, text::surfer_tag);
+    if (tag != "DSAA") return refuse(text::surfer_tag);
     header.tag = tag;
 
     float a = 0, b = 0;
-    if (!next_line(ui, file, line)) return 1;
-    if (line.count != 2) return refuse(ui, text::surfer_second_line);
+    if (!next()) return said;
+    if (line.count != 2) return refuse(text::surfer_second_line);
     switch (read_pair(line, a, b)) {
         case number_reading::number:
             if (!whole_count(a, header.ncols) || !whole_count(b, header.nrows))
-                return refuse(ui, text::size_out_of_range);
+                return refuse(text::size_out_of_range);
             break;
         case number_reading::beyond_single:
-            return refuse(ui, text::size_out_of_range);
-        default:  // shown, and the counts keep what they held
-            refuse(ui, text::surfer_size);
+            return refuse(text::size_out_of_range);
+        default:  // said, and the counts keep what they held
+            said.note(text::surfer_size);
             break;
     }
 
-    if (!next_line(ui, file, line)) return 1;
-    if (line.count != 2) return refuse(ui, text::surfer_third_line);
+    if (!next()) return said;
+    if (line.count != 2) return refuse(text::surfer_third_line);
     switch (read_pair(line, a, b)) {
         case number_reading::number:
             header.xmin = a;
             header.xmax = b;
             break;
         case number_reading::beyond_single:
-            return refuse(ui, text::header_beyond_single);
+            return refuse(text::header_beyond_single);
         default:
-            return refuse(ui, text::surfer_x_limits);
+            return refuse(text::surfer_x_limits);
     }
 
-    if (!next_line(ui, file, line)) return 1;
-    if (line.count != 2) return refuse(ui, text::surfer_fourth_line);
+    if (!next()) return said;
+    if (line.count != 2) return refuse(text::surfer_fourth_line);
     switch (read_pair(line, a, b)) {
         case number_reading::number:
             header.ymin = a;
             header.ymax = b;
             break;
         case number_reading::beyond_single:
-            return refuse(ui, text::header_beyond_single);
+            return refuse(text::header_beyond_single);
         default:
-            return refuse(ui, text::surfer_y_limits);
+            return refuse(text::surfer_y_limits);
     }
 
-    if (!next_line(ui, file, line)) return 1;
-    if (line.count != 2) return refuse(ui, text::surfer_fifth_line);
+    if (!next()) return said;
+    if (line.count != 2) return refuse(text::surfer_fifth_line);
     switch (read_pair(line, a, b)) {
         case number_reading::number:
             header.zmin = a;
             header.zmax = b;
             break;
         case number_reading::beyond_single:
-            return refuse(ui, text::header_beyond_single);
-        default:  // shown, and the limits keep what they held
-            refuse(ui, text::surfer_z_limits);
+            return refuse(text::header_beyond_single);
+        default:  // said, and the limits keep what they held
+            said.note(text::surfer_z_limits);
             break;
     }
 
-    if (header.ncols < 2 || header.nrows < 2) return refuse(ui, text::surfer_too_small);
+    if (header.ncols < 2 || header.nrows < 2) return refuse(text::surfer_too_small);
     if (header.xmax <= header.xmin || header.ymax <= header.ymin || header.zmax < header.zmin)
-        return refuse(ui, text::surfer_limits);
+        return refuse(text::surfer_limits);
     if (static_cast<std::int64_t>(header.ncols) * header.nrows >
         std::numeric_limits<std::int32_t>::max())
-        return refuse(ui, text::too_many_cells);
+        return refuse(text::too_many_cells);
 
     header.dx = (header.xmax - header.xmin) / (header.ncols - 1);
     header.dy = (header.ymax - header.ymin) / (header.nrows - 1);
-    return 0;
+    return said;
 }
 
-int read_surfer_data(platform& ui, grid_header& header, value_grid& values, field_scanner& file,
-                     const std::string& display_name, const grid_read_options& options) {
+outcome read_surfer_data(progress_sink& progress, grid_header& header, value_grid& values,
+                         field_scanner& file, const std::string& display_name,
+                         const grid_read_options& options) {
     header.nodata = surfer_blank;
     const std::string status = "Read: " + display_name;
-    ui.show_progress(status, 0, true);
+    progress.show_progress(status, 0, true);
 
-    auto fail = [&](const std::string& message) { return refuse_data(ui, values, file, message); };
+    auto fail = [&](const std::string& message) { return refuse_data(values, file, message); };
 
     const int nrows = header.nrows;
     const int ncols = header.ncols;
@@ -153,11 +157,11 @@ int read_surfer_data(platform& ui, grid_header& header, value_grid& values, fiel
     if (threads > 1) {
         file.close();
         const data_part part{header.file_name, start, nrows, ncols, expected, false, {true}};
-        const data_part_outcome read = read_data_part_in_parallel(ui, status, part, values, threads,
-                                                                  data_block_bytes(options));
+        const data_part_outcome read = read_data_part_in_parallel(
+            progress, status, part, values, threads, data_block_bytes(options));
         if (!read.refusal.empty()) return fail(read.refusal);
-        ui.show_progress("", 0, true);
-        return 0;
+        progress.show_progress("", 0, true);
+        return {};
     }
     std::int64_t count = 0;
     int fields_on_line = 0;
@@ -185,15 +189,15 @@ int read_surfer_data(platform& ui, grid_header& header, value_grid& values, fiel
             ++row;
             col = 0;
             cells = values.row(row);
-            ui.show_progress(status, row_gauge(row, nrows), true);
+            progress.show_progress(status, row_gauge(row, nrows), true);
         } else {
             ++col;
         }
     }
     if (count != expected) return fail(text::wrong_point_count);
     file.close();
-    ui.show_progress("", 0, true);
-    return 0;
+    progress.show_progress("", 0, true);
+    return {};
 }
 
 }  // namespace velmora

@@ -24,10 +24,9 @@ void write_limits_line(grid_output& out, double first, double second) {
 
 }  // namespace
 
-[[nodiscard]] bool write_surfer_layout(platform& ui, const grid_header& header, grid_output& out,
-                                       grid_row_source& rows, const std::string& status,
-                                       int value_decimals, bool surfer_blanks,
-                                       const text_row_threads& threads) {
+outcome write_surfer_layout(progress_sink& progress, const grid_header& header, grid_output& out,
+                            grid_row_source& rows, const std::string& status, int value_decimals,
+                            bool surfer_blanks, const text_row_threads& threads) {
     // The file gives the centres of the outer columns and rows, as the header does.
     out.write(header.tag);
     out.write("\r\n");
@@ -42,15 +41,12 @@ void write_limits_line(grid_output& out, double first, double second) {
     layout.empty_cell = short_form(surfer_blank) + "\t";
     if (!rows.in_codes()) {
         write_pair_line(out, header.zmin, header.zmax);
-        return write_text_rows(ui, out, header, rows, layout, status, threads);
+        return written_rows(write_text_rows(progress, out, header, rows, layout, status, threads));
     }
 
-    if (!codes_in_range(header)) {
-        ui.show_message(grid_messages::surfer_range, message_icon::none);
-        return false;
-    }
+    if (!codes_in_range(header)) return outcome::refused(grid_messages::surfer_range);
     write_pair_line(out, std::nearbyint(header.zmin), std::nearbyint(header.zmax));
-    return write_text_rows(ui, out, header, rows, layout, status, threads);
+    return written_rows(write_text_rows(progress, out, header, rows, layout, status, threads));
 }
 
 }  // namespace velmora

@@ -63,16 +63,17 @@ void write_code_cells(Text& text, const std::int32_t* cells, int ncols,
 
 }  // namespace
 
-[[nodiscard]] bool write_text_rows(platform& ui, grid_output& out, const grid_header& header,
-                                   grid_row_source& rows, const text_row_layout& layout,
-                                   const std::string& status, const text_row_threads& how) {
+[[nodiscard]] bool write_text_rows(progress_sink& progress, grid_output& out,
+                                   const grid_header& header, grid_row_source& rows,
+                                   const text_row_layout& layout, const std::string& status,
+                                   const text_row_threads& how) {
     const int nrows = header.nrows;
     const int ncols = header.ncols;
     const bool codes = rows.in_codes();
     // The grid row written i-th.
     auto row_at = [&](int i) { return layout.top_row_first ? nrows - 1 - i : i; };
     auto show_row = [&](int r) {
-        if (codes && nrows > 1) ui.show_progress(status, row_gauge(r, nrows), true);
+        if (codes && nrows > 1) progress.show_progress(status, row_gauge(r, nrows), true);
     };
 
     const int threads = writing_threads(header, rows, how.threads);

@@ -4,7 +4,7 @@
 #include "grids/grid_header.h"
 #include "grids/grid_output.h"
 #include "grids/grid_row_source.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
@@ -30,8 +30,13 @@ struct text_row_threads {
 // status with the gauge of each row written (for more than one row). False
 // when a row could not be had (the source has shown why); faults of the
 // output itself are left in out.failed().
-[[nodiscard]] bool write_text_rows(platform& ui, grid_output& out, const grid_header& header,
-                                   grid_row_source& rows, const text_row_layout& layout,
-                                   const std::string& status, const text_row_threads& threads);
+// What a layout answers for write_text_rows's answer: a row not had stops
+// the writing, its source having said why.
+inline outcome written_rows(bool written) { return written ? outcome{} : outcome::stopped(); }
+
+[[nodiscard]] bool write_text_rows(progress_sink& progress, grid_output& out,
+                                   const grid_header& header, grid_row_source& rows,
+                                   const text_row_layout& layout, const std::string& status,
+                                   const text_row_threads& threads);
 
 }  // namespace velmora

@@ -15,7 +15,8 @@ namespace {
 
 std::optional<header_and_values> read_input(platform& ui, const std::string& path) {
     header_and_values g;
-    if (!read_grid(ui, g.values, g.header, file_name_of(path), path)) return std::nullopt;
+    if (!show_outcome(ui, read_grid(ui, g.values, g.header, file_name_of(path), path)))
+        return std::nullopt;
     ui.end_progress();
     if (g.header.file_name.empty()) g.header.file_name = file_name_of(path);
     return g;

@@ -111,8 +111,8 @@ struct shared_sources {
         sources.kept = value_grid{};
         sources.kept_tile = -1;
         grid_header dem_header;
-        if (!read_grid_window(ui, dem, dem_header, file_name_of(p.dem_file_name), p.dem_file_name,
-                              rows.first, rows.last))
+        if (!show_outcome(ui, read_grid_window(ui, dem, dem_header, file_name_of(p.dem_file_name),
+                                               p.dem_file_name, rows.first, rows.last)))
             return false;
     }
     coded_grid result;
@@ -150,9 +150,10 @@ struct shared_sources {
     int format = grid_format_of(path);
     if (format == unknown_format) format = surfer_format;
     grid_output output;
-    if (open_for_output(ui, path, output) != 0) return false;
+    if (!show_outcome(ui, open_for_output(path, output))) return false;
     stored_rows rows(store, result_in_codes(cone_mode_of(p.method, p.value_method)), ui);
-    if (write_grid_rows(ui, header, std::move(output), rows, path, format) != 0) return false;
+    if (!show_outcome(ui, write_grid_rows(ui, header, std::move(output), rows, path, format)))
+        return false;
     store.remove_all();
     return true;
 }

@@ -24,18 +24,19 @@ using source_marks::outside_mark;
 bool read_run_headers(platform& ui, const project_parameters& p, grid_header& source_header) {
     value_grid none;
     grid_header dem_header;
-    if (!read_grid_window(ui, none, dem_header, file_name_of(p.dem_file_name), p.dem_file_name, 0,
-                          -1))
+    if (!show_outcome(ui, read_grid_window(ui, none, dem_header, file_name_of(p.dem_file_name),
+                                           p.dem_file_name, 0, -1)))
         return false;
     source_header = grid_header{};
-    if (!read_grid_window(ui, none, source_header, file_name_of(p.source_file_name),
-                          p.source_file_name, 0, -1))
+    if (!show_outcome(ui,
+                      read_grid_window(ui, none, source_header, file_name_of(p.source_file_name),
+                                       p.source_file_name, 0, -1)))
         return false;
     if (!same_area(dem_header, source_header)) {
         ui.show_message(not_same_area_text, message_icon::critical, application_title);
         return false;
     }
-    if (!join_coordinate_systems(ui, dem_header, source_header)) return false;
+    if (!show_outcome(ui, join_coordinate_systems(dem_header, source_header))) return false;
     // What source preparation leaves in the header: the range of the codes.
     source_header.zmin = 0;
     source_header.zmax = 360;
@@ -50,8 +51,8 @@ bool read_tile_sources(platform& ui, const project_parameters& p, const grid_hea
     // The border rule looks one row beyond the tile on either side; the
     // grid's own outer rows are the frame of the window as of the grid.
     const cell_span window{std::max(rows.first - 1, 0), std::min(rows.last + 1, whole.nrows - 1)};
-    if (!read_grid_window(ui, area.values, header, source_name, p.source_file_name, window.first,
-                          window.last))
+    if (!show_outcome(ui, read_grid_window(ui, area.values, header, source_name, p.source_file_name,
+                                           window.first, window.last)))
         return false;
     header.nrows = window.last - window.first + 1;
     if (!prepare_sources(area, header, source_name, run_source_fill_value, p.angle_option, ui))
@@ -64,8 +65,8 @@ bool read_tile_sources(platform& ui, const project_parameters& p, const grid_hea
     }
 
     grid_header dem_header;
-    if (!read_grid_window(ui, dem_rows, dem_header, file_name_of(p.dem_file_name), p.dem_file_name,
-                          rows.first, rows.last))
+    if (!show_outcome(ui, read_grid_window(ui, dem_rows, dem_header, file_name_of(p.dem_file_name),
+                                           p.dem_file_name, rows.first, rows.last)))
         return false;
     for (std::int32_t r = rows.first; r <= rows.last; ++r) {
         const std::int32_t* codes = area.codes.row(r - window.first);

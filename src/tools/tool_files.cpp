@@ -24,7 +24,7 @@ namespace velmora {
 [[nodiscard]] bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header) {
     std::string path;
     if (!ask_existing_grid(ui, path, tool_grid_filter, "Open source point grid file")) return false;
-    return read_grid(ui, values, header, "", path);
+    return show_outcome(ui, read_grid(ui, values, header, "", path));
 }
 
 command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
@@ -41,8 +41,9 @@ command_status write_tool_grid(platform& ui, const grid_header& header, const co
     int format = grid_format_of(path);
     if (format == unknown_format) format = surfer_format;
     grid_output output;
-    if (open_for_output(ui, path, output) != 0) return command_status::not_written;
-    if (write_grid(ui, header, std::move(output), grid, file_title, format, options) != 0)
+    if (!show_outcome(ui, open_for_output(path, output))) return command_status::not_written;
+    if (!show_outcome(ui,
+                      write_grid(ui, header, std::move(output), grid, file_title, format, options)))
         return command_status::not_written;
     return command_status::done;
 }

@@ -28,7 +28,7 @@ constexpr std::int32_t angle_mode = 2;
         ui.show_message(name + " Does not exists!", message_icon::critical);
         return false;
     }
-    return read_grid(ui, values, header, "", name);
+    return show_outcome(ui, read_grid(ui, values, header, "", name));
 }
 
 // A grid too large for the memory: the message shown, the progress display
@@ -77,8 +77,9 @@ bool save_erased_grid(platform& ui, grid_header& header, coded_grid& grid,
     int format = grid_format_of(name);
     if (format == unknown_format) format = surfer_format;
     grid_output output;
-    const bool written = open_for_output(ui, name, output) == 0 &&
-                         write_grid(ui, header, std::move(output), grid, title, format) == 0;
+    const bool written =
+        show_outcome(ui, open_for_output(name, output)) &&
+        show_outcome(ui, write_grid(ui, header, std::move(output), grid, title, format));
     ui.end_progress();
     return written;
 }

@@ -25,7 +25,7 @@ struct read_result {
 read_result read(const std::string& path) {
     read_result r;
     scripted_platform ui;
-    r.ok = read_grid(ui, r.values, r.header, "", path);
+    r.ok = show_outcome(ui, read_grid(ui, r.values, r.header, "", path));
     return r;
 }
 

@@ -45,8 +45,8 @@ TEST(MapSubcommand, TheBundledExampleReadsAsAMap) {
     velmora::scripted_platform ui;
     velmora::value_grid values;
     velmora::grid_header header;
-    ASSERT_TRUE(velmora::read_grid(ui, values, header, "velocity.asc",
-                                   run.dir.file("output/velocity.asc")));
+    ASSERT_TRUE(velmora::show_outcome(ui, velmora::read_grid(ui, values, header, "velocity.asc",
+                                                             run.dir.file("output/velocity.asc"))));
     QImage image(QString::fromStdString(png));
     ASSERT_FALSE(image.isNull());
     std::istringstream world(read_bytes(run.dir.file("velocity_map.pgw")));

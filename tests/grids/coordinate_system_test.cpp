@@ -95,9 +95,10 @@ TEST(CoordinateSystem, AFailedWriteLeavesNeitherGridNorPrj) {
     h.coordinate_system = lv95;
     scripted_platform ui;
     grid_output out;
-    ASSERT_EQ(open_for_output(ui, dir.file("g.asc"), out), 0);
+    ASSERT_TRUE(show_outcome(ui, open_for_output(dir.file("g.asc"), out)));
     out.fail_writes_after(10);
-    EXPECT_EQ(write_grid(ui, h, std::move(out), filled(), "g.asc", esri_format), 1);
+    EXPECT_FALSE(
+        show_outcome(ui, write_grid(ui, h, std::move(out), filled(), "g.asc", esri_format)));
     EXPECT_EQ(files_in(dir), std::vector<std::string>{});
 }
 
@@ -108,18 +109,18 @@ TEST(CoordinateSystem, DemAndSourcesMustAgreeWhenBothNameOne) {
     grid_header sources = lattice();
     sources.file_name = "/data/src.asc";
     scripted_platform ui;
-    ASSERT_TRUE(join_coordinate_systems(ui, dem, sources));
+    ASSERT_TRUE(show_outcome(ui, join_coordinate_systems(dem, sources)));
     EXPECT_EQ(sources.coordinate_system, lv95);  // the results carry the DEM's
 
     sources.coordinate_system = coordinate_system_from("EPSG:21781");
-    EXPECT_FALSE(join_coordinate_systems(ui, dem, sources));
+    EXPECT_FALSE(show_outcome(ui, join_coordinate_systems(dem, sources)));
     ASSERT_EQ(ui.message_texts().size(), 1u);
     EXPECT_EQ(ui.message_texts()[0],
               "The DTM and source files are in different coordinate systems: dem.asc in CH1903+ / "
               "LV95 (EPSG:2056), src.asc in CH1903 / LV03 (EPSG:21781)!");
 
     grid_header bare = lattice();
-    EXPECT_TRUE(join_coordinate_systems(ui, bare, sources));
+    EXPECT_TRUE(show_outcome(ui, join_coordinate_systems(bare, sources)));
 }
 
 }  // namespace

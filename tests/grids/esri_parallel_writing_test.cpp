@@ -107,7 +107,10 @@ written write_with(const grid_case& c, const coded_grid& g, int threads,
     options.value_decimals = c.decimals;
     options.threads = threads;
     written w;
-    w.status = write_grid(ui, header_of(c), std::move(out), g, "out", esri_format, options);
+    w.status = show_outcome(
+                   ui, write_grid(ui, header_of(c), std::move(out), g, "out", esri_format, options))
+                   ? 0
+                   : 1;
     w.target_exists = std::filesystem::exists(path);
     if (w.target_exists) w.bytes = read_bytes(path);
     w.progress = progress_of(ui);
@@ -182,7 +185,8 @@ TEST(esri_parallel_writing, codes_out_of_range_are_refused_alike) {
         EXPECT_TRUE(out.open(dir.file("out.asc"), error));
         grid_write_options options;
         options.threads = threads;
-        EXPECT_NE(write_grid(ui, h, std::move(out), g, "out", esri_format, options), 0);
+        EXPECT_FALSE(
+            show_outcome(ui, write_grid(ui, h, std::move(out), g, "out", esri_format, options)));
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.asc")));
         return std::make_pair(progress_of(ui), ui.message_texts());
     };

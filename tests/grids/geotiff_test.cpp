@@ -38,7 +38,7 @@ struct read_back {
 };
 
 void read_into(read_back& r, const std::string& path) {
-    r.ok = read_grid(r.ui, r.values, r.header, "g", path);
+    r.ok = show_outcome(r.ui, read_grid(r.ui, r.values, r.header, "g", path));
 }
 
 TEST(GeoTiff, FormatFollowsTheEnding) {
@@ -134,11 +134,12 @@ TEST(GeoTiff, AFailedWriteLeavesThePreviousFileAndNoTemporary) {
     dir.write("g.tif", "previous bytes");
     scripted_platform ui;
     grid_output out;
-    ASSERT_EQ(open_for_output(ui, dir.file("g.tif"), out), 0);
+    ASSERT_TRUE(show_outcome(ui, open_for_output(dir.file("g.tif"), out)));
     out.fail_writes_after(64);
     coded_grid g;
     g.values.resize(4, 5, 1.5f);
-    EXPECT_EQ(write_grid(ui, lattice(5, 4), std::move(out), g, "g.tif", geotiff_format), 1);
+    EXPECT_FALSE(show_outcome(
+        ui, write_grid(ui, lattice(5, 4), std::move(out), g, "g.tif", geotiff_format)));
     EXPECT_FALSE(ui.message_texts().empty());
     EXPECT_EQ(read_bytes(dir.file("g.tif")), "previous bytes");
     EXPECT_EQ(files_in(dir), std::vector<std::string>{"g.tif"});
@@ -180,10 +181,12 @@ TEST(SurferBlanks, UnreachedCellsAreTheBlankOnlyWhenAsked) {
         grid_write_options blanks;
         blanks.surfer_blanks = true;
         grid_output plain_out, blank_out;
-        ASSERT_EQ(open_for_output(ui, dir.file("plain.grd"), plain_out), 0);
-        ASSERT_EQ(open_for_output(ui, dir.file("blank.grd"), blank_out), 0);
-        ASSERT_EQ(write_grid(ui, h, std::move(plain_out), *g, "p", surfer_format), 0);
-        ASSERT_EQ(write_grid(ui, h, std::move(blank_out), *g, "b", surfer_format, blanks), 0);
+        ASSERT_TRUE(show_outcome(ui, open_for_output(dir.file("plain.grd"), plain_out)));
+        ASSERT_TRUE(show_outcome(ui, open_for_output(dir.file("blank.grd"), blank_out)));
+        ASSERT_TRUE(
+            show_outcome(ui, write_grid(ui, h, std::move(plain_out), *g, "p", surfer_format)));
+        ASSERT_TRUE(show_outcome(
+            ui, write_grid(ui, h, std::move(blank_out), *g, "b", surfer_format, blanks)));
         const std::string plain = read_bytes(dir.file("plain.grd"));
         const std::string blank = read_bytes(dir.file("blank.grd"));
         const std::string minus = g->ready ? "\t-1\t" : "\t-1.0\t";

@@ -26,7 +26,7 @@ inline read_outcome read_text(const temp_dir& dir, const std::string& name,
                               const std::string& bytes) {
     read_outcome r;
     std::string path = dir.write(name, bytes);
-    r.ok = read_grid(r.ui, r.values, r.header, name, path);
+    r.ok = show_outcome(r.ui, read_grid(r.ui, r.values, r.header, name, path));
     return r;
 }
 
@@ -59,8 +59,8 @@ inline std::vector<progress_step> progress_of(const scripted_platform& ui) {
 inline int write_to(scripted_platform& ui, const std::string& path, const grid_header& header,
                     const coded_grid& grid, int format) {
     grid_output out;
-    if (open_for_output(ui, path, out) != 0) return 1;
-    return write_grid(ui, header, std::move(out), grid, path, format);
+    if (!show_outcome(ui, open_for_output(path, out))) return 1;
+    return show_outcome(ui, write_grid(ui, header, std::move(out), grid, path, format)) ? 0 : 1;
 }
 
 }  // namespace velmora::testing

@@ -66,7 +66,7 @@ TEST(ReadGrid, FilesThatCannotBeReadShowThePlatformsDescription) {
         scripted_platform ui;
         value_grid values;
         grid_header header;
-        EXPECT_FALSE(read_grid(ui, values, header, "x", c.path));
+        EXPECT_FALSE(show_outcome(ui, read_grid(ui, values, header, "x", c.path)));
         auto texts = ui.message_texts();
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.front(), c.description);
@@ -82,7 +82,7 @@ TEST(ReadGrid, UnreadableFileShowsPermissionDenied) {
     scripted_platform ui;
     value_grid values;
     grid_header header;
-    EXPECT_FALSE(read_grid(ui, values, header, "locked.asc", path));
+    EXPECT_FALSE(show_outcome(ui, read_grid(ui, values, header, "locked.asc", path)));
     EXPECT_EQ(ui.message_texts(),
               (std::vector<std::string>{"Permission denied", "File opening error!"}));
 }

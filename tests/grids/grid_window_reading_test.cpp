@@ -33,7 +33,7 @@ struct window_read {
 };
 
 void read_window(window_read& w, const std::string& path, int first, int last) {
-    w.ok = read_grid_window(w.ui, w.values, w.header, "g", path, first, last);
+    w.ok = show_outcome(w.ui, read_grid_window(w.ui, w.values, w.header, "g", path, first, last));
 }
 
 TEST(grid_window_reading, every_window_holds_the_rows_of_the_whole_grid) {
@@ -155,18 +155,20 @@ TEST(grid_row_writing, rows_written_one_by_one_make_the_file_write_grid_makes) {
             scripted_platform ui;
             ASSERT_EQ(write_to(ui, dir.file("whole"), h, *g, format), 0);
             grid_output out;
-            ASSERT_EQ(open_for_output(ui, dir.file("rows"), out), 0);
+            ASSERT_TRUE(show_outcome(ui, open_for_output(dir.file("rows"), out)));
             counted_rows rows(*g);
-            ASSERT_EQ(write_grid_rows(ui, h, std::move(out), rows, "rows", format), 0);
+            ASSERT_TRUE(
+                show_outcome(ui, write_grid_rows(ui, h, std::move(out), rows, "rows", format)));
             EXPECT_EQ(read_bytes(dir.file("rows")), read_bytes(dir.file("whole")));
             const std::vector<int> expected =
                 format == esri_format ? std::vector<int>{2, 1, 0} : std::vector<int>{0, 1, 2};
             EXPECT_EQ(rows.order, expected);
 
             // A row that cannot be had leaves the previous file as it was.
-            ASSERT_EQ(open_for_output(ui, dir.file("rows"), out), 0);
+            ASSERT_TRUE(show_outcome(ui, open_for_output(dir.file("rows"), out)));
             counted_rows failing(*g, 1);
-            EXPECT_EQ(write_grid_rows(ui, h, std::move(out), failing, "rows", format), 1);
+            EXPECT_FALSE(
+                show_outcome(ui, write_grid_rows(ui, h, std::move(out), failing, "rows", format)));
             EXPECT_EQ(read_bytes(dir.file("rows")), read_bytes(dir.file("whole")));
         }
     }

@@ -245,7 +245,7 @@ TEST(OpenForOutput, FaultsShowThePlatformsDescription) {
                           row{dir.file("folder.grd"), "Is a directory"}}) {
         scripted_platform ui;
         grid_output out;
-        EXPECT_EQ(open_for_output(ui, c.path, out), 1);
+        EXPECT_FALSE(show_outcome(ui, open_for_output(c.path, out)));
         EXPECT_FALSE(out.is_open());
         EXPECT_EQ(ui.message_texts(), std::vector<std::string>{c.description});
     }
@@ -259,11 +259,11 @@ TEST(OpenForOutput, ReadOnlyTargetOrFolderIsRefused) {
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     scripted_platform ui;
     grid_output out;
-    EXPECT_EQ(open_for_output(ui, file, out), 1);
+    EXPECT_FALSE(show_outcome(ui, open_for_output(file, out)));
     std::filesystem::create_directory(dir.file("ro"));
     std::filesystem::permissions(
         dir.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_EQ(open_for_output(ui, dir.file("ro/new.grd"), out), 1);
+    EXPECT_FALSE(show_outcome(ui, open_for_output(dir.file("ro/new.grd"), out)));
     EXPECT_EQ(ui.message_texts(),
               (std::vector<std::string>{"Permission denied", "Permission denied"}));
     std::filesystem::permissions(dir.file("ro"), std::filesystem::perms::owner_all);
@@ -281,9 +281,9 @@ TEST(WriteGrid, AFullDiskLeavesThePreviousFileIntact) {
             std::string path = dir.write("dem.asc", "the old grid");
             scripted_platform ui;
             grid_output out;
-            ASSERT_EQ(open_for_output(ui, path, out), 0);
+            ASSERT_TRUE(show_outcome(ui, open_for_output(path, out)));
             out.fail_writes_after(limit);
-            EXPECT_EQ(write_grid(ui, h, std::move(out), g, "dem.asc", format), 1);
+            EXPECT_FALSE(show_outcome(ui, write_grid(ui, h, std::move(out), g, "dem.asc", format)));
             EXPECT_EQ(ui.message_texts(), std::vector<std::string>{"No space left on device"});
             EXPECT_EQ(read_bytes(path), "the old grid");
             EXPECT_EQ(files_in(dir), std::vector<std::string>{"dem.asc"});
@@ -309,7 +309,8 @@ TEST(WriteGrid, AGridSmallerThanItsHeaderIsRefused) {
 TEST(WriteGrid, AnOutputThatWasNeverOpenedIsRefused) {
     scripted_platform ui;
     grid_output never_opened;
-    EXPECT_EQ(write_grid(ui, header_3x2(), std::move(never_opened), values_3x2(), "x", 0), 1);
+    EXPECT_FALSE(show_outcome(
+        ui, write_grid(ui, header_3x2(), std::move(never_opened), values_3x2(), "x", 0)));
     EXPECT_EQ(ui.message_texts(), std::vector<std::string>{"Bad file descriptor"});
     EXPECT_FALSE(ui.bar_visible());
 }
@@ -320,7 +321,7 @@ TEST(GridOutput, AnUnfinishedOutputLeavesNothingBehind) {
     {
         scripted_platform ui;
         grid_output out;
-        ASSERT_EQ(open_for_output(ui, path, out), 0);
+        ASSERT_TRUE(show_outcome(ui, open_for_output(path, out)));
         EXPECT_EQ(files_in(dir).size(), 2u);  // the target and its temporary
         grid_output moved = std::move(out);
         EXPECT_FALSE(out.is_open());

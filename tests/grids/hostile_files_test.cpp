@@ -235,7 +235,7 @@ TEST(HostileGridFiles, AHundredMegabyteLineIsRefused) {
         scripted_platform ui;
         value_grid values;
         grid_header header;
-        EXPECT_FALSE(read_grid(ui, values, header, c.name, path));
+        EXPECT_FALSE(show_outcome(ui, read_grid(ui, values, header, c.name, path)));
         EXPECT_EQ(ui.message_texts(), c.messages);
         EXPECT_LE(values.size(), 4u);
         std::filesystem::remove(path);
@@ -248,7 +248,8 @@ TEST(HostileGridFiles, AFolderOfAnotherEndingIsRefused) {
     scripted_platform ui;
     value_grid values;
     grid_header header;
-    EXPECT_FALSE(read_grid(ui, values, header, "folder.dat", dir.file("folder.dat")));
+    EXPECT_FALSE(
+        show_outcome(ui, read_grid(ui, values, header, "folder.dat", dir.file("folder.dat"))));
     EXPECT_EQ(ui.message_texts(),
               (std::vector<std::string>{"Is a directory", "Is a directory", opening}));
 }
@@ -266,7 +267,7 @@ TEST(HostileGridFiles, AFileWithoutReadPermissionIsRefused) {
         {
             permission_guard guard;
             if (!guard.binding()) GTEST_SKIP() << "the superuser's file rights cannot be dropped";
-            EXPECT_FALSE(read_grid(ui, values, header, name, path));
+            EXPECT_FALSE(show_outcome(ui, read_grid(ui, values, header, name, path)));
         }
         std::vector<std::string> expected{"Permission denied", opening};
         if (std::string(name) == "locked.dat")
@@ -294,7 +295,7 @@ TEST(HostileGridFiles, ASparseFileIsJudgedByWhatItHolds) {
         scripted_platform ui;
         value_grid values;
         grid_header read_header;
-        EXPECT_FALSE(read_grid(ui, values, read_header, name, path));
+        EXPECT_FALSE(show_outcome(ui, read_grid(ui, values, read_header, name, path)));
         EXPECT_EQ(ui.message_texts(),
                   (std::vector<std::string>{grid_messages::file_too_small, opening}));
         EXPECT_EQ(values.size(), 0u);

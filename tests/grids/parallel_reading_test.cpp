@@ -25,7 +25,7 @@ struct reading {
 
 reading read_with(const std::string& path, const grid_read_options& options) {
     reading r;
-    r.ok = read_grid(r.ui, r.values, r.header, "g", path, options);
+    r.ok = show_outcome(r.ui, read_grid(r.ui, r.values, r.header, "g", path, options));
     return r;
 }
 

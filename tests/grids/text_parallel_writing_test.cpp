@@ -120,9 +120,10 @@ written write_layout_with(const text_case& c, const coded_grid& g, text_row_thre
     const grid_header h = header_of(c);
     written w;
     w.complete =
-        c.format == esri_format
-            ? write_esri_layout(ui, h, out, rows, "status", c.decimals, threads)
-            : write_surfer_layout(ui, h, out, rows, "status", c.decimals, c.surfer_blanks, threads);
+        show_outcome(ui, c.format == esri_format
+                             ? write_esri_layout(ui, h, out, rows, "status", c.decimals, threads)
+                             : write_surfer_layout(ui, h, out, rows, "status", c.decimals,
+                                                   c.surfer_blanks, threads));
     EXPECT_TRUE(out.finish()) << out.error_text();
     w.bytes = read_bytes(path);
     w.progress = progress_of(ui);
@@ -208,8 +209,8 @@ written write_grid_with(const text_case& c, const coded_grid& g, int threads,
     options.surfer_blanks = c.surfer_blanks;
     options.threads = threads;
     written w;
-    w.complete =
-        write_grid(ui, header_of(c), std::move(out), g, "out", surfer_format, options) == 0;
+    w.complete = show_outcome(
+        ui, write_grid(ui, header_of(c), std::move(out), g, "out", surfer_format, options));
     if (std::filesystem::exists(path)) w.bytes = read_bytes(path);
     w.progress = progress_of(ui);
     w.messages = ui.message_texts();
@@ -253,7 +254,8 @@ TEST(text_parallel_writing, surfer_codes_out_of_range_are_refused_alike) {
         EXPECT_TRUE(out.open(dir.file("out.grd"), error));
         grid_write_options options;
         options.threads = threads;
-        EXPECT_NE(write_grid(ui, h, std::move(out), g, "out", surfer_format, options), 0);
+        EXPECT_FALSE(
+            show_outcome(ui, write_grid(ui, h, std::move(out), g, "out", surfer_format, options)));
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.grd")));
         return std::make_pair(progress_of(ui), ui.message_texts());
     };

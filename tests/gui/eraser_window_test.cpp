@@ -34,7 +34,7 @@ std::vector<int> saved_codes(const std::string& path, grid_header* saved_header 
     grid_header header;
     if (saved_header == nullptr) saved_header = &header;
     std::vector<int> codes;
-    if (!read_grid(ui, values, *saved_header, "", path)) return codes;
+    if (!show_outcome(ui, read_grid(ui, values, *saved_header, "", path))) return codes;
     for (int r = 0; r < saved_header->nrows; ++r)
         for (int c = 0; c < saved_header->ncols; ++c)
             codes.push_back(static_cast<int>(values(r, c)));

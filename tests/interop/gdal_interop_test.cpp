@@ -132,7 +132,7 @@ TEST_F(Gdal, WeReadTheEsriGridsItWrites) {
         scripted_platform ui;
         value_grid values;
         grid_header h;
-        ASSERT_TRUE(read_grid(ui, values, h, "gdal.asc", dir.file("gdal.asc")))
+        ASSERT_TRUE(show_outcome(ui, read_grid(ui, values, h, "gdal.asc", dir.file("gdal.asc"))))
             << ::testing::PrintToString(ui.message_texts());
         EXPECT_EQ(h.ncols, s.ncols);
         EXPECT_EQ(h.nrows, s.nrows);
@@ -156,7 +156,7 @@ TEST_F(Gdal, WeReadTheSurferGridsItWrites) {
     scripted_platform ui;
     value_grid values;
     grid_header h;
-    ASSERT_TRUE(read_grid(ui, values, h, "gdal.grd", dir.file("gdal.grd")))
+    ASSERT_TRUE(show_outcome(ui, read_grid(ui, values, h, "gdal.grd", dir.file("gdal.grd"))))
         << ::testing::PrintToString(ui.message_texts());
     EXPECT_EQ(h.ncols, s.ncols);
     EXPECT_EQ(h.nrows, s.nrows);

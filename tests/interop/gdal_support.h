@@ -78,9 +78,11 @@ inline void write_with_gdal(const std::string& driver, const std::string& path, 
 inline int write_ours(const std::string& path, const grid_header& h, const coded_grid& g) {
     scripted_platform ui;
     grid_output out;
-    if (open_for_output(ui, path, out) != 0) return 1;
+    if (!show_outcome(ui, open_for_output(path, out))) return 1;
     int format = grid_format_of(path);
-    return write_grid(ui, h, std::move(out), g, path, format < 0 ? 0 : format);
+    return show_outcome(ui, write_grid(ui, h, std::move(out), g, path, format < 0 ? 0 : format))
+               ? 0
+               : 1;
 }
 
 }  // namespace velmora::testing

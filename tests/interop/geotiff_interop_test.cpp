@@ -68,10 +68,11 @@ TEST_F(Gdal, ReadsOurGeoTiffsTiledDeflatedWithTheirSystemTypeAndNodata) {
             }
             scripted_platform ui;
             grid_output out;
-            ASSERT_EQ(open_for_output(ui, dir.file("g.tif"), out), 0);
+            ASSERT_TRUE(show_outcome(ui, open_for_output(dir.file("g.tif"), out)));
             grid_write_options options;
             options.cloud_optimised = cog;
-            ASSERT_EQ(write_grid(ui, h, std::move(out), g, "g.tif", geotiff_format, options), 0);
+            ASSERT_TRUE(show_outcome(
+                ui, write_grid(ui, h, std::move(out), g, "g.tif", geotiff_format, options)));
 
             SCOPED_TRACE(std::string(cog ? "COG " : "GTiff ") + (codes ? "codes" : "values"));
             GDALDatasetH ds = GDALOpen(dir.file("g.tif").c_str(), GA_ReadOnly);
@@ -118,9 +119,9 @@ TEST_F(Gdal, AGeoTiffAndAnEsriGridOfTheSameLatticeGiveTheSameRecord) {
     scripted_platform ui;
     value_grid tif_values, asc_values;
     grid_header tif, asc;
-    ASSERT_TRUE(read_grid(ui, tif_values, tif, "g.tif", dir.file("g.tif")))
+    ASSERT_TRUE(show_outcome(ui, read_grid(ui, tif_values, tif, "g.tif", dir.file("g.tif"))))
         << ::testing::PrintToString(ui.message_texts());
-    ASSERT_TRUE(read_grid(ui, asc_values, asc, "g.asc", dir.file("g.asc")));
+    ASSERT_TRUE(show_outcome(ui, read_grid(ui, asc_values, asc, "g.asc", dir.file("g.asc"))));
     tif.file_name = asc.file_name;
     EXPECT_EQ(tif, asc);
     EXPECT_EQ(tif_values, asc_values);
@@ -188,7 +189,7 @@ TEST_F(Gdal, RefusesRastersItCannotTakeBeforeAllocatingThem) {
         scripted_platform ui;
         value_grid values;
         grid_header h;
-        EXPECT_FALSE(read_grid(ui, values, h, name, dir.file(name))) << name;
+        EXPECT_FALSE(show_outcome(ui, read_grid(ui, values, h, name, dir.file(name)))) << name;
         ASSERT_FALSE(ui.message_texts().empty()) << name;
         EXPECT_EQ(ui.message_texts()[0].rfind(message, 0), 0u) << ui.message_texts()[0];
         EXPECT_LE(values.size(), 4u) << name;
@@ -204,10 +205,11 @@ TEST_F(Gdal, TakesOurSurferBlanksAsNodata) {
     g.values(1, 2) = empty_marker;
     scripted_platform ui;
     grid_output out;
-    ASSERT_EQ(open_for_output(ui, dir.file("b.grd"), out), 0);
+    ASSERT_TRUE(show_outcome(ui, open_for_output(dir.file("b.grd"), out)));
     grid_write_options options;
     options.surfer_blanks = true;
-    ASSERT_EQ(write_grid(ui, h, std::move(out), g, "b.grd", surfer_format, options), 0);
+    ASSERT_TRUE(
+        show_outcome(ui, write_grid(ui, h, std::move(out), g, "b.grd", surfer_format, options)));
     gdal_raster r = open_with_gdal(dir.file("b.grd"));
     ASSERT_TRUE(r.has_nodata);
     EXPECT_EQ(float(r.at(0, 2)), float(r.nodata));  // GDAL's row 0 is the north row

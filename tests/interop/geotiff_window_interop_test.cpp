@@ -61,7 +61,7 @@ struct window_read {
 };
 
 void read_window(window_read& w, const std::string& path, int first, int last) {
-    w.ok = read_grid_window(w.ui, w.values, w.header, "g", path, first, last);
+    w.ok = show_outcome(w.ui, read_grid_window(w.ui, w.values, w.header, "g", path, first, last));
 }
 
 TEST_F(Gdal, EveryWindowOfAGeoTiffHoldsTheRowsOfTheWholeRead) {
@@ -90,7 +90,7 @@ TEST_F(Gdal, EveryWindowOfAGeoTiffHoldsTheRowsOfTheWholeRead) {
         scripted_platform ui;
         value_grid whole;
         grid_header whole_header;
-        ASSERT_TRUE(read_grid(ui, whole, whole_header, "g", path)) << l.name;
+        ASSERT_TRUE(show_outcome(ui, read_grid(ui, whole, whole_header, "g", path))) << l.name;
         for (const auto& [first, last] : windows) {
             const std::string what = std::string(l.name) + " rows " + std::to_string(first) + ".." +
                                      std::to_string(last);
@@ -151,7 +151,7 @@ TEST_F(Gdal, AValueThatIsNotFiniteIsRefusedByTheWindowsThatHoldIt) {
     scripted_platform ui;
     value_grid whole;
     grid_header h;
-    EXPECT_FALSE(read_grid(ui, whole, h, "g", path));
+    EXPECT_FALSE(show_outcome(ui, read_grid(ui, whole, h, "g", path)));
     EXPECT_EQ(ui.message_texts(), std::vector<std::string>{refusal});
 }
 
@@ -182,7 +182,9 @@ TEST_F(Gdal, AWindowRefusesTheRastersTheWholeReadRefusesWithItsMessage) {
         scripted_platform whole_ui;
         value_grid whole;
         grid_header whole_header;
-        EXPECT_FALSE(read_grid(whole_ui, whole, whole_header, name, dir.file(name))) << name;
+        EXPECT_FALSE(
+            show_outcome(whole_ui, read_grid(whole_ui, whole, whole_header, name, dir.file(name))))
+            << name;
         window_read w;
         read_window(w, dir.file(name), first, last);
         EXPECT_FALSE(w.ok) << name;

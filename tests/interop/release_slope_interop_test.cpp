@@ -58,7 +58,7 @@ struct gdal_fixture {
         slope = open_with_gdal(dir.file("slope.tif"));
         aspect = open_with_gdal(dir.file("aspect.tif"));
         scripted_platform ui;
-        EXPECT_TRUE(read_grid(ui, dem, header, "dem.asc", path));
+        EXPECT_TRUE(show_outcome(ui, read_grid(ui, dem, header, "dem.asc", path)));
     }
     // GDAL's cell over our (row, col): its row 0 is the northern row.
     double gdal_slope(int r, int c) const { return slope.at(rows - 1 - r, c); }

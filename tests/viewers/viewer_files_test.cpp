@@ -159,7 +159,7 @@ TEST(SaveErasedGrid, WritesTheErasedCodesInTheFormatOfTheName) {
         EXPECT_EQ(written.substr(0, written.find_first_of(" \t\r")), first_line) << name;
         value_grid values;
         grid_header header;
-        ASSERT_TRUE(read_grid(ui, values, header, "", path)) << name;
+        ASSERT_TRUE(show_outcome(ui, read_grid(ui, values, header, "", path))) << name;
         EXPECT_EQ(header.ncols, 3);
         EXPECT_EQ(header.nrows, 2);
         if (std::string(first_line) == "DSAA") {
