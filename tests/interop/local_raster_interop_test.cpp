@@ -28,7 +28,7 @@ TEST_F(Gdal, ReadsAGeoPackageRasterByItsContentWhateverItsName) {
         scripted_platform ui;
         value_grid values;
         grid_header h;
-        ASSERT_TRUE(read_grid(ui, values, h, name, dir.file(name)))
+        ASSERT_TRUE(show_outcome(ui, read_grid(ui, values, h, name, dir.file(name))))
             << (ui.message_texts().empty() ? "" : ui.message_texts()[0]);
         EXPECT_EQ(h.ncols, 3);
         EXPECT_EQ(h.nrows, 2);
@@ -51,7 +51,7 @@ TEST_F(Gdal, NamesThatAreNoFileOnThisComputerAreRefusedBeforeGdalOpensThem) {
         scripted_platform ui;
         value_grid values;
         grid_header h;
-        EXPECT_FALSE(read_grid(ui, values, h, "dem.tif", name));
+        EXPECT_FALSE(show_outcome(ui, read_grid(ui, values, h, "dem.tif", name)));
         ASSERT_FALSE(ui.message_texts().empty());
         EXPECT_NE(ui.message_texts()[0].find(": not a file on this computer"), std::string::npos)
             << ui.message_texts()[0];
