@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libpng-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl1-mesa-dev
   gdal-bin libgdal-dev
-  libopenmpi-dev openmpi-bin
+  libopenmpi-dev openmpi-bin libssl-dev
   python3-qgis qgis-providers
   xvfb xauth xdotool fonts-liberation
   clang-14 libclang-rt-14-dev

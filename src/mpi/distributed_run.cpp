@@ -188,18 +188,33 @@ int run_distributed(const run_request& request, std::ostream& err) {
     const tile_plan plan{header.nrows, request.tile_rows > 0
                                            ? request.tile_rows
                                            : even_tile_rows(header.nrows, job.size())};
-    const tile_store store(p.output_file_name, run_key(p, plan), plan, header.ncols);
 
-    // The first process makes room for the tiles and tells which are missing.
+    // The first process reads the inputs for the run's key, makes room for
+    // the tiles and tells which are missing: on --resume, those not recorded
+    // by a run with the same key, and those whose files are not sound.
+    digest key{};
     std::vector<std::int32_t> missing;
     if (job.is_first()) {
         std::string error;
-        ok = store.make_folder(error);
+        ok = run_key(p, plan, header.ncols, key, error) &&
+             tile_store(p.output_file_name, key, plan, header.ncols).make_folder(error);
         if (!ok) err << "velmora-mpi: " << error << "\n" << std::flush;
-        for (std::int32_t t = 0; ok && t < plan.count(); ++t)
-            if (!request.resume || !store.finished(t)) missing.push_back(t);
     }
     if (!job.all_ok(ok)) return 1;
+    job.share(key.data(), static_cast<int>(key.size()));
+    const tile_store store(p.output_file_name, key, plan, header.ncols);
+    if (job.is_first()) {
+        for (std::int32_t t = 0; t < plan.count(); ++t) {
+            std::string problem;
+            const tile_state state = request.resume ? store.check(t, problem) : tile_state::missing;
+            if (state == tile_state::sound) continue;
+            missing.push_back(t);
+            if (state != tile_state::missing)
+                err << "velmora-mpi: " << plan.name_of(t) << store.path_of(t) << " " << problem
+                    << "; it is computed again\n"
+                    << std::flush;
+        }
+    }
     job.share(missing);
 
     shared_sources sources;

@@ -36,6 +36,9 @@ class mpi_job {
             MPI_Bcast(values.data(), static_cast<int>(count), MPI_INT32_T, 0, MPI_COMM_WORLD);
     }
 
+    // The first process's bytes, on every process.
+    void share(void* bytes, int size) const { MPI_Bcast(bytes, size, MPI_BYTE, 0, MPI_COMM_WORLD); }
+
     // Every process's counts added up, on every process.
     void add_up(std::vector<std::int64_t>& counts) const {
         MPI_Allreduce(MPI_IN_PLACE, counts.data(), static_cast<int>(counts.size()), MPI_INT64_T,

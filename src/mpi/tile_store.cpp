@@ -1,22 +1,28 @@
 #include "mpi/tile_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <vector>
 
 #include "platform/file_replacement.h"
 
 namespace velmora::mpi {
 namespace {
 
-constexpr char tile_magic[8] = {'V', 'L', 'M', 'T', 'I', 'L', 'E', '1'};
+constexpr char tile_magic[8] = {'V', 'L', 'M', 'T', 'I', 'L', 'E', '2'};
+constexpr mode_t folder_mode = 0700;
 
-// What leads each tile's file.
+// What leads each tile's file, followed by the SHA-256 of these bytes and
+// of the cells that come after it.
 struct tile_head {
     char magic[8];
-    std::uint64_t key;
+    unsigned char key[32];
     std::int32_t first_row;
     std::int32_t last_row;
     std::int32_t cols;
@@ -24,15 +30,120 @@ struct tile_head {
     float largest;
     std::int32_t unused;
 };
+static_assert(sizeof(tile_head) == 64, "the head has no padding");
+constexpr std::size_t tile_lead = sizeof(tile_head) + sizeof(digest);
 
 struct file_closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using file_handle = std::unique_ptr<std::FILE, file_closer>;
 
+// A tile's file opened for reading, its head and recorded checksum read.
+struct opened_tile {
+    file_handle file;
+    tile_head head{};
+    digest recorded{};
+};
+
+std::size_t cells_of(cell_span span, std::int32_t cols) {
+    return static_cast<std::size_t>(span.last - span.first + 1) * static_cast<std::size_t>(cols);
+}
+
+// Opens the tile's file without following a link and checks its head
+// against the run: sound when the head is this run's and the size is
+// right, the cells not yet read.
+tile_state open_tile(const std::string& path, const digest& key, cell_span span, std::int32_t cols,
+                     opened_tile& out, std::string& problem) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return tile_state::missing;
+        problem = "cannot be read (" + system_error_text(errno) + ")";
+        return tile_state::unreadable;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        problem = "is a link, not a tile";
+        return tile_state::unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        problem = "is not a regular file";
+        return tile_state::unreadable;
+    }
+    // Non-blocking, so that a pipe put in its place since cannot hold the run.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = "cannot be read (" + system_error_text(fd < 0 ? errno : EINVAL) + ")";
+        if (fd >= 0) ::close(fd);
+        return tile_state::unreadable;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    out.file.reset(::fdopen(fd, "rb"));
+    if (!out.file) {
+        ::close(fd);
+        problem = "cannot be read (" + system_error_text(errno) + ")";
+        return tile_state::unreadable;
+    }
+    if (std::fread(&out.head, sizeof out.head, 1, out.file.get()) != 1 ||
+        std::fread(out.recorded.data(), out.recorded.size(), 1, out.file.get()) != 1) {
+        problem = "is cut short";
+        return tile_state::damaged;
+    }
+    if (std::memcmp(out.head.magic, tile_magic, sizeof tile_magic) != 0) {
+        problem = "is not a tile this program recorded";
+        return tile_state::foreign;
+    }
+    if (std::memcmp(out.head.key, key.data(), key.size()) != 0) {
+        problem = "was recorded from other inputs";
+        return tile_state::foreign;
+    }
+    if (out.head.first_row != span.first || out.head.last_row != span.last ||
+        out.head.cols != cols) {
+        problem = "holds other rows";
+        return tile_state::damaged;
+    }
+    const std::uintmax_t size = static_cast<std::uintmax_t>(st.st_size);
+    const std::uintmax_t expected =
+        tile_lead + 4 * static_cast<std::uintmax_t>(cells_of(span, cols));
+    if (size != expected) {
+        problem = size < expected ? "is cut short" : "is longer than its cells";
+        return tile_state::damaged;
+    }
+    return tile_state::sound;
+}
+
+// Reads the cells (into `into` when given, else through a buffer) and
+// compares the checksum of the head and the cells with the recorded one.
+tile_state read_cells(opened_tile& tile, std::size_t cells, void* into, std::string& problem) {
+    sha256 hash;
+    hash.add(&tile.head, sizeof tile.head);
+    std::size_t bytes = 4 * cells;
+    if (into) {
+        if (std::fread(into, 1, bytes, tile.file.get()) != bytes) {
+            problem = "is cut short";
+            return tile_state::damaged;
+        }
+        hash.add(into, bytes);
+    } else {
+        std::vector<unsigned char> block(1 << 16);
+        while (bytes > 0) {
+            const std::size_t part = std::min(bytes, block.size());
+            if (std::fread(block.data(), 1, part, tile.file.get()) != part) {
+                problem = "is cut short";
+                return tile_state::damaged;
+            }
+            hash.add(block.data(), part);
+            bytes -= part;
+        }
+    }
+    if (hash.finish() != tile.recorded) {
+        problem = "fails its checksum";
+        return tile_state::damaged;
+    }
+    return tile_state::sound;
+}
+
 }  // namespace
 
-tile_store::tile_store(std::string output_path, std::uint64_t key, tile_plan plan,
+tile_store::tile_store(std::string output_path, const digest& key, tile_plan plan,
                        std::int32_t cols)
     : folder_(std::move(output_path) + ".tiles"), key_(key), plan_(plan), cols_(cols) {}
 
@@ -41,13 +152,48 @@ std::string tile_store::path_of(std::int32_t t) const {
 }
 
 bool tile_store::make_folder(std::string& error) const {
-    std::error_code ec;
-    std::filesystem::create_directory(folder_, ec);
-    if (ec) {
-        error = folder_ + ": " + ec.message();
+    const std::string refusal =
+        "; velmora-mpi keeps its tiles only in a folder it made itself "
+        "(remove it, or choose another output)";
+    if (::mkdir(folder_.c_str(), folder_mode) == 0) {
+        // The mode asked for, whatever the umask took away.
+        if (::chmod(folder_.c_str(), folder_mode) != 0) {
+            error = folder_ + ": " + system_error_text(errno);
+            return false;
+        }
+        return true;
+    }
+    if (errno != EEXIST) {
+        error = folder_ + ": " + system_error_text(errno);
         return false;
     }
-    return true;
+    struct stat st {};
+    if (::lstat(folder_.c_str(), &st) != 0) {
+        error = folder_ + ": " + system_error_text(errno);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        error = folder_ + ": is a link" + refusal;
+    } else if (!S_ISDIR(st.st_mode)) {
+        error = folder_ + ": is not a folder" + refusal;
+    } else if (st.st_uid != ::geteuid()) {
+        error = folder_ + ": belongs to another user" + refusal;
+    } else if ((st.st_mode & 07777) != folder_mode) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        error = folder_ + ": has mode " + mode + ", not 0700" + refusal;
+    } else {
+        return true;
+    }
+    return false;
+}
+
+tile_state tile_store::check(std::int32_t t, std::string& problem) const {
+    opened_tile tile;
+    const cell_span span = plan_.rows_of(t);
+    const tile_state state = open_tile(path_of(t), key_, span, cols_, tile, problem);
+    if (state != tile_state::sound) return state;
+    return read_cells(tile, cells_of(span, cols_), nullptr, problem);
 }
 
 bool tile_store::save(std::int32_t t, const coded_grid& rows, cone_band_summary summary,
@@ -55,70 +201,63 @@ bool tile_store::save(std::int32_t t, const coded_grid& rows, cone_band_summary 
     const cell_span span = plan_.rows_of(t);
     tile_head head{};
     std::memcpy(head.magic, tile_magic, sizeof tile_magic);
-    head.key = key_;
+    std::memcpy(head.key, key_.data(), key_.size());
     head.first_row = span.first;
     head.last_row = span.last;
     head.cols = cols_;
     head.in_codes = rows.ready ? 1 : 0;
     head.largest = summary.largest;
-    const std::size_t cells = static_cast<std::size_t>(span.last - span.first + 1) * cols_;
+    const std::size_t cells = cells_of(span, cols_);
     const void* data = rows.ready ? static_cast<const void*>(rows.codes.data())
                                   : static_cast<const void*>(rows.values.data());
+    sha256 hash;
+    hash.add(&head, sizeof head);
+    hash.add(data, 4 * cells);
+    const digest sum = hash.finish();
+
+    // Whatever holds the name goes first: a link or a device found there
+    // would otherwise be written through.
+    const std::string path = path_of(t);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        error = path + ": " + system_error_text(errno);
+        return false;
+    }
     file_replacement file;
-    if (!file.open(path_of(t), error)) return false;
+    if (!file.open(path, error)) {
+        error = path + ": " + error;
+        return false;
+    }
     if (std::fwrite(&head, sizeof head, 1, file.stream()) != 1 ||
+        std::fwrite(sum.data(), sum.size(), 1, file.stream()) != 1 ||
         std::fwrite(data, 4, cells, file.stream()) != cells) {
-        error = path_of(t) + ": " + system_error_text(errno);
+        error = path + ": " + system_error_text(errno);
         file.discard();
         return false;
     }
     if (const int failure = file.commit()) {
-        error = path_of(t) + ": " + system_error_text(failure);
+        error = path + ": " + system_error_text(failure);
         return false;
     }
     return true;
 }
 
-namespace {
-
-// Opens tile t's file and checks its head against the run; null when it is
-// missing, cut short or of another run.
-file_handle open_tile(const std::string& path, std::uint64_t key, cell_span span, std::int32_t cols,
-                      tile_head& head) {
-    file_handle f(std::fopen(path.c_str(), "rb"));
-    if (!f) return nullptr;
-    if (std::fread(&head, sizeof head, 1, f.get()) != 1) return nullptr;
-    if (std::memcmp(head.magic, tile_magic, sizeof tile_magic) != 0 || head.key != key ||
-        head.first_row != span.first || head.last_row != span.last || head.cols != cols)
-        return nullptr;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    const std::uintmax_t cells = static_cast<std::uintmax_t>(span.last - span.first + 1) * cols;
-    if (ec || size != sizeof head + 4 * cells) return nullptr;
-    return f;
-}
-
-}  // namespace
-
-bool tile_store::finished(std::int32_t t) const {
-    tile_head head{};
-    return open_tile(path_of(t), key_, plan_.rows_of(t), cols_, head) != nullptr;
-}
-
 bool tile_store::summary(std::int32_t t, cone_band_summary& out) const {
-    tile_head head{};
-    if (!open_tile(path_of(t), key_, plan_.rows_of(t), cols_, head)) return false;
-    out.largest = head.largest;
+    opened_tile tile;
+    std::string problem;
+    if (open_tile(path_of(t), key_, plan_.rows_of(t), cols_, tile, problem) != tile_state::sound)
+        return false;
+    out.largest = tile.head.largest;
     return true;
 }
 
 bool tile_store::load(std::int32_t t, bool in_codes, coded_grid& rows) const {
-    tile_head head{};
+    opened_tile tile;
+    std::string problem;
     const cell_span span = plan_.rows_of(t);
-    const file_handle f = open_tile(path_of(t), key_, span, cols_, head);
-    if (!f || (head.in_codes != 0) != in_codes) return false;
+    if (open_tile(path_of(t), key_, span, cols_, tile, problem) != tile_state::sound ||
+        (tile.head.in_codes != 0) != in_codes)
+        return false;
     const std::int32_t count = span.last - span.first + 1;
-    const std::size_t cells = static_cast<std::size_t>(count) * cols_;
     rows.ready = in_codes;
     void* data = nullptr;
     if (in_codes) {
@@ -128,13 +267,18 @@ bool tile_store::load(std::int32_t t, bool in_codes, coded_grid& rows) const {
         rows.values.resize(count, cols_);
         data = rows.values.data();
     }
-    return std::fread(data, 4, cells, f.get()) == cells;
+    return read_cells(tile, cells_of(span, cols_), data, problem) == tile_state::sound;
 }
 
 void tile_store::remove_all() const {
-    std::error_code ec;
-    for (std::int32_t t = 0; t < plan_.count(); ++t) std::filesystem::remove(path_of(t), ec);
-    std::filesystem::remove(folder_, ec);  // only when nothing else was put there
+    for (std::int32_t t = 0; t < plan_.count(); ++t) {
+        opened_tile tile;
+        std::string problem;
+        if (open_tile(path_of(t), key_, plan_.rows_of(t), cols_, tile, problem) ==
+            tile_state::sound)
+            ::unlink(path_of(t).c_str());
+    }
+    ::rmdir(folder_.c_str());  // only when nothing else was put there
 }
 
 bool stored_rows::fetch(int r) {

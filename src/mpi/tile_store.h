@@ -5,46 +5,65 @@
 #include "engine/fast/compute_cone_band.h"
 #include "grids/coded_grid.h"
 #include "grids/grid_row_source.h"
+#include "mpi/content_digest.h"
 #include "mpi/tile_plan.h"
 #include "platform/platform.h"
 
 namespace velmora::mpi {
 
+// What a tile's file was found to be.
+enum class tile_state {
+    sound,       // whole, of this run, its checksum right
+    missing,     // no file
+    unreadable,  // a link, a device, a folder or a file that cannot be opened
+    foreign,     // recorded by another run, from other inputs or other tiles
+    damaged,     // cut short, grown, or its cells or head changed since
+};
+
 // The finished tiles of a run, kept beside its output in the folder
 // "<output>.tiles" until the output is written: one file per tile with the
-// run's key, the tile's rows, its summary and its result cells (native
-// byte order: the files are read back by the same program on the same
-// machines). A tile's file is written whole or not at all (through a
-// temporary renamed over it), so a run that is killed leaves only finished
-// tiles; a file whose key is not the run's belongs to another run and counts
-// as missing.
+// run's key, the tile's rows, its summary, the SHA-256 of all these and of
+// the result cells, then the cells (native byte order: the files are read
+// back by the same program on the same machines). A tile's file is written
+// whole or not at all (through a temporary renamed over it), so a run that
+// is killed leaves only finished tiles.
+//
+// The folder is made by the run itself, mode 0700; a folder that is a link,
+// belongs to another user or is open to others was not, and is refused. Only
+// regular files are read as tiles (a link is never followed), and only tiles
+// with this run's key are removed.
 class tile_store {
   public:
-    tile_store(std::string output_path, std::uint64_t key, tile_plan plan, std::int32_t cols);
+    tile_store(std::string output_path, const digest& key, tile_plan plan, std::int32_t cols);
 
     const std::string& folder() const { return folder_; }
     std::string path_of(std::int32_t t) const;
 
-    // Creates the folder; false with the system's description in error.
+    // Creates the folder, or takes the one an earlier run made; false with
+    // the folder's name and the problem in error.
     [[nodiscard]] bool make_folder(std::string& error) const;
-    // True when tile t's file is there, whole, and of this run.
-    [[nodiscard]] bool finished(std::int32_t t) const;
-    // Records tile t; false with the system's description in error.
+    // Reads tile t's file whole; unless sound, problem says what is wrong
+    // with it ("fails its checksum").
+    [[nodiscard]] tile_state check(std::int32_t t, std::string& problem) const;
+    // Records tile t, replacing whatever has its name in the folder; false
+    // with the system's description in error.
     [[nodiscard]] bool save(std::int32_t t, const coded_grid& rows, cone_band_summary summary,
                             std::string& error) const;
     // Tile t's summary; false when its file cannot be read as this run's.
     [[nodiscard]] bool summary(std::int32_t t, cone_band_summary& out) const;
     // Tile t's cells into rows (codes when in_codes, else values), sized to
-    // the tile; false when its file cannot be read as this run's.
+    // the tile; false when its file cannot be read as this run's or fails
+    // its checksum.
     [[nodiscard]] bool load(std::int32_t t, bool in_codes, coded_grid& rows) const;
-    // Removes the folder and the tiles in it, once the output is written.
+    // Removes this run's tiles and then the folder when nothing else is in
+    // it, once the output is written.
     void remove_all() const;
 
     const tile_plan& plan() const { return plan_; }
 
   private:
     std::string folder_;
-    std::uint64_t key_;
+    digest key_;
     tile_plan plan_;
     std::int32_t cols_;
 };

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,8 @@
 // Surfer and GeoTIFF inputs into text and GeoTIFF outputs; a failing tile
 // named, the previous output kept, and
 // --resume after it giving the same file without computing the finished
-// tiles again.
+// tiles again; tiles that were altered, replaced or made from other inputs
+// computed again, and a tiles folder the program did not make refused.
 
 namespace {
 
@@ -244,6 +249,240 @@ TEST_F(mpi_run, a_refused_tile_is_named_with_its_file_and_the_output_is_kept) {
     const mpi_result refused = run_mpi(2, project(p));
     EXPECT_NE(refused.code, 0);
     EXPECT_EQ(read_bytes(dir_.file(p.output)), "previous");
+}
+
+namespace fs = std::filesystem;
+
+// Offsets in a tile's file: the magic, the key, the rows, the columns, the
+// kind of cells, the summary, the checksum, then the cells.
+constexpr std::size_t in_codes_at = 8 + 32 + 12;
+constexpr std::size_t largest_at = in_codes_at + 4;
+constexpr std::size_t cells_at = 64 + 32;
+
+void patch(const std::string& path, std::size_t at, const void* bytes, std::size_t size) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+
+void flip_bit(const std::string& path, std::size_t at, unsigned char bit) {
+    std::string bytes = read_bytes(path);
+    bytes[at] = static_cast<char>(bytes[at] ^ bit);
+    patch(path, at, &bytes[at], 1);
+}
+
+// A resumed run takes up only the tiles it can trust: each way of spoiling
+// tile 2 gets a line naming its file, the tile is computed again and the
+// output is the one of one process. Tile 3 is taken up as it was (its
+// computation would fail on purpose).
+TEST_F(mpi_run, resume_computes_again_each_tile_that_is_not_sound) {
+    project_choice p;
+    p.method = 3;
+    const std::string expected = one_process(p);
+    const std::string tiles = dir_.file("out.asc.tiles");
+    const std::string tile = tiles + "/tile-2.bin";
+    const std::string kept = dir_.file("kept.tiles");
+    // One process records tiles 0 to 7 of 9, then fails on tile 8.
+    const mpi_result first =
+        run_mpi(1, project(p), {"--tile-rows", "10"}, "VELMORA_MPI_FAIL_TILE=8");
+    ASSERT_NE(first.code, 0);
+    ASSERT_TRUE(fs::is_regular_file(tile)) << first.err;
+    EXPECT_EQ(fs::status(tiles).permissions(), fs::perms::owner_all);
+    const std::uintmax_t size = fs::file_size(tile);
+    fs::copy(tiles, kept, fs::copy_options::recursive);
+
+    const float huge = 1e6f, nodata = -9999.0f, larger = 1e9f;
+    struct spoiling {
+        const char* what;
+        std::function<void()> spoil;
+        std::string problem;
+    };
+    const spoiling cases[] = {
+        {"a bit of a cell flipped", [&] { flip_bit(tile, cells_at + 4 * 150 + 1, 0x10); },
+         "fails its checksum"},
+        {"a cell set to 1e6", [&] { patch(tile, cells_at + 4 * 333, &huge, 4); },
+         "fails its checksum"},
+        {"a cell set to -9999", [&] { patch(tile, cells_at + 4 * 40, &nodata, 4); },
+         "fails its checksum"},
+        {"the tail zeroed",
+         [&] {
+             const std::string zeros(1000, '\0');
+             patch(tile, size - zeros.size(), zeros.data(), zeros.size());
+         },
+         "fails its checksum"},
+        {"the kind of cells flipped", [&] { flip_bit(tile, in_codes_at, 1); },
+         "fails its checksum"},
+        {"a larger summary", [&] { patch(tile, largest_at, &larger, 4); }, "fails its checksum"},
+        {"a bit of the key flipped", [&] { flip_bit(tile, 8 + 5, 0x04); },
+         "was recorded from other inputs"},
+        {"cut short", [&] { fs::resize_file(tile, size - 4); }, "is cut short"},
+        {"grown", [&] { fs::resize_file(tile, size + 4); }, "is longer than its cells"},
+        {"a link to /dev/zero",
+         [&] {
+             fs::remove(tile);
+             fs::create_symlink("/dev/zero", tile);
+         },
+         "is a link, not a tile"},
+        {"a pipe",
+         [&] {
+             fs::remove(tile);
+             ASSERT_EQ(mkfifo(tile.c_str(), 0600), 0);
+         },
+         "is not a regular file"},
+        {"a tile of the former layout", [&] { patch(tile, 7, "1", 1); },
+         "is not a tile this program recorded"},
+    };
+    for (const spoiling& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(tiles);
+        fs::copy(kept, tiles, fs::copy_options::recursive);
+        fs::permissions(tiles, fs::perms::owner_all);
+        c.spoil();
+        const mpi_result r =
+            run_mpi(2, project(p), {"--tile-rows", "10", "--resume"}, "VELMORA_MPI_FAIL_TILE=3");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.err.find("velmora-mpi: tile 2 of 9 (rows 20 to 29): " + tile + " " + c.problem +
+                             "; it is computed again\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("tile 3 of 9"), std::string::npos) << r.err;
+        EXPECT_EQ(read_bytes(dir_.file(p.output)), expected);
+        EXPECT_FALSE(fs::exists(tiles));
+        EXPECT_TRUE(fs::exists("/dev/zero"));
+        fs::remove(dir_.file(p.output));
+    }
+}
+
+// The tiles follow the content of the inputs, not their size and time of
+// change: a DEM edited in place with its time put back (as cp -p does) is
+// another run, every tile of which is computed again.
+TEST_F(mpi_run, resume_after_the_dem_was_edited_in_place_computes_every_tile) {
+    project_choice p;
+    p.method = 3;
+    const std::string original = one_process(p);
+    const std::string dem = dir_.file("dem.asc");
+    const mpi_result first =
+        run_mpi(1, project(p), {"--tile-rows", "10"}, "VELMORA_MPI_FAIL_TILE=8");
+    ASSERT_NE(first.code, 0);
+    ASSERT_TRUE(fs::exists(dir_.file("out.asc.tiles/tile-2.bin"))) << first.err;
+
+    // A ridge across row 25, the same number of characters in every cell.
+    std::string text = read_bytes(dem);
+    std::size_t line = 0;
+    for (int skip = 0; skip < 6 + (rows - 1 - 25); ++skip) line = text.find('\n', line) + 1;
+    const std::size_t end = text.find('\n', line);
+    for (std::size_t i = line; i < end; ++i)
+        if (text[i] != ' ' && text[i] != '.' && (i == line || text[i - 1] == ' ')) text[i] = '9';
+    const auto changed = fs::last_write_time(dem);
+    const std::uintmax_t size = fs::file_size(dem);
+    {
+        std::fstream f(dem, std::ios::in | std::ios::out | std::ios::binary);
+        f.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    fs::last_write_time(dem, changed);
+    ASSERT_EQ(fs::file_size(dem), size);
+    const std::string edited = one_process(p);
+    ASSERT_NE(edited, original);
+    fs::last_write_time(dem, changed);
+
+    const mpi_result r = run_mpi(2, project(p), {"--tile-rows", "10", "--resume"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("tile 0 of 9 (rows 0 to 9): " + dir_.file("out.asc.tiles/tile-0.bin") +
+                         " was recorded from other inputs; it is computed again"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_bytes(dir_.file(p.output)), edited);
+}
+
+// The tiles are kept only in a folder the program made itself: a link (to
+// a folder holding a tile-0.bin of someone else's), a folder made by hand,
+// another user's folder and a file are refused, with or without --resume,
+// and left as they were with the output.
+TEST_F(mpi_run, a_tiles_folder_the_program_did_not_make_is_refused) {
+    project_choice p;
+    const std::string tiles = dir_.file("out.asc.tiles");
+    const std::string elsewhere = dir_.file("elsewhere");
+    struct planted {
+        const char* what;
+        std::function<void()> plant;
+        std::string problem;
+    };
+    std::vector<planted> cases = {
+        {"a link to a folder",
+         [&] {
+             fs::create_directory(elsewhere);
+             dir_.write("elsewhere/tile-0.bin", "not a tile of this run");
+             fs::permissions(elsewhere, fs::perms::owner_all);
+             fs::create_directory_symlink(elsewhere, tiles);
+         },
+         "is a link"},
+        {"a dangling link", [&] { fs::create_directory_symlink(dir_.file("nowhere"), tiles); },
+         "is a link"},
+        {"a folder made by hand",
+         [&] {
+             fs::create_directory(tiles);
+             fs::permissions(tiles, fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+         },
+         "has mode 0755, not 0700"},
+        {"a file", [&] { dir_.write("out.asc.tiles", "a file"); }, "is not a folder"},
+    };
+    if (geteuid() == 0)
+        cases.push_back({"another user's folder",
+                         [&] {
+                             fs::create_directory(tiles);
+                             fs::permissions(tiles, fs::perms::owner_all);
+                             ASSERT_EQ(chown(tiles.c_str(), 65534, 65534), 0);
+                         },
+                         "belongs to another user"});
+    for (const planted& c : cases) {
+        for (const bool resume : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (resume ? " with --resume" : ""));
+            fs::remove_all(elsewhere);
+            fs::remove_all(tiles);
+            c.plant();
+            dir_.write(p.output, "previous");
+            std::vector<std::string> extra = {"--tile-rows", "10"};
+            if (resume) extra.push_back("--resume");
+            const mpi_result r = run_mpi(2, project(p), extra);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_NE(r.err.find("velmora-mpi: " + tiles + ": " + c.problem +
+                                 "; velmora-mpi keeps its tiles only in a folder it made itself"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(read_bytes(dir_.file(p.output)), "previous");
+            EXPECT_TRUE(fs::exists(fs::symlink_status(tiles)));
+            if (fs::exists(elsewhere)) {
+                EXPECT_EQ(read_bytes(elsewhere + "/tile-0.bin"), "not a tile of this run");
+                std::vector<std::string> names;
+                for (const auto& entry : fs::directory_iterator(elsewhere))
+                    names.push_back(entry.path().filename().string());
+                EXPECT_EQ(names, std::vector<std::string>{"tile-0.bin"});
+            }
+        }
+    }
+    fs::remove_all(tiles);
+}
+
+// Only the run's own tiles are removed once the output is written: a
+// folder the program made keeps what else was put in it, and stays.
+TEST_F(mpi_run, only_the_runs_own_tiles_are_removed) {
+    project_choice p;
+    const std::string expected = one_process(p);
+    const std::string tiles = dir_.file("out.asc.tiles");
+    const mpi_result first =
+        run_mpi(1, project(p), {"--tile-rows", "10"}, "VELMORA_MPI_FAIL_TILE=8");
+    ASSERT_NE(first.code, 0);
+    dir_.write("out.asc.tiles/notes.txt", "mine");
+    dir_.write("out.asc.tiles/tile-9.bin", "mine too");
+    const mpi_result r = run_mpi(2, project(p), {"--tile-rows", "10", "--resume"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(read_bytes(dir_.file(p.output)), expected);
+    EXPECT_EQ(read_bytes(tiles + "/notes.txt"), "mine");
+    EXPECT_EQ(read_bytes(tiles + "/tile-9.bin"), "mine too");
+    EXPECT_FALSE(fs::exists(tiles + "/tile-0.bin"));
+    EXPECT_FALSE(fs::exists(tiles + "/tile-8.bin"));
 }
 
 }  // namespace
