@@ -1,0 +1,199 @@
+#include "engine/fast/passage_frequency_fast.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "engine/cell_span.h"
+#include "engine/fast/sight_walk.h"
+#include "engine/passage_sums.h"
+#include "engine/passage_terms.h"
+#include "engine/row_progress.h"
+#include "engine/source_codes.h"
+#include "platform/machine_threads.h"
+
+namespace velmora {
+namespace {
+
+// Target rows per task: many more tasks than threads for a large grid, and
+// the sums of one block per thread stay small.
+constexpr std::int32_t block_rows = 8;
+
+// A source cell and what its window needs, taken once.
+struct passage_source {
+    std::int32_t r = 0;
+    std::int32_t c = 0;
+    float z = 0;
+    double rate = 0;
+    direction_sector working;
+    cell_span rows;
+    cell_span cols;
+};
+
+// The sources with a rate above 0, in row-major order.
+std::vector<passage_source> sources_of(const frequency_setup& setup, const value_grid& dem,
+                                       const grid_header& header, const coded_grid& sources,
+                                       const release_rates& rates) {
+    std::vector<passage_source> list;
+    const cone_setup& cone = setup.cone;
+    for (std::int32_t r = 0; r < header.nrows; ++r) {
+        const std::int32_t* codes = sources.codes.row(r);
+        const float* ground = dem.row(r);
+        for (std::int32_t c = 0; c < header.ncols; ++c) {
+            if (!is_source_code(codes[c])) continue;
+            const float z = ground[c];
+            if (is_nodata_cell(z, header.nodata)) continue;
+            const double rate = rates.at(r, c);
+            if (!(rate > 0)) continue;
+            passage_source s;
+            s.r = r;
+            s.c = c;
+            s.z = z;
+            s.rate = rate;
+            s.working =
+                cone.per_source ? sector_of_source(cone.reference, codes[c]) : cone.reference;
+            const double radius = (z - cone.floor) * cone.k;
+            s.rows =
+                clipped_span(r, window_half_width(radius, header.dy, header.nrows), header.nrows);
+            s.cols =
+                clipped_span(c, window_half_width(radius, header.dx, header.ncols), header.ncols);
+            list.push_back(s);
+        }
+    }
+    return list;
+}
+
+struct frequency_pass {
+    const frequency_setup& setup;
+    const value_grid& dem;
+    const grid_header& header;
+    const std::vector<passage_source>& sources;
+    std::int32_t reach_rows = 0;  // the largest distance in rows from a source its window takes
+    std::vector<value_grid>& bands;
+    std::atomic<std::int32_t> next_block{0};
+    std::atomic<std::int32_t> rows_done{0};
+    std::atomic<bool> abandoned{false};
+
+    std::int32_t blocks() const { return (header.nrows + block_rows - 1) / block_rows; }
+
+    // The passages of one source into the rows `rows` of its window.
+    void follow(const passage_source& s, cell_span rows, passage_sums& sums) const {
+        const cone_setup& cone = setup.cone;
+        cone_pair pair;
+        pair.k = cone.k;
+        pair.zs = s.z + source_lift;
+        const angle_window angles = angle_window_of(s.z, cone.floor, header);
+        sight_walk sight(dem, header, cone.sight_tolerance, s.r, s.c);
+        for (std::int32_t m = rows.first; m <= rows.last; ++m) {
+            const float* ground = dem.row(m);
+            pair.delta_y = cell_offset(m, s.r, header.dy);
+            for (std::int32_t q = s.cols.first; q <= s.cols.last; ++q) {
+                const float zt = ground[q];
+                if (!below_source_headroom(s.z, zt) || is_nodata_cell(zt, header.nodata)) continue;
+                pair.zt = zt;
+                pair.delta_x = cell_offset(q, s.c, header.dx);
+                if (!(reach_margin(pair) < 0)) continue;
+                if (cone.directed && !within_sector(pair, s.working, cone.reference.limit))
+                    continue;
+                if (cone.line_of_sight && !sight.clear_to(m, q)) continue;
+                add_passage(setup, pair, angles, m - s.r, q - s.c, s.rate, sums.at(m, q));
+            }
+        }
+    }
+
+    // The sums of the target rows `block`, every source in order.
+    void fill_block(cell_span block, passage_sums& sums) const {
+        sums.restart(block.first, block.last - block.first + 1);
+        const std::int32_t lowest_source = block.first - reach_rows;
+        auto it =
+            std::lower_bound(sources.begin(), sources.end(), lowest_source,
+                             [](const passage_source& s, std::int32_t row) { return s.r < row; });
+        for (; it != sources.end() && it->r <= block.last + reach_rows; ++it) {
+            const cell_span rows = overlap(it->rows, block);
+            if (!rows.empty()) follow(*it, rows, sums);
+        }
+        sums.finish_rows(dem, header, bands);
+    }
+
+    // Takes blocks until none is left; false when there was none to take.
+    bool take_block(passage_sums& sums) {
+        if (abandoned.load(std::memory_order_relaxed)) return false;
+        const std::int32_t b = next_block.fetch_add(1, std::memory_order_relaxed);
+        if (b >= blocks()) return false;
+        const cell_span block{b * block_rows, std::min(header.nrows, (b + 1) * block_rows) - 1};
+        fill_block(block, sums);
+        rows_done.fetch_add(block.last - block.first + 1, std::memory_order_release);
+        return true;
+    }
+};
+
+std::int32_t widest_rows(const std::vector<passage_source>& sources) {
+    std::int32_t widest = 0;
+    for (const passage_source& s : sources)
+        widest = std::max({widest, s.r - s.rows.first, s.rows.last - s.r});
+    return widest;
+}
+
+// Lets the threads stop taking blocks and joins them however the caller
+// leaves (the progress display may throw).
+struct abandon_on_exit {
+    frequency_pass& pass;
+    std::vector<std::jthread>& threads;
+    ~abandon_on_exit() {
+        pass.abandoned.store(true);
+        threads.clear();
+    }
+};
+
+}  // namespace
+
+void passage_frequency_fast(const value_grid& dem, grid_header& header, const coded_grid& sources,
+                            const release_rates& rates, const frequency_parameters& parameters,
+                            std::vector<value_grid>& bands, progress_sink& progress, int threads) {
+    const frequency_setup setup = make_frequency_setup(header, parameters);
+    const std::vector<passage_source> list = sources_of(setup, dem, header, sources, rates);
+    start_frequency_bands(header, setup.bands, bands);
+    const std::int32_t rows = header.nrows;
+    frequency_pass pass{setup, dem, header, list, widest_rows(list), bands};
+
+    const std::int32_t wanted =
+        std::max(1, std::min(threads > 0 ? threads : machine_threads(), pass.blocks()));
+    // Every thread's sums are made here, so that no thread has to allocate.
+    std::vector<passage_sums> sums;
+    sums.reserve(static_cast<std::size_t>(wanted));
+    for (std::int32_t t = 0; t < wanted; ++t)
+        sums.emplace_back(0, std::min(block_rows, rows), header.ncols, setup.bands);
+
+    std::vector<std::jthread> workers;
+    workers.reserve(static_cast<std::size_t>(wanted - 1));
+    const abandon_on_exit joiner{pass, workers};
+    for (std::int32_t t = 1; t < wanted; ++t) {
+        try {
+            workers.emplace_back([&pass, &mine = sums[static_cast<std::size_t>(t)]] {
+                while (pass.take_block(mine)) {
+                }
+            });
+        } catch (const std::system_error&) {
+            break;  // the threads started (and this one) share the blocks
+        }
+    }
+    std::int32_t shown = -1;
+    while (pass.take_block(sums.front())) {
+        const std::int32_t done = pass.rows_done.load(std::memory_order_acquire);
+        if (done - 1 > shown) {
+            shown = done - 1;
+            progress.show_progress(row_progress_text("Frequency Nb line: ", shown, rows),
+                                   rounded_row_position(shown, rows), true);
+        }
+    }
+    for (std::jthread& t : workers) t.join();
+    progress.show_progress(row_progress_text("Frequency Nb line: ", rows - 1, rows),
+                           rounded_row_position(rows - 1, rows), true);
+    finish_frequency_header(header, bands);
+}
+
+}  // namespace velmora

@@ -1,0 +1,69 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/cone_arithmetic.h"
+#include "engine/cone_setup.h"
+#include "engine/passage_frequency.h"
+#include "engine/reach_angle.h"
+
+// The arithmetic of one pair of a passage-frequency pass, shared by every
+// engine so that all of them give the same bits.
+
+namespace velmora {
+
+struct frequency_setup {
+    cone_setup cone;  // at the lowest slope followed
+    slope_distribution slopes;
+    double lowest = 0;                 // frequency_floor [degrees]
+    std::vector<double> needed_drops;  // h_k of each energy threshold [m], ascending
+    std::size_t bands = 1;             // 1 + the thresholds
+};
+
+// The drop below the source [m] a block must fall through, past the energy
+// line's loss, to arrive with `energy` kJ: E = m·sf²·(2g)·h/2000.
+inline double drop_for_energy(double energy, double mass, double speed_factor) {
+    return 2000.0 * energy / (mass * speed_factor * speed_factor * twice_gravity);
+}
+
+inline frequency_setup make_frequency_setup(const grid_header& header,
+                                            const frequency_parameters& p) {
+    frequency_setup s;
+    s.lowest = frequency_floor(p.slopes);
+    cone_parameters cone = p.cone;
+    cone.method = 5;  // the cone test and window of the reach-angle map
+    cone.cone_angle = s.lowest;
+    s.cone = make_cone_setup(header, cone);
+    s.slopes = p.slopes;
+    for (double e : p.energies)
+        s.needed_drops.push_back(drop_for_energy(e, p.cone.mean_block_mass, p.cone.speed_factor));
+    s.bands = 1 + s.needed_drops.size();
+    return s;
+}
+
+// Slope [degrees] of a tangent.
+inline double slope_of_tangent(double t) { return std::atan(t) / radians_per_degree(); }
+
+// Adds rate · P(β ≤ β_s) of the pair (and of each energy band) to sums. The
+// pair passed the cone test at the lowest slope; rows and cols are the
+// target's offsets from the source.
+inline void add_passage(const frequency_setup& s, const cone_pair& p, const angle_window& w,
+                        std::int32_t rows, std::int32_t cols, double rate, double* sums) {
+    const double reach = slope_of_tangent(std::sqrt(pair_steepness(p, w, rows, cols)));
+    sums[0] += rate * probability_of_reach(reach, s.slopes);
+    if (s.bands == 1) return;
+    const double h = p.zs - p.zt;
+    const double d = std::sqrt(squared_distance(p));
+    for (std::size_t k = 0; k < s.needed_drops.size(); ++k) {
+        const double spare = h - s.needed_drops[k];
+        // No slope brings the block this hard; nor any higher threshold.
+        if (!(spare > 0)) return;
+        // The source's own cell (d = 0) bounds nothing: atan(∞) is 90°.
+        const double bound = slope_of_tangent(spare / d);
+        const double angle = bound < reach ? bound : reach;
+        sums[k + 1] += rate * probability_of_reach(angle, s.slopes);
+    }
+}
+
+}  // namespace velmora
