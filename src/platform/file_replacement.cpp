@@ -28,11 +28,6 @@ constexpr std::size_t random_digits = 12;
 // temporary adds to the target's name at most.
 constexpr std::size_t name_overhead = 1 + 1 + 10 + 1 + random_digits + 4;
 
-std::string folder_of(const std::string& target) {
-    fs::path parent = fs::path(target).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
 // The target's name cut to leave room for what the temporary adds, at a
 // character's start so that a cut never splits a UTF-8 sequence.
 std::string shortened_name(const std::string& target, const std::string& folder) {
@@ -138,6 +133,13 @@ sync_call replace_sync_call(sync_call call) noexcept {
 
 std::string system_error_text(int error) { return std::generic_category().message(error); }
 
+std::string folder_of(const std::string& target) {
+    fs::path parent = fs::path(target).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+void sync_folder_of(const std::string& target) noexcept { sync_folder(folder_of(target)); }
+
 file_replacement::~file_replacement() { discard(); }
 
 file_replacement::file_replacement(file_replacement&& other) noexcept { *this = std::move(other); }
@@ -149,9 +151,11 @@ file_replacement& file_replacement::operator=(file_replacement&& other) noexcept
     target_ = std::move(other.target_);
     temporary_ = std::move(other.temporary_);
     cleanup_slot_ = other.cleanup_slot_;
+    sealed_ = other.sealed_;
     other.file_ = nullptr;
     other.temporary_.clear();
     other.cleanup_slot_ = -1;
+    other.sealed_ = false;
     return *this;
 }
 
@@ -228,6 +232,14 @@ bool file_replacement::open(const std::string& target, std::string& error) {
 }
 
 int file_replacement::commit() noexcept {
+    const bool renames = !temporary_.empty();
+    if (int failure = seal()) return failure;
+    if (int failure = place()) return failure;
+    if (renames) sync_folder_of(target_);
+    return 0;
+}
+
+int file_replacement::seal() noexcept {
     if (!file_) {
         discard();
         return EBADF;
@@ -240,25 +252,36 @@ int file_replacement::commit() noexcept {
     errno = 0;
     if (std::fclose(file_) != 0 && !failure) failure = errno ? errno : EIO;
     file_ = nullptr;
-    if (!failure && !temporary_.empty()) {
-        if (std::rename(temporary_.c_str(), target_.c_str()) != 0) failure = errno ? errno : EIO;
-    }
     if (failure) {
         discard();
         return failure;
     }
-    if (!temporary_.empty()) {
-        release_on_interrupt(cleanup_slot_);
-        cleanup_slot_ = -1;
-        temporary_.clear();
-        sync_folder(folder_of(target_));
+    sealed_ = true;
+    return 0;
+}
+
+int file_replacement::place() noexcept {
+    if (!sealed_) {
+        discard();
+        return EBADF;
     }
+    sealed_ = false;
+    if (temporary_.empty()) return 0;  // written in place
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int failure = errno ? errno : EIO;
+        discard();
+        return failure;
+    }
+    release_on_interrupt(cleanup_slot_);
+    cleanup_slot_ = -1;
+    temporary_.clear();
     return 0;
 }
 
 void file_replacement::discard() noexcept {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    sealed_ = false;
     if (!temporary_.empty()) {
         unlink(temporary_.c_str());
         temporary_.clear();

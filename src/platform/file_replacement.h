@@ -42,6 +42,15 @@ class file_replacement {
     // Flushes, syncs, closes and renames over the target. Answers 0, or the
     // errno of the first step that failed (the temporary is then removed).
     [[nodiscard]] int commit() noexcept;
+
+    // commit in two steps, for files replaced together: seal flushes, syncs
+    // and closes the temporary, which stays until place renames it over the
+    // target (or discard removes it). Each answers 0 or the errno of the
+    // step that failed, the temporary then removed. place does not sync the
+    // folder: the caller does once all are placed (sync_folder_of).
+    [[nodiscard]] int seal() noexcept;
+    [[nodiscard]] bool is_sealed() const { return sealed_; }
+    [[nodiscard]] int place() noexcept;
     // Closes and removes the temporary; the target is left as it was.
     void discard() noexcept;
 
@@ -50,6 +59,7 @@ class file_replacement {
     std::string target_;
     std::string temporary_;
     int cleanup_slot_ = -1;
+    bool sealed_ = false;
 };
 
 // The call that flushes a file or a folder to the disk, fsync unless a test
@@ -60,5 +70,13 @@ sync_call replace_sync_call(sync_call call) noexcept;
 
 // The system's description of an errno value.
 std::string system_error_text(int error);
+
+// The folder a target lies in ("." for a bare name).
+std::string folder_of(const std::string& target);
+
+// Flushes the folder that holds target to the disk, so that the renames in
+// it survive a power loss. Best effort: a file system that cannot sync a
+// folder has nothing to lose by it.
+void sync_folder_of(const std::string& target) noexcept;
 
 }  // namespace velmora
