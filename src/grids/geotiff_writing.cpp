@@ -1,4 +1,5 @@
 #include <cpl_error.h>
+#include <cpl_string.h>
 #include <gdal.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "grids/gdal_session.h"
 #include "grids/grid_layouts.h"
 #include "grids/markers.h"
+#include "grids/metadata_side_file.h"
 #include "grids/row_gauge.h"
 
 namespace velmora {
@@ -86,7 +88,7 @@ bool fill_band(progress_sink& progress, GDALRasterBandH band, grid_row_source& r
 
 outcome write_geotiff_layout(progress_sink& progress, const grid_header& header,
                              grid_output& output, grid_row_source& rows, const std::string& status,
-                             bool cloud_optimised) {
+                             bool cloud_optimised, const grid_metadata& metadata) {
     auto refuse = [](const std::string& problem) {
         return outcome::refused(problem, display_after::ended);
     };
@@ -117,6 +119,12 @@ outcome write_geotiff_layout(progress_sink& progress, const grid_header& header,
     GDALSetGeoTransform(made.dataset, transform);
     if (!header.coordinate_system.empty())
         GDALSetProjection(made.dataset, header.coordinate_system.c_str());
+    if (!metadata.empty()) {
+        char** records = metadata_list_of(metadata);
+        const CPLErr set = GDALSetMetadata(made.dataset, records, metadata_domain);
+        CSLDestroy(records);
+        if (set != CE_None) return refuse(gdal.last_error());
+    }
     GDALRasterBandH band = GDALGetRasterBand(made.dataset, 1);
     GDALSetRasterNoDataValue(band, nodata);
     bool row_missing = false;

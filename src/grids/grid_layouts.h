@@ -3,6 +3,7 @@
 
 #include "grids/coded_grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_metadata.h"
 #include "grids/grid_output.h"
 #include "grids/grid_row_source.h"
 #include "grids/text_grid_rows.h"
@@ -28,11 +29,11 @@ outcome write_surfer_layout(progress_sink& progress, const grid_header& header, 
 // rows asked for top row first: tiled and DEFLATE-compressed (or a
 // cloud-optimised GeoTIFF through GDAL's COG driver), Float32 values as
 // computed or Int32 codes, empty cells as the band's NODATA, the coordinate
-// system inside. Refused when GDAL failed (its message, the display ended
-// after it) or a row could not be had.
+// system and the metadata records inside. Refused when GDAL failed (its
+// message, the display ended after it) or a row could not be had.
 outcome write_geotiff_layout(progress_sink& progress, const grid_header& header,
                              grid_output& output, grid_row_source& rows, const std::string& status,
-                             bool cloud_optimised);
+                             bool cloud_optimised, const grid_metadata& metadata = {});
 
 // Coded grids are written only when both limits lie strictly inside
 // (-32700, 32000).

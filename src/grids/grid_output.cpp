@@ -79,17 +79,24 @@ void grid_output::flush() {
 std::string grid_output::error_text() const { return system_error_text(error_); }
 
 bool grid_output::finish() {
+    file_group_replacement alone;
+    return finish(alone);
+}
+
+bool grid_output::finish(file_group_replacement& side_files) {
     if (!file_.is_open()) {
         if (!error_) error_ = EBADF;
+        side_files.discard();
         discard();
         return false;
     }
     flush();
     if (error_) {
+        side_files.discard();
         discard();
         return false;
     }
-    error_ = file_.commit();
+    error_ = side_files.commit(file_);
     used_ = 0;
     return error_ == 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_group_replacement.h"
 #include "platform/file_replacement.h"
 
 namespace velmora {
@@ -58,6 +59,9 @@ class grid_output {
     // Flushes, closes and moves the file over the target. False (with
     // error_text) when any of that failed; the temporary is then removed.
     [[nodiscard]] bool finish();
+    // As finish, with the side files of the group replaced together with it
+    // (the grid last); on a failure no file of the group has changed.
+    [[nodiscard]] bool finish(file_group_replacement& side_files);
     // Closes and removes the temporary; the target is left as it was.
     void discard() noexcept;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "grids/grid_metadata.h"
 
 namespace velmora {
 
@@ -9,6 +10,9 @@ struct grid_write_options {
     bool cloud_optimised = false;  // GeoTIFF outputs through GDAL's COG driver
     bool surfer_blanks = false;    // empty (-1) cells of Surfer outputs as 1.70141E+38
     int threads = 0;  // threads formatting text rows: 0 the machine's (one for a small grid)
+    // Records of how the grid was made, in GDAL's metadata: none by default,
+    // and then no side file.
+    grid_metadata metadata;
 };
 
 }  // namespace velmora

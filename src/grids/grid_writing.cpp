@@ -8,6 +8,7 @@
 #include "grids/grid_format.h"
 #include "grids/grid_layouts.h"
 #include "grids/grid_messages.h"
+#include "grids/metadata_side_file.h"
 #include "grids/prj_writing.h"
 
 namespace velmora {
@@ -43,6 +44,15 @@ template <class T>
 outcome write_layout(progress_sink& progress, const grid_header& header, grid_output& output,
                      grid_row_source& rows, const std::string& status, int format,
                      const grid_write_options& options) {
+    const std::string key_problem = metadata_key_problem(options.metadata);
+    if (!key_problem.empty()) {
+        output.discard();
+        return outcome::refused(key_problem, display_after::ended);
+    }
+    // A plain GeoTIFF holds its records; GDAL's COG driver copies none into
+    // its layout, which cannot be extended afterwards, so a cloud-optimised
+    // one gets them beside it, as the text grids do.
+    const bool records_inside = format == geotiff_format && !options.cloud_optimised;
     outcome laid;
     text_row_threads threads;
     threads.threads = options.threads;
@@ -50,8 +60,8 @@ outcome write_layout(progress_sink& progress, const grid_header& header, grid_ou
         laid = write_esri_layout(progress, header, output, rows, status, options.value_decimals,
                                  threads);
     else if (format == geotiff_format)
-        laid =
-            write_geotiff_layout(progress, header, output, rows, status, options.cloud_optimised);
+        laid = write_geotiff_layout(progress, header, output, rows, status, options.cloud_optimised,
+                                    records_inside ? options.metadata : grid_metadata{});
     else
         laid = write_surfer_layout(progress, header, output, rows, status, options.value_decimals,
                                    options.surfer_blanks, threads);
@@ -61,20 +71,27 @@ outcome write_layout(progress_sink& progress, const grid_header& header, grid_ou
         output.discard();
         return laid;
     }
-    grid_output prj;
-    std::string prj_error;
-    // A GeoTIFF holds its coordinate system; the text grids get a .prj.
-    if (format != geotiff_format && !prepare_prj(header, output, prj, prj_error)) {
+    auto refuse = [&](const std::string& message) {
         output.discard();
-        return outcome::refused(prj_error, display_after::ended);
+        return outcome::refused(message, display_after::ended);
+    };
+    // The grid and its side files are replaced together, the grid last: a
+    // GeoTIFF holds its coordinate system, a text grid gets a .prj beside it.
+    file_group_replacement side_files;
+    std::string side_error;
+    if (!output.temporary_path().empty()) {
+        if (format != geotiff_format && !prepare_prj(header, output, side_files, side_error))
+            return refuse(side_error);
+        if (!prepare_metadata_side_file(options.metadata, output.target_path(), records_inside,
+                                        side_files, side_error))
+            return refuse(side_error);
     }
-    if (output.failed() || !output.finish()) {
-        outcome refusal = outcome::refused(output.error_text(), display_after::ended);
-        output.discard();
-        return refusal;
+    if (output.failed() || !output.finish(side_files)) {
+        std::string message = output.error_text();
+        const std::string& where = side_files.failed_path();
+        if (!where.empty() && where != output.target_path()) message = where + ": " + message;
+        return refuse(message);
     }
-    if (prj.is_open() && (prj.failed() || !prj.finish()))
-        return outcome::refused(prj.error_text(), display_after::ended);
     progress.end_progress();
     return {};
 }

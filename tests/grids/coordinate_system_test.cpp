@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "grid_file_fixture.h"
@@ -87,6 +88,26 @@ TEST(CoordinateSystem, AGridWithoutOneGetsNoPrjAndAPrjOfTheSameSystemStaysAsItWa
     dir.write("g.prj", esri_wkt_of(coordinate_system_from("EPSG:4326")));
     ASSERT_EQ(write_to(ui, dir.file("g.asc"), h, filled(), esri_format), 0);
     EXPECT_EQ(read_bytes(dir.file("g.prj")), esri_wkt_of(lv95));
+}
+
+// A .prj left from the grid being replaced would give the new one a system
+// it does not have: it goes with the replacement, in either case of its
+// ending; a folder of that name is no .prj and stays.
+TEST(CoordinateSystem, AGridWithoutOneTakesAStalePrjAway) {
+    temp_dir dir;
+    dir.write("g.asc", "old grid");
+    dir.write("g.prj", esri_wkt_of(lv95));
+    dir.write("g.PRJ", esri_wkt_of(lv95));
+    scripted_platform ui;
+    ASSERT_EQ(write_to(ui, dir.file("g.asc"), lattice(), filled(), esri_format), 0);
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{"g.asc"});
+    auto back = read_text(dir, "g.asc", read_bytes(dir.file("g.asc")));
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.header.coordinate_system, "");
+
+    std::filesystem::create_directory(dir.file("g.prj"));
+    ASSERT_EQ(write_to(ui, dir.file("g.asc"), lattice(), filled(), esri_format), 0);
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"g.asc", "g.prj"}));
 }
 
 TEST(CoordinateSystem, AFailedWriteLeavesNeitherGridNorPrj) {
