@@ -2,6 +2,7 @@
 
 #include "commands/run_steps.h"
 #include "commands/tool_memory.h"
+#include "engine/empty_dem_cells.h"
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
 #include "engine/same_area.h"
@@ -53,7 +54,9 @@ using namespace source_marks;
         ui.show_message(not_same_area_text, message_icon::critical);
         return false;
     }
-    return show_outcome(ui, join_coordinate_systems(dem_header, source_header));
+    if (!show_outcome(ui, join_coordinate_systems(dem_header, source_header))) return false;
+    mark_empty_dem_cells(state.dem_values, dem_header, source_header.nodata);
+    return true;
 }
 
 // From the preparation of the sources to the written file; the caller ends

@@ -5,6 +5,7 @@
 
 #include "commands/output_checks.h"
 #include "commands/tool_memory.h"
+#include "engine/empty_dem_cells.h"
 #include "grids/file_dialogs.h"
 #include "grids/grid_reading.h"
 #include "tools/number_prompt.h"
@@ -35,6 +36,7 @@ command_status release_steps(program_state& state, platform& ui, const std::stri
     if (!show_outcome(ui,
                       read_grid(ui, state.dem_values, header, file_name_of(dem_path), dem_path)))
         return command_status::stopped;
+    mark_empty_dem_cells(state.dem_values, header, header.nodata);
     coded_grid sources;
     sources.ready = true;
     find_release_areas(state.dem_values, header, options, sources.codes, ui);

@@ -1,5 +1,6 @@
 #include "commands/run_steps.h"
 
+#include "engine/empty_dem_cells.h"
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
 #include "engine/same_area.h"
@@ -48,6 +49,7 @@ void release_command_grids(program_state& state) {
     }
     if (!show_outcome(ui, join_coordinate_systems(state.dem_header, state.source_header)))
         return false;
+    mark_empty_dem_cells(state.dem_values, state.dem_header, state.source_header.nodata);
     if (!prepare_sources(state.source_grid, state.source_header, source_name, run_source_fill_value,
                          p.angle_option, ui))
         return false;

@@ -6,6 +6,7 @@
 #include "commands/run_steps.h"
 #include "engine/compute_cones.h"
 #include "engine/cone_arithmetic.h"
+#include "engine/empty_dem_cells.h"
 #include "engine/grid_memory_guard.h"
 #include "engine/same_area.h"
 #include "grids/file_dialogs.h"
@@ -79,7 +80,8 @@ command_status validate_steps(program_state& state, platform& ui, const validati
     std::int64_t observed_inside = 0;
     for (int r = 0; r < dem.nrows; ++r) {
         for (int c = 0; c < dem.ncols; ++c) {
-            if (is_nodata_cell(state.dem_values(r, c), dem.nodata)) study(r, c) = 0;
+            if (is_empty_ground(state.dem_values(r, c), state.source_header.nodata))
+                study(r, c) = 0;
             if (study(r, c) == 0) continue;
             ++valid;
             if (observed(r, c) > 0) ++observed_inside;

@@ -105,9 +105,20 @@ std::string gdal_raster::open(const std::string& path, grid_header& header) {
     header.ymin = yll + dy * 0.5;
     int has_nodata = 0;
     const double nodata = GDALGetRasterNoDataValue(band_, &has_nodata);
-    // A NaN NODATA (common in float rasters) becomes the text grids' -9999.
+    // A NODATA that is not finite (NaN is common in float rasters) becomes
+    // the text grids' -9999.
     nan_nodata_ = has_nodata && std::isnan(nodata);
-    header.nodata = has_nodata && !nan_nodata_ ? nodata : default_nodata;
+    if (has_nodata && !nan_nodata_) {
+        // The NODATA as the cells come in single precision: converted as
+        // GDAL converts them (a Float64 NODATA beyond the float range
+        // becomes an infinity).
+        nodata_cells_ = true;
+        GDALCopyWords(&nodata, GDT_Float64, 0, &nodata_cell_, GDT_Float32, 0, 1);
+    }
+    header.nodata = has_nodata && std::isfinite(nodata) ? nodata : default_nodata;
+    // A mask of the file's own (GeoTIFF's internal mask, a .msk beside it)
+    // empties its cells; the masks GDAL derives from NODATA add nothing.
+    if (!(GDALGetMaskFlags(band_) & (GMF_ALL_VALID | GMF_NODATA))) mask_ = GDALGetMaskBand(band_);
     header.last_header_line = has_nodata ? 5 : 4;
     const char* wkt = GDALGetProjectionRef(dataset_);
     header.coordinate_system = wkt && *wkt ? coordinate_system_from(wkt) : "";
@@ -128,11 +139,12 @@ std::string gdal_raster::read_rows(progress_sink& progress, const std::string& s
                                    const grid_header& header, std::int32_t first_row,
                                    std::int32_t last_row, value_grid& values, float& zmin,
                                    float& zmax) {
-    const float replacement = static_cast<float>(header.nodata);
+    const float replacement = cell_nodata(header.nodata);
     const int ncols = header.ncols;
     zmax = -1E9f;
     zmin = 1E10f;
     std::vector<float> chunk;
+    std::vector<std::uint8_t> masked;
     // GDAL's lines run from the north; row 0 of the grid is the southern one.
     const int first_line = header.nrows - 1 - last_row;
     const int end_line = header.nrows - first_row;
@@ -143,16 +155,25 @@ std::string gdal_raster::read_rows(progress_sink& progress, const std::string& s
         if (GDALRasterIO(band_, GF_Read, 0, top, ncols, count, chunk.data(), ncols, count,
                          GDT_Float32, 0, 0) != CE_None)
             return "the raster's values cannot be read (" + gdal_.last_error() + ")!";
+        if (mask_) {
+            masked.resize(chunk.size());
+            if (GDALRasterIO(mask_, GF_Read, 0, top, ncols, count, masked.data(), ncols, count,
+                             GDT_Byte, 0, 0) != CE_None)
+                return "the raster's mask cannot be read (" + gdal_.last_error() + ")!";
+        }
         // Once a request ends on a block boundary its decoded blocks are not
         // needed again: a band of a grid too large for the memory is read
         // without GDAL's cache growing beside it.
         if ((top + count) % block_rows_ == 0) GDALFlushRasterCache(band_);
         for (int i = 0; i < count; ++i) {
             float* cells_of_row = values.row(header.nrows - 1 - (top + i) - first_row);
-            const float* from = chunk.data() + std::size_t(i) * std::size_t(ncols);
+            const std::size_t line = std::size_t(i) * std::size_t(ncols);
+            const float* from = chunk.data() + line;
             for (int c = 0; c < ncols; ++c) {
                 float v = from[c];
-                if (std::isnan(v) && nan_nodata_) v = replacement;
+                if ((nan_nodata_ && std::isnan(v)) || (nodata_cells_ && v == nodata_cell_) ||
+                    (mask_ && masked[line + std::size_t(c)] == 0))
+                    v = replacement;
                 if (!std::isfinite(v)) return text::value_not_finite;
                 cells_of_row[c] = v;
                 if (v > zmax) zmax = v;

@@ -31,7 +31,9 @@ class gdal_raster {
 
     // Reads rows first_row .. last_row (row 0 the southern row) into values,
     // already sized to them and the columns: values row i holds grid row
-    // first_row + i. A NaN NODATA becomes the header's; any other value that
+    // first_row + i. The NODATA cells (of a NaN, an infinite NODATA or one
+    // beyond the float range too) and the cells the file's own mask hides
+    // hold the header's NODATA as cell_nodata gives it; any other value that
     // is not finite is refused. zmin and zmax take the range of the rows
     // read. Progress with `status` after each run of rows. Answers the
     // problem or an empty text.
@@ -44,9 +46,12 @@ class gdal_raster {
     gdal_session gdal_;
     GDALDatasetH dataset_ = nullptr;
     GDALRasterBandH band_ = nullptr;
+    GDALRasterBandH mask_ = nullptr;  // the file's own mask, when it has one
     bool nan_nodata_ = false;
-    int block_rows_ = 1;       // rows of the file's blocks
-    int rows_per_read_ = 256;  // rows of one request, starting on a multiple of it
+    bool nodata_cells_ = false;  // a NODATA that is not NaN
+    float nodata_cell_ = 0;      // that NODATA as the cells are read
+    int block_rows_ = 1;         // rows of the file's blocks
+    int rows_per_read_ = 256;    // rows of one request, starting on a multiple of it
 };
 
 // Gives back the values and refuses with "<file name>: <problem>", the

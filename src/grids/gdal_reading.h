@@ -14,9 +14,10 @@ namespace velmora {
 
 // Reads a single-band, north-up raster through GDAL (a GeoTIFF first) into
 // the same grid record an ESRI grid of that lattice gives: cell centres,
-// NODATA (-9999 when the raster names none) and the data's value range, the
-// cells' values kept as they are. Refused with a message naming the file and
-// what is wrong: a raster GDAL cannot open, several bands, complex values, a
+// NODATA (-9999 when the raster names none or a NODATA that is not finite)
+// and the data's value range, the cells' values kept as they are; the cells
+// the file's own mask hides (an internal GeoTIFF mask) read as NODATA. Refused with a message
+// naming the file and what is wrong: a raster GDAL cannot open, several bands, complex values, a
 // rotated or south-up lattice, more cells than the text grids allow or than
 // the file can hold, values that are not finite; values are then released.
 // Progress as the text readers show it.

@@ -10,6 +10,7 @@
 #include "commands/project_commands.h"
 #include "engine/cone_mode.h"
 #include "engine/cone_parameters.h"
+#include "engine/empty_dem_cells.h"
 #include "engine/fast/compute_cone_band.h"
 #include "engine/grid_memory_guard.h"
 #include "grids/file_dialogs.h"
@@ -114,6 +115,7 @@ struct shared_sources {
         if (!show_outcome(ui, read_grid_window(ui, dem, dem_header, file_name_of(p.dem_file_name),
                                                p.dem_file_name, rows.first, rows.last)))
             return false;
+        mark_empty_dem_cells(dem, dem_header, header.nodata);
     }
     coded_grid result;
     const cone_band_summary summary =

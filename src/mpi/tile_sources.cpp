@@ -4,6 +4,7 @@
 
 #include "commands/run_steps.h"
 #include "engine/cone_arithmetic.h"
+#include "engine/empty_dem_cells.h"
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
 #include "engine/same_area.h"
@@ -68,6 +69,7 @@ bool read_tile_sources(platform& ui, const project_parameters& p, const grid_hea
     if (!show_outcome(ui, read_grid_window(ui, dem_rows, dem_header, file_name_of(p.dem_file_name),
                                            p.dem_file_name, rows.first, rows.last)))
         return false;
+    mark_empty_dem_cells(dem_rows, dem_header, header.nodata);
     for (std::int32_t r = rows.first; r <= rows.last; ++r) {
         const std::int32_t* codes = area.codes.row(r - window.first);
         const float* ground = dem_rows.row(r - rows.first);

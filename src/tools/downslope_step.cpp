@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "grids/markers.h"
+#include "engine/empty_dem_cells.h"
 
 namespace velmora {
 
@@ -11,18 +11,16 @@ namespace {
 // A ratio standing for an infinite slope when the normal has no column part.
 constexpr double steep_ratio = 10000000.0;
 
-[[nodiscard]] bool is_nodata(float z, double nodata) {
-    return static_cast<float>(std::fabs(static_cast<double>(z) - nodata)) <= area_tolerance;
-}
-
 double sign_of(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
 }  // namespace
 
 downslope downslope_step(const value_grid& dem, const grid_header& header, std::int32_t r,
                          std::int32_t c) {
-    if (is_nodata(dem(r, c), header.nodata) || is_nodata(dem(r, c + 1), header.nodata) ||
-        is_nodata(dem(r + 1, c), header.nodata) || is_nodata(dem(r + 1, c + 1), header.nodata))
+    if (is_empty_ground(dem(r, c), header.nodata) ||
+        is_empty_ground(dem(r, c + 1), header.nodata) ||
+        is_empty_ground(dem(r + 1, c), header.nodata) ||
+        is_empty_ground(dem(r + 1, c + 1), header.nodata))
         return {};
 
     const auto z = [&](std::int32_t row, std::int32_t col) {

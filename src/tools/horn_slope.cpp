@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/cone_arithmetic.h"
+#include "engine/empty_dem_cells.h"
 
 namespace velmora {
 
@@ -23,12 +24,12 @@ surface_gradient horn_gradient(const value_grid& dem, const grid_header& header,
     const std::int32_t cols = header.ncols;
     if (rows < 2 || cols < 2) return g;
     const float centre = dem(row, col);
-    if (is_nodata_cell(centre, header.nodata)) return g;
+    if (is_empty_ground(centre, header.nodata)) return g;
 
     // An empty cell counts at the centre's elevation, and so does a cell
     // beyond the grid extrapolated from an empty one.
     const auto empty = [&](std::int32_t r, std::int32_t c) {
-        return is_nodata_cell(dem(r, c), header.nodata);
+        return is_empty_ground(dem(r, c), header.nodata);
     };
     const auto at = [&](std::int32_t r, std::int32_t c) -> double {
         return empty(r, c) ? centre : dem(r, c);

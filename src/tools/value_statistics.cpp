@@ -9,7 +9,7 @@ namespace velmora {
 
 bool is_valid_cell(float value, double nodata, cell_kind kind) {
     if (!std::isfinite(value)) return false;
-    if (value == static_cast<float>(nodata) || value >= surfer_blank) return false;
+    if (value == cell_nodata(nodata) || value >= surfer_blank) return false;
     return kind == cell_kind::elevation || !is_empty_value(value);
 }
 

@@ -485,4 +485,41 @@ TEST_F(mpi_run, only_the_runs_own_tiles_are_removed) {
     EXPECT_FALSE(fs::exists(tiles + "/tile-8.bin"));
 }
 
+// A DEM marking its holes with its own NODATA: every process takes them as
+// the source grid's NODATA, as the run does.
+TEST_F(mpi_run, the_dems_own_nodata_is_empty_in_every_tile) {
+    std::string holes = esri_grid(false);
+    const std::string shared = holes;
+    // A NODATA no float holds: the holes are no ground all the same.
+    holes.replace(holes.find("NODATA_value -9999"), 18, "NODATA_value -9999.123");
+    std::string marked = shared;
+    // Holes on rows of several tiles, one under the cliff band's sources.
+    for (const int line : {8, 20, 45, 79}) {
+        std::size_t at = 0;
+        for (int i = 0; i < 6 + line; ++i) at = holes.find('\n', at) + 1;
+        for (int c = 0; c < 9; ++c) at = holes.find(' ', at) + 1;
+        const std::size_t end = holes.find(' ', at);
+        holes.replace(at, end - at, "-9999.123");
+        std::size_t same = 0;
+        for (int i = 0; i < 6 + line; ++i) same = marked.find('\n', same) + 1;
+        for (int c = 0; c < 9; ++c) same = marked.find(' ', same) + 1;
+        marked.replace(same, marked.find(' ', same) - same, "-9999");
+    }
+    dir_.write("holes.asc", holes);
+    dir_.write("marked.asc", marked);
+    project_choice p;
+    p.method = 3;
+    p.use_all_values = 1;
+    p.dem = "marked.asc";
+    const std::string expected = one_process(p);
+    p.dem = "holes.asc";
+    EXPECT_EQ(one_process(p), expected);
+    for (const int processes : {1, 3}) {
+        const mpi_result r = run_mpi(processes, project(p), {"--tile-rows", "10"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(read_bytes(dir_.file(p.output)), expected) << processes;
+        std::filesystem::remove(dir_.file(p.output));
+    }
+}
+
 }  // namespace
