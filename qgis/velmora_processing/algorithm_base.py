@@ -1,5 +1,7 @@
-"""What every VELMORA algorithm shares: its place in the toolbox, the grid
-files it hands to the batch tool and the run of the batch tool itself."""
+"""What every VELMORA algorithm shares: its place in the toolbox, its icon,
+tags and help page, the checks of its layers, the grid files it hands to the
+batch tool, the run of the batch tool and the naming and styling of its
+result."""
 
 import os
 
@@ -7,16 +9,26 @@ from qgis.core import (
     QgsProcessingAlgorithm,
     QgsProcessingException,
     QgsProcessingParameterBoolean,
+    QgsProcessingParameterDefinition,
     QgsProcessingParameterEnum,
     QgsProcessingParameterNumber,
     QgsProcessingParameterRasterDestination,
     QgsProcessingParameterRasterLayer,
 )
+from qgis.PyQt.QtCore import QUrl
+from qgis.PyQt.QtGui import QIcon
 
 from .engine_location import find_engine
 from .engine_run import EngineCanceled, run_engine
+from .layer_checks import dem_and_sources_problem
 from .layer_files import raster_file
 from .project_file import DIRECTION_MODES
+from .result_styles import style_on_loading
+from .source_alignment import aligned_sources
+
+PLUGIN_DIR = os.path.dirname(__file__)
+# Words a user types in the toolbox's search besides the algorithm's name.
+COMMON_TAGS = ("velmora", "rockfall", "hazard", "runout", "cone", "reach")
 
 # Endings of the grid files the batch tool writes, each giving its format;
 # the first is that of temporary outputs: GeoTIFF keeps the coordinate
@@ -33,9 +45,21 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
     help_ = ""
     group_ = "Cones"
     group_id_ = "cones"
+    icon_ = "cones"  # icons/<icon_>.svg
+    tags_ = ()
 
     def name(self):
         return self.name_
+
+    def icon(self):
+        return QIcon(os.path.join(PLUGIN_DIR, "icons", f"{self.icon_}.svg"))
+
+    def tags(self):
+        return [*COMMON_TAGS, *self.tags_]
+
+    def helpUrl(self):  # noqa: N802
+        """The algorithm's page shipped with the plugin (help/<name>.html)."""
+        return QUrl.fromLocalFile(help_page_path(self.name_)).toString()
 
     def displayName(self):  # noqa: N802
         return self.title_
@@ -64,18 +88,38 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
 
     # Parameters shared by several algorithms.
 
+    def add_advanced(self, parameter):
+        """A field few runs change, under "Advanced parameters"."""
+        parameter.setFlags(parameter.flags() | QgsProcessingParameterDefinition.FlagAdvanced)
+        self.addParameter(parameter)
+
     def add_raster(self, name, description, optional=False):
         self.addParameter(QgsProcessingParameterRasterLayer(name, description, optional=optional))
+
+    def add_dem_and_sources(self):
+        """The DEM and the source grid of the cone computations, and the
+        choice of resampling the sources onto the DEM's grid."""
+        self.add_raster("DEM", "DEM")
+        self.add_raster("SOURCES", "Sources (release cells)")
+        self.add_advanced(
+            QgsProcessingParameterBoolean(
+                "ALIGN", "Align sources to the DEM (reproject and resample them onto the "
+                "DEM's grid, nearest cell)", False,
+            )
+        )
 
     def add_output(self, description):
         self.addParameter(QgsProcessingParameterRasterDestination("OUTPUT", description))
 
-    def add_number(self, name, description, default, minimum=None, maximum=None, decimals=None):
-        """decimals: for a value the window's field rounds, the decimals it
+    def add_number(self, name, description, default, minimum=None, maximum=None, decimals=None,
+                   advanced=False):
+        """decimals: for a value the batch tool rounds, the decimals it
         keeps, so the dialog shows what the command uses."""
         parameter = QgsProcessingParameterNumber(
             name, description, QgsProcessingParameterNumber.Double, default
         )
+        if advanced:
+            parameter.setFlags(parameter.flags() | QgsProcessingParameterDefinition.FlagAdvanced)
         if decimals is not None:
             parameter.setMetadata({"widget_wrapper": {"decimals": decimals}})
         if minimum is not None:
@@ -84,19 +128,26 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
             parameter.setMaximum(maximum)
         self.addParameter(parameter)
 
+    def add_cone_slope(self):
+        """The cone slope as the batch tool takes it: more than 0 and less than
+        90 degrees, rounded to one decimal."""
+        self.add_number("CONE_SLOPE", "Cone slope (degrees)", 33.0, 0.1, 89.9, decimals=1)
+
     def add_direction_limit(self):
         """The parameters every cone computation takes besides its slope: the
         directions the cones may take and which source cells start them."""
-        self.addParameter(
+        self.add_advanced(
             QgsProcessingParameterEnum(
                 "DIRECTION_MODE", "Direction limit", options=list(DIRECTION_MODES), defaultValue=0
             )
         )
-        self.add_number("DIRECTION", "Direction (degrees, azimuth)", 0.0, 0.0, 360.0, decimals=1)
+        self.add_number("DIRECTION", "Direction (degrees, azimuth)", 0.0, 0.0, 360.0, decimals=1,
+                        advanced=True)
         self.add_number(
-            "RANGE", "Range either side of the direction (degrees)", 45.0, 0.0, 90.0, decimals=1
+            "RANGE", "Range either side of the direction (degrees)", 45.0, 0.0, 90.0, decimals=1,
+            advanced=True,
         )
-        self.addParameter(
+        self.add_advanced(
             QgsProcessingParameterBoolean(
                 "ALL_CELLS", "All cells of each source area (instead of its border)", False
             )
@@ -105,7 +156,7 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
     def add_line_of_sight(self):
         """The sight-line test of the cone commands; off by default, so that a
         run without it is the run as before."""
-        self.addParameter(
+        self.add_advanced(
             QgsProcessingParameterBoolean(
                 "LINE_OF_SIGHT",
                 "Line of sight (a cell counts only when the ground up to its source stays "
@@ -114,16 +165,49 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
             )
         )
         self.add_number(
-            "LOS_TOLERANCE", "Line-of-sight tolerance (metres above the sight line)", 0.0, 0.0
+            "LOS_TOLERANCE", "Line-of-sight tolerance (metres above the sight line)", 0.0, 0.0,
+            advanced=True,
+        )
+
+    # The checks before the run.
+
+    def checkParameterValues(self, parameters, context):  # noqa: N802
+        ok, message = super().checkParameterValues(parameters, context)
+        if not ok:
+            return ok, message
+        problem = self.parameter_problem(parameters, context)
+        return (False, problem) if problem else (True, "")
+
+    def parameter_problem(self, parameters, context):
+        """What the batch tool would refuse in these values, or ''; subclasses
+        add their own checks to these of the DEM and the sources."""
+        if not (self.parameterDefinition("DEM") and self.parameterDefinition("SOURCES")):
+            return ""
+        dem = self.parameterAsRasterLayer(parameters, "DEM", context)
+        sources = self.parameterAsRasterLayer(parameters, "SOURCES", context)
+        if dem is None or sources is None:
+            return ""
+        return dem_and_sources_problem(dem, sources, self.aligns(parameters, context))
+
+    def aligns(self, parameters, context):
+        return bool(self.parameterDefinition("ALIGN")) and self.parameterAsBool(
+            parameters, "ALIGN", context
         )
 
     # Reading the parameters.
 
     def raster_path(self, parameters, name, context):
+        """The grid file of a raster parameter, the layer written to a
+        temporary GeoTIFF when the batch tool cannot read it as it is, and
+        the sources resampled onto the DEM's grid when asked."""
         layer = self.parameterAsRasterLayer(parameters, name, context)
         if layer is None:
             raise QgsProcessingException(f"{name}: no raster layer given.")
-        return raster_file(layer, name)
+        path = raster_file(layer, name, self.feedback_, context)
+        if name == "SOURCES" and self.aligns(parameters, context):
+            dem = self.parameterAsRasterLayer(parameters, "DEM", context)
+            path = aligned_sources(path, layer, dem, self.feedback_)
+        return path
 
     def output_path(self, parameters, context):
         path = self.parameterAsOutputLayer(parameters, "OUTPUT", context)
@@ -137,18 +221,41 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
 
     # The run.
 
+    feedback_ = None
+
     def processAlgorithm(self, parameters, context, feedback):  # noqa: N802
+        self.feedback_ = feedback
         try:
-            return self.run_(parameters, context, feedback)
+            results = self.run_(parameters, context, feedback)
         except EngineCanceled as canceled:
             # As QGIS's own algorithms stop: one line, and no outputs.
             feedback.pushInfo(str(canceled))
             return {}
+        output = results.get("OUTPUT")
+        if isinstance(output, str) and context.willLoadLayerOnCompletion(output):
+            name, style = self.result_layer(parameters, context)
+            style_on_loading(context, output, name, style)
+        return results
+
+    def result_layer(self, parameters, context):
+        """The name of the result's layer and its style (result_styles)."""
+        return self.title_, None
+
+    def slope_text(self, parameters, context):
+        """The cone slope as the batch tool uses it (one decimal): "33°"."""
+        slope = round(self.parameterAsDouble(parameters, "CONE_SLOPE", context), 1)
+        return f"{slope:g}°"
 
     def run_(self, parameters, context, feedback):
         raise NotImplementedError
 
     @staticmethod
-    def run_engine(subcommand, files, feedback, options=(), standard_output=False):
+    def run_engine(subcommand, files, feedback, options=(), standard_output=False,
+                   shown_files=None):
         """`velmora-cli SUBCOMMAND [options] -- FILES` (engine_run)."""
-        return run_engine(subcommand, files, feedback, options, standard_output=standard_output)
+        return run_engine(subcommand, files, feedback, options, standard_output=standard_output,
+                          shown_files=shown_files)
+
+
+def help_page_path(name):
+    return os.path.join(PLUGIN_DIR, "help", f"{name}.html")

@@ -1,7 +1,8 @@
 """The cone geometry parameters of the toolbox as a ConeRun, and the run of
-the subcommands that read a project and write a grid of their own."""
+the subcommands that read a project, with the project kept beside the
+output so that the logged command repeats the run."""
 
-from .project_file import ConeRun, TemporaryProject
+from .project_file import ConeRun, ProjectBesideOutput
 
 
 def cone_run_of(algorithm, parameters, context, output):
@@ -32,11 +33,23 @@ def sight_line_of(algorithm, parameters, context):
     }
 
 
+def run_kept_project(algorithm, subcommand, run, kept_beside, files_after, feedback,
+                     options=(), standard_output=False):
+    """`velmora-cli SUBCOMMAND PROJECT [FILES] [options]` on the run's project,
+    kept beside kept_beside (an output) when the command has ended well."""
+    with ProjectBesideOutput(run, kept_beside) as project:
+        lines = algorithm.run_engine(
+            subcommand, [project.path, *files_after], feedback, options,
+            standard_output=standard_output, shown_files=[project.kept, *files_after],
+        )
+        project.keep()
+    return lines
+
+
 def run_project_command(algorithm, subcommand, parameters, context, feedback, options=()):
-    """`velmora-cli SUBCOMMAND PROJECT OUTPUT [options]` on a temporary project
-    of the algorithm's cone parameters (a cone slope only when it has one)."""
+    """`velmora-cli SUBCOMMAND PROJECT OUTPUT [options]` on a project of the
+    algorithm's cone parameters (a cone slope only when it has one)."""
     output = algorithm.output_path(parameters, context)
-    run = cone_run_of(algorithm, parameters, context, None)
-    with TemporaryProject(run) as project:
-        algorithm.run_engine(subcommand, [project.path, output], feedback, options)
+    run = cone_run_of(algorithm, parameters, context, output)
+    run_kept_project(algorithm, subcommand, run, output, [output], feedback, options)
     return {"OUTPUT": output}

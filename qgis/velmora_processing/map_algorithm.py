@@ -3,6 +3,7 @@
 import os
 
 from qgis.core import (
+    QgsProcessingContext,
     QgsProcessingException,
     QgsProcessingParameterEnum,
     QgsProcessingParameterFileDestination,
@@ -17,16 +18,20 @@ RAMPS = ("viridis", "magma", "inferno")
 QUANTITIES = ("guessed", "reach", "count", "energy", "velocity", "envelope", "elevation", "value")
 MAP_EXTENSIONS = ("png", "pdf", "svg")
 
-HELP = """A map of a grid (a cone result, an envelope, a DEM, any value grid) drawn over
-the hillshade of the DEM, with legend, scale bar, north arrow and coordinates.
+HELP = """A map of a raster (a result of “Cones”, an envelope, a reach-angle map, a DEM,
+any single-band raster) drawn over the hillshade of the DEM, with legend, scale
+bar, north arrow and coordinates, ready to print or send.
 
-<b>Result</b>: the grid to map. <b>DEM</b> (optional) is shaded beneath it;
-<b>Sources</b> (optional) are outlined. <b>Title</b>: by default the file name.
-<b>Width</b> in pixels (0: about 1200 pixels for the longer side, else 400 to 20000).
-<b>Colour ramp</b>; <b>Class limits</b>, increasing, separated by commas (for
-instance 2,5,10,20); <b>Quantity</b>: what the grid holds, guessed by default.
+<b>Result</b>: the raster to map. <b>DEM</b> (optional) is shaded beneath it;
+<b>Sources</b> (optional) are outlined. <b>Title</b>: by default the file's name.
+<b>Width</b> in pixels (0: about 1200 pixels for the longer side, else 400 to
+20000). <b>Colour ramp</b>; <b>Class limits</b>, increasing, separated by commas
+(for instance 2,5,10,20); <b>Quantity</b>: what the raster holds, guessed by
+default, which gives the legend its unit.
 
-The map is a PNG (with a .pgw world file and a .png.aux.xml holding its coordinate system beside it), a PDF or an SVG by its ending."""
+The map is a PNG, a PDF or an SVG, by the file's ending. A PNG comes with a
+world file (.pgw) and its coordinate system (.png.aux.xml) beside it, and is
+added to the project over the data it shows."""
 
 
 class MapAlgorithm(VelmoraAlgorithm):
@@ -35,7 +40,16 @@ class MapAlgorithm(VelmoraAlgorithm):
     help_ = HELP
     group_ = "Maps"
     group_id_ = "maps"
+    icon_ = "map"
+    tags_ = ("map", "print", "png", "pdf", "svg", "hillshade", "legend")
 
+    def parameter_problem(self, parameters, context):
+        return ""  # the DEM and the sources only draw the map's background
+
+    def result_layer(self, parameters, context):
+        title = self.parameterAsString(parameters, "TITLE", context)
+        output = self.parameterAsFileOutput(parameters, "OUTPUT", context)
+        return f"Map: {title or os.path.splitext(os.path.basename(output))[0]}", None
     def initAlgorithm(self, config=None):  # noqa: N802
         self.add_raster("RESULT", "Result")
         self.add_raster("DEM", "DEM", optional=True)
@@ -88,4 +102,10 @@ class MapAlgorithm(VelmoraAlgorithm):
         if quantity:
             options.append(f"--quantity={QUANTITIES[quantity]}")
         self.run_engine("map", [result, output], feedback, options)
+        if output.lower().endswith(".png"):
+            # Georeferenced by its world file: a picture layer over the data.
+            # (named as result_layer says once the run is over)
+            context.addLayerToLoadOnCompletion(
+                output, QgsProcessingContext.LayerDetails("Map", context.project(), "OUTPUT")
+            )
         return {"OUTPUT": output}

@@ -96,3 +96,31 @@ class TemporaryProject:
 
     def __exit__(self, *exc):
         self._folder.cleanup()
+
+
+def kept_project_path(output):
+    """Where the project of a run is kept so that it can be repeated with
+    the batch tool: beside the output, named after it ("cones.tif.prc")."""
+    return os.path.abspath(output) + ".prc"
+
+
+class ProjectBesideOutput(TemporaryProject):
+    """The run's project file, used from its temporary and kept beside the
+    output once the run has ended well (keep()); a failed or cancelled run
+    leaves an earlier kept project as it was."""
+
+    def __init__(self, run, output):
+        super().__init__(run)
+        self.kept = kept_project_path(output)
+
+    def keep(self):
+        folder = os.path.dirname(self.kept)
+        handle, partial = tempfile.mkstemp(prefix=".velmora-", suffix=".prc", dir=folder)
+        try:
+            with open(self.path, "rb") as source, os.fdopen(handle, "wb") as target:
+                target.write(source.read())
+            os.replace(partial, self.kept)
+        except BaseException:
+            if os.path.exists(partial):
+                os.remove(partial)
+            raise

@@ -1,7 +1,10 @@
 """The provider `velmora`: its algorithms and its setting in Processing >
 Options, the path of the batch tool."""
 
+import os
+
 from qgis.core import QgsProcessingProvider
+from qgis.PyQt.QtGui import QIcon
 
 from .angles_algorithm import AnglesAlgorithm
 from .cones_algorithm import ConesAlgorithm
@@ -14,6 +17,8 @@ from .algorithm_base import OUTPUT_EXTENSIONS
 from .tool_algorithms import BorderAlgorithm, CliffAlgorithm, CutoffAlgorithm
 from .validate_algorithm import ValidateAlgorithm
 
+# The toolbox's algorithms, in the order they are listed. An algorithm in a
+# module of its own joins by being named here.
 ALGORITHMS = (
     ConesAlgorithm,
     EnvelopeAlgorithm,
@@ -46,6 +51,9 @@ class VelmoraProvider(QgsProcessingProvider):
 
     def longName(self):  # noqa: N802
         return "VELMORA rockfall cones"
+
+    def icon(self):
+        return QIcon(os.path.join(os.path.dirname(__file__), "icons", "velmora.svg"))
 
     def load(self):
         config, setting = _processing_config()

@@ -4,24 +4,36 @@ from qgis.core import QgsProcessingParameterNumber
 
 from .tool_algorithms import ToolAlgorithm
 
-HELP = """Release areas: the DEM cells whose slope (Horn's method, degrees) lies from
-<b>Lowest slope</b> to <b>Steepest slope</b> become source cells holding their
-downslope azimuth (degrees from north), so that the grid serves as the Sources of
-the cones, also with the direction limit "from the source grid". All other cells
-are NODATA.
+HELP = """Release areas taken from the DEM: the cells whose slope (Horn's method,
+degrees) lies from <b>Lowest slope</b> to <b>Steepest slope</b> become release cells
+holding their downslope azimuth (degrees clockwise from north), all other cells
+are empty (NODATA). The result serves as the <b>Sources</b> of “Cones”, also with
+the direction limit “from the source grid”.
 
-<b>Aspect</b> (degrees from north, optional) with <b>Half-width</b> (degrees): only
-ground falling within the half-width either side of that azimuth.
-<b>Smallest area</b>: areas of fewer 8-connected cells are left out.
+<b>Aspect</b> (degrees from north, optional) with its <b>Half-width</b> (degrees):
+only ground falling within the half-width either side of that azimuth.
+<b>Smallest area</b>: release areas of fewer 8-connected cells are left out.
 
-The output grid is GeoTIFF (.tif), ESRI ASCII (.asc) or Surfer (.grd) by its ending."""
+The result is a GeoTIFF (.tif), an ESRI ASCII grid (.asc) or a Surfer grid
+(.grd), by the file's ending; it loads as “Release areas”."""
 
 
 class ReleaseAlgorithm(ToolAlgorithm):
     name_ = "release"
     title_ = "Release areas from the DEM"
     help_ = HELP
+    icon_ = "release"
+    tags_ = ("release", "source", "slope", "cliff", "aspect")
 
+    def parameter_problem(self, parameters, context):
+        lowest = self.parameterAsDouble(parameters, "MIN_SLOPE", context)
+        steepest = self.parameterAsDouble(parameters, "MAX_SLOPE", context)
+        if lowest > steepest:
+            return f"The lowest slope ({lowest:g}°) lies above the steepest slope ({steepest:g}°)."
+        return ""
+
+    def result_layer(self, parameters, context):
+        return "Release areas", None
     def initAlgorithm(self, config=None):  # noqa: N802
         self.add_raster("DEM", "DEM")
         self.add_number("MIN_SLOPE", "Lowest slope (degrees)", 45.0, 0.0, 90.0)

@@ -7,19 +7,26 @@ from .algorithm_base import VelmoraAlgorithm
 class ToolAlgorithm(VelmoraAlgorithm):
     group_ = "Grid tools"
     group_id_ = "tools"
+    icon_ = "tools"
+
+    def result_layer(self, parameters, context):
+        return self.title_, None
 
 
 class BorderAlgorithm(ToolAlgorithm):
     name_ = "border"
     title_ = "Border of source areas"
     help_ = (
-        "Create Border File: keeps only the border cells of every source area of a "
-        "source-point grid; the other cells become NODATA.\n"
-        "The output grid is GeoTIFF (.tif), ESRI ASCII (.asc) or Surfer (.grd) by its ending."
+        "Keeps only the border cells of every release area of a source raster; the other "
+        "cells become empty (NODATA). The cones start from these cells unless “All cells” "
+        "is ticked.\n\n"
+        "The result is a GeoTIFF (.tif), an ESRI ASCII grid (.asc) or a Surfer grid (.grd), "
+        "by the file's ending."
     )
+    tags_ = ("border", "source", "release")
 
     def initAlgorithm(self, config=None):  # noqa: N802
-        self.add_raster("SOURCES", "Sources")
+        self.add_raster("SOURCES", "Sources (release cells)")
         self.add_output("Border")
 
     def run_(self, parameters, context, feedback):
@@ -33,15 +40,16 @@ class CliffAlgorithm(ToolAlgorithm):
     name_ = "cliff"
     title_ = "Bottom of cliff"
     help_ = (
-        "Create bottom of cliff file: keeps the border cells on the downhill side of every "
-        "source area, the cells from which blocks leave the cliff.\n"
-        "DEM and Sources cover the same area. The output grid is GeoTIFF (.tif), ESRI ASCII "
-        "(.asc) or Surfer (.grd) by its ending."
+        "Keeps the border cells on the downhill side of every release area: the cells from "
+        "which blocks leave the cliff. The DEM and the sources cover the same cells (or tick "
+        "“Align sources to the DEM” under Advanced parameters).\n\n"
+        "The result is a GeoTIFF (.tif), an ESRI ASCII grid (.asc) or a Surfer grid (.grd), "
+        "by the file's ending."
     )
+    tags_ = ("cliff", "foot", "source", "release")
 
     def initAlgorithm(self, config=None):  # noqa: N802
-        self.add_raster("DEM", "DEM")
-        self.add_raster("SOURCES", "Sources")
+        self.add_dem_and_sources()
         self.add_output("Bottom of cliff")
 
     def run_(self, parameters, context, feedback):
@@ -56,10 +64,16 @@ class CutoffAlgorithm(ToolAlgorithm):
     name_ = "cutoff"
     title_ = "Cut off values"
     help_ = (
-        "Cut off file: every value below the threshold is replaced by the new value, "
-        "in the units of the grid (for instance a velocity grid in m/s).\n"
-        "The output grid is GeoTIFF (.tif), ESRI ASCII (.asc) or Surfer (.grd) by its ending."
+        "Replaces every value below the threshold by the new value, both in the units of "
+        "the raster (for instance m/s for a velocity). Empty (NODATA) cells stay empty.\n\n"
+        "The result is a GeoTIFF (.tif), an ESRI ASCII grid (.asc) or a Surfer grid (.grd), "
+        "by the file's ending."
     )
+    tags_ = ("cut off", "threshold", "classify")
+
+    def result_layer(self, parameters, context):
+        layer = self.parameterAsRasterLayer(parameters, "INPUT", context)
+        return (f"{layer.name()} cut off" if layer else self.title_), None
 
     def initAlgorithm(self, config=None):  # noqa: N802
         self.add_raster("INPUT", "Grid")

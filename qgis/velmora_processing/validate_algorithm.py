@@ -17,27 +17,28 @@ from qgis.core import (
 )
 
 from .algorithm_base import VelmoraAlgorithm
-from .cone_run_parameters import cone_run_of
+from .cone_run_parameters import cone_run_of, run_kept_project
 from .layer_files import layer_file
 from .project_file import TemporaryProject
 from .validation_outputs import read_table, summary_numbers, write_plot_page, write_table
 
-HELP = """Compares the reach of the cones at every cone slope of a list with mapped
-rockfall events: hit rate, false-alarm rate and TSS at each slope, the area under
-the ROC curve, and the slope of the highest TSS.
+HELP = """How well the cones match the rockfalls that happened: the reach of the cones
+at every cone slope of a list is compared with mapped rockfall events, giving
+the hit rate, the false-alarm rate and the TSS at each slope, the area under
+the ROC curve and the slope of the highest TSS, the slope to use for “Cones”.
 
-<b>DEM</b> and <b>Sources</b>, <b>Direction limit</b>, <b>Direction</b> (azimuth,
-degrees), <b>Range</b> (degrees), <b>All cells</b> and <b>Line of sight</b> with its
-tolerance (metres) as for the cones.
+<b>DEM</b> and <b>Sources</b> as for “Cones”, with the same advanced parameters.
+<b>Observed events</b>: a raster whose cells above 0 were reached, or a vector
+layer of deposit polygons or block points (any layer QGIS has; selections and
+filters are kept). <b>Study area</b> (optional): a raster (cells above 0) or
+polygons; without it the DEM's cells with a value.
+<b>Cone slopes</b>: FIRST:LAST:STEP in degrees, for instance 20:45:0.5.
 
-<b>Observed events</b>: a grid whose cells above 0 were reached, or a vector layer
-of deposit polygons or block points. <b>Study area</b> (optional): a grid (cells
-above 0) or polygons; without it the DEM's valid cells.
-<b>Cone slopes</b>: A:B:STEP in degrees, for instance 20:45:0.5.
-
-Outputs: the table, one row per slope; the plot (the ROC curve, and the TSS and
-hit rate over the slope) in an HTML page with the summary; the best cone slope
-(degrees) and the ROC area."""
+Outputs: the table, one row per slope; an HTML page with the summary and the
+plot (the ROC curve, and the TSS and hit rate over the slope); the best cone
+slope (degrees) and the ROC area. The log shows the batch tool's command that
+repeats the run, with the project file kept beside the page (page name +
+.prc)."""
 
 
 class ValidateAlgorithm(VelmoraAlgorithm):
@@ -46,10 +47,10 @@ class ValidateAlgorithm(VelmoraAlgorithm):
     help_ = HELP
     group_ = "Validation"
     group_id_ = "validation"
-
+    icon_ = "validate"
+    tags_ = ("validation", "roc", "tss", "calibration", "events", "observed")
     def initAlgorithm(self, config=None):  # noqa: N802
-        self.add_raster("DEM", "DEM")
-        self.add_raster("SOURCES", "Sources")
+        self.add_dem_and_sources()
         self.add_direction_limit()
         self.add_line_of_sight()
         self.addParameter(QgsProcessingParameterMapLayer("OBSERVED", "Observed events"))
@@ -75,12 +76,12 @@ class ValidateAlgorithm(VelmoraAlgorithm):
         layer = self.parameterAsLayer(parameters, name, context)
         if layer is None:
             raise QgsProcessingException(f"{name}: no layer given.")
-        return layer_file(layer, name, folder, context)
+        return layer_file(layer, name, folder, context, self.feedback_)
 
     def run_(self, parameters, context, feedback):
         plot_page = self.parameterAsFileOutput(parameters, "PLOT", context)
         run = cone_run_of(self, parameters, context, None)
-        with TemporaryProject(run) as project:
+        with TemporaryProject(run) as project:  # a folder for the batch tool's files
             folder = os.path.dirname(project.path)
             options = [
                 f"--observed={self.layer_file(parameters, 'OBSERVED', folder, context)}",
@@ -90,9 +91,8 @@ class ValidateAlgorithm(VelmoraAlgorithm):
             ]
             if parameters.get("AREA"):
                 options.append(f"--area={self.layer_file(parameters, 'AREA', folder, context)}")
-            lines = self.run_engine(
-                "validate", [project.path], feedback, options, standard_output=True
-            )
+            lines = run_kept_project(self, "validate", run, plot_page, [], feedback, options,
+                                     standard_output=True)
             for line in lines:
                 feedback.pushInfo(line)
             fields, rows = read_table(os.path.join(folder, "table.csv"))

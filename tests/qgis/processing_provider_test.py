@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
 
 SKIPPED = 77
 SOURCE_DIR = os.environ.get(
@@ -35,10 +36,14 @@ try:
         QgsPointXY,
         QgsProcessingException,
         QgsProcessingFeedback,
+        QgsProcessingContext,
+        QgsProcessingParameterDefinition,
         QgsProject,
+        QgsRasterLayer,
         QgsVectorFileWriter,
         QgsVectorLayer,
     )
+    from osgeo import gdal
 except ImportError as error:
     if os.environ.get("CI"):
         raise
@@ -59,6 +64,7 @@ import processing  # noqa: E402
 import velmora_processing  # noqa: E402
 from velmora_processing.engine_location import ENGINE_SETTING, find_engine  # noqa: E402
 from velmora_processing.engine_run import CANCELED, run_engine  # noqa: E402
+from velmora_processing.help_pages import help_page  # noqa: E402
 from velmora_processing.progress_phases import PhaseProgress  # noqa: E402
 from velmora_processing.project_file import ConeRun, project_text  # noqa: E402
 
@@ -408,22 +414,23 @@ class ProviderTest(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.example.file("output"))), before)
 
     def test_the_batch_tools_messages_become_errors_with_their_exact_text(self):
-        # Sources over another area than the DEM: the run refuses them.
-        small = self.example.file("small.asc")
+        # Sources holding a value above 360 over the DEM's cells: the run
+        # refuses them (the provider's own checks pass them).
+        dem, small = self.example.file("small_dem.asc"), self.example.file("small.asc")
+        header = "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\nNODATA_value -9999\n"
+        with open(dem, "w") as file:
+            file.write(header + "10 9\n8 7\n")
         with open(small, "w") as file:
-            file.write("ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\n"
-                       "NODATA_value -9999\n1 -9999\n-9999 -9999\n")
+            file.write(header + "400 -9999\n-9999 -9999\n")
         project = self.example.file("small.prc")
         with open(project, "w", newline="") as file:
-            file.write(project_text(ConeRun(self.example.file("dem.asc"), small,
-                                            self.example.file("out.asc"), 33.0)))
+            file.write(project_text(ConeRun(dem, small, self.example.file("out.asc"), 33.0)))
         direct = cli("run", project)
         self.assertEqual(direct.returncode, 1)
         messages = [line for line in direct.stderr.splitlines() if line]
 
         feedback = RecordingFeedback()
-        parameters = {"DEM": self.example.file("dem.asc"), "SOURCES": small,
-                      "OUTPUT": self.example.file("out.asc")}
+        parameters = {"DEM": dem, "SOURCES": small, "OUTPUT": self.example.file("out.asc")}
         with self.assertRaises(QgsProcessingException) as raised:
             processing.run("velmora:cones", parameters, feedback=feedback)
         self.assertEqual(feedback.errors, messages)
@@ -488,6 +495,294 @@ class ProviderTest(unittest.TestCase):
             processing.run("velmora:border", parameters, feedback=RecordingFeedback())
         self.assertIn(".asc, .grd", str(raised.exception))
         self.assertFalse(os.path.exists(self.example.file("border.png")))
+
+
+def algorithm(name):
+    return QgsApplication.processingRegistry().algorithmById(f"velmora:{name}")
+
+
+def raster_layer(path, name, crs=None):
+    layer = QgsRasterLayer(path, name, "gdal")
+    assert layer.isValid(), path
+    if crs:
+        layer.setCrs(QgsCoordinateReferenceSystem(crs))
+    return layer
+
+
+def refusal(name, parameters):
+    """What checkParameterValues answers before a run: '' when it passes."""
+    context = QgsProcessingContext()
+    context.setProject(QgsProject.instance())
+    ok, message = algorithm(name).checkParameterValues(parameters, context)
+    return "" if ok else message
+
+
+class LayersTest(unittest.TestCase):
+    """Layers as QGIS has them: any raster, their systems and grids."""
+
+    def setUp(self):
+        self.example = ExampleFolder()
+        self.addCleanup(self.example.remove)
+        e = self.example.file
+        made = cli("run", e("alpine.prc"))
+        self.assertEqual(made.returncode, 0, made.stderr)
+        self.expected = read_bytes(e("output/velocity.asc"))
+        made = cli("convert", "--", e("dem.asc"), e("dem.tif"))
+        self.assertEqual(made.returncode, 0, made.stderr)
+
+    def cones(self, dem, sources=None, **extra):
+        feedback = RecordingFeedback()
+        output = self.example.file("cones.asc")
+        parameters = {**ProviderTest.cone_parameters(self, output), "DEM": dem,
+                      "SOURCES": sources or self.example.file("sources.asc"), **extra}
+        processing.run("velmora:cones", parameters, feedback=feedback)
+        return read_bytes(output), feedback
+
+    def test_any_raster_layer_serves_as_the_dem(self):
+        e = self.example.file
+        gdal.Translate(e("dem.gpkg"), e("dem.tif"), format="GPKG")
+        gdal.Translate("/vsimem/velmora/dem.tif", e("dem.tif"))
+        self.addCleanup(gdal.Unlink, "/vsimem/velmora/dem.tif")
+        gdal.BuildVRT(e("dem.vrt"), [e("dem.tif")])
+        with zipfile.ZipFile(e("dem.zip"), "w") as archive:
+            archive.write(e("dem.tif"), "dem.tif")
+        cases = [
+            # the layer, whether it goes through a temporary GeoTIFF
+            (raster_layer(e("dem.gpkg"), "dem gpkg"), False),
+            (raster_layer(e("dem.tif"), "dem tif"), False),
+            (raster_layer("/vsimem/velmora/dem.tif", "dem in memory"), True),
+            (raster_layer(e("dem.vrt"), "dem vrt"), True),
+            (raster_layer(f"/vsizip/{e('dem.zip')}/dem.tif", "dem zipped"), True),
+        ]
+        for layer, written in cases:
+            with self.subTest(layer.name()):
+                result, feedback = self.cones(layer)
+                self.assertEqual(result, self.expected)
+                notes = [i for i in feedback.infos if "temporary GeoTIFF" in i]
+                self.assertEqual(len(notes), int(written), feedback.infos)
+                if written:
+                    self.assertTrue(notes[0].startswith(f"DEM: the layer {layer.name()} "),
+                                    notes)
+
+    def test_a_system_set_in_qgis_travels_to_the_result(self):
+        e = self.example.file
+        os.remove(e("dem.prj"))
+        os.remove(e("sources.prj"))
+        for crs, system in [(None, None), ("EPSG:2056", "2056")]:
+            with self.subTest(crs=crs):
+                feedback = RecordingFeedback()
+                output = e(f"reach-{system}.tif")
+                processing.run("velmora:cones", {
+                    "DEM": raster_layer(e("dem.asc"), "dem", crs), "SOURCES": e("sources.asc"),
+                    "OUTPUT": output}, feedback=feedback)
+                written = gdal.Open(output).GetSpatialRef()
+                if system is None:
+                    self.assertIsNone(written)
+                else:
+                    self.assertEqual(written.GetAuthorityCode(None), system)
+
+    def test_systems_grids_and_layers_are_compared_before_the_run(self):
+        e = self.example.file
+        dem = raster_layer(e("dem.asc"), "dem")
+        sources = raster_layer(e("sources.asc"), "release")
+        gdal.Warp(e("lv03.tif"), e("sources.asc"), srcSRS="EPSG:2056", dstSRS="EPSG:21781",
+                  xRes=5, yRes=5, targetAlignedPixels=True, resampleAlg="near")
+        lv03 = raster_layer(e("lv03.tif"), "release lv03")
+        # The example's release cells all lie within these rows.
+        gdal.Translate(e("part.tif"), e("sources.asc"), srcWin=[0, 150, 600, 290])
+        part = raster_layer(e("part.tif"), "release part")
+        half = gdal.Translate(e("half.tif"), e("sources.asc"), outputBounds=[
+            2600002.5, 1203000, 2603002.5, 1200000])
+        half = None  # noqa: F841
+        shifted = raster_layer(e("half.tif"), "release shifted")
+        # A millimetre off to the east: the batch tool would refuse it too.
+        with open(e("sources.asc")) as file, open(e("nudged.asc"), "w") as nudged:
+            nudged.writelines("xllcorner 2600000.001\n" if line.startswith("xllcorner") else line
+                              for line in file)
+        shutil.copy(e("sources.prj"), e("nudged.prj"))
+        nudged = raster_layer(e("nudged.asc"), "release nudged")
+        cases = [
+            # sources, align, the words the refusal holds ([]: it passes)
+            (sources, False, []),
+            (dem, False, ["same layer (dem)"]),
+            (dem, True, ["same layer (dem)"]),
+            (raster_layer(e("dem.asc"), "dem again"), False, ["same layer (dem)"]),
+            (lv03, False, ["DEM (dem) is in EPSG:2056", "sources (release lv03) are in EPSG:21781",
+                           "Align sources to the DEM"]),
+            (part, False, ["DEM (dem: 600 x 600 cells", "sources (release part: 600 x 290 cells",
+                           "do not cover the same cells"]),
+            (shifted, False, ["(release shifted: 600 x 600 cells from (2600002.5, 1200000)"]),
+            (nudged, False, ["(release nudged: 600 x 600 cells from (2600000.001, 1200000)"]),
+            (lv03, True, []),
+            (part, True, []),
+        ]
+        for layer, align, words in cases:
+            with self.subTest(layer=layer.name(), align=align):
+                message = refusal("cones", {**ProviderTest.cone_parameters(self, e("o.asc")),
+                                            "DEM": dem, "SOURCES": layer, "ALIGN": align})
+                if not words:
+                    self.assertEqual(message, "")
+                for word in words:
+                    self.assertIn(word, message)
+        # Aligned, the moved and the cut sources give the example's cones.
+        for layer in (lv03, part):
+            with self.subTest(aligned=layer.name()):
+                result, feedback = self.cones(dem, layer, ALIGN=True)
+                self.assertEqual(result, self.expected)
+                self.assertTrue(any(i.startswith(f"SOURCES: the layer {layer.name()} was "
+                                                 "resampled onto the grid of the DEM")
+                                    for i in feedback.infos), feedback.infos)
+
+
+class ResultLayersTest(unittest.TestCase):
+    """Results as they load into the project: named by what they hold and
+    styled as the map command draws them."""
+
+    def setUp(self):
+        self.example = ExampleFolder()
+        self.addCleanup(self.example.remove)
+        self.addCleanup(QgsProject.instance().removeAllMapLayers)
+
+    def loaded(self, name, parameters):
+        processing.runAndLoadResults(f"velmora:{name}", parameters, feedback=RecordingFeedback())
+        return {layer.name(): layer for layer in QgsProject.instance().mapLayers().values()}
+
+    def test_layers_are_named_by_what_they_hold_and_styled(self):
+        e = self.example.file
+        cone = {"DEM": e("dem.asc"), "SOURCES": e("sources.asc")}
+        cases = [
+            ("cones", {**cone, "OUTPUT_TYPE": 0, "CONE_SLOPE": 33.0}, "Reach 33°", "paletted", ""),
+            ("cones", {**cone, "OUTPUT_TYPE": 3, "CONE_SLOPE": 33.46}, "Velocity 33.5° (m/s)",
+             "singlebandpseudocolor", " m/s"),
+            ("cones", {**cone, "OUTPUT_TYPE": 2, "CONE_SLOPE": 35.0}, "Energy 35° (kJ)",
+             "singlebandpseudocolor", " kJ"),
+            ("cones", {**cone, "OUTPUT_TYPE": 1, "CONE_SLOPE": 35.0}, "Count 35°",
+             "singlebandpseudocolor", " cones"),
+            ("envelope", {**cone, "CONE_SLOPE": 33.0}, "Envelope 33° (m)",
+             "singlebandpseudocolor", " m"),
+            ("angles", {**cone, "MIN_ANGLE": 25.0, "OUTPUT": e("angles.tif")}, "Reach angle (°)",
+             "singlebandpseudocolor", "°"),
+            ("probability", {"ANGLE_MAP": e("angles.tif")}, "Probability of reach",
+             "singlebandpseudocolor", ""),
+        ]
+        for name, parameters, title, renderer_type, suffix in cases:
+            with self.subTest(title):
+                layers = self.loaded(name, {"OUTPUT": "TEMPORARY_OUTPUT", **parameters})
+                self.assertIn(title, layers)
+                renderer = layers[title].renderer()
+                self.assertEqual(renderer.type(), renderer_type)
+                self.assertEqual(renderer.nodataColor().alpha(), 0)
+                if renderer_type == "paletted":
+                    self.assertEqual([(c.value, c.label) for c in renderer.classes()],
+                                     [(1, "Reached"), (-1, "Not reached")])
+                    continue
+                function = renderer.shader().rasterShaderFunction()
+                self.assertEqual(function.legendSettings().suffix(), suffix)
+                items = function.colorRampItemList()
+                self.assertTrue(items[-1].label.endswith(suffix), items[-1].label)
+                self.assertEqual(items[0].color.name(), "#440154")  # viridis
+                if name == "probability":
+                    self.assertEqual((renderer.classificationMin(), renderer.classificationMax()),
+                                     (0.0, 1.0))
+                else:
+                    statistics = layers[title].dataProvider().bandStatistics(1)
+                    self.assertAlmostEqual(renderer.classificationMax(), statistics.maximumValue,
+                                           delta=1e-6 * statistics.maximumValue)
+
+    def test_the_maps_png_joins_the_project_over_its_data(self):
+        e = self.example.file
+        self.assertEqual(cli("run", e("alpine.prc")).returncode, 0)
+        layers = self.loaded("map", {"RESULT": e("output/velocity.asc"), "DEM": e("dem.asc"),
+                                     "TITLE": "Alpine", "OUTPUT": e("map.png")})
+        self.assertIn("Map: Alpine", layers)
+        picture = layers["Map: Alpine"]
+        self.assertEqual(picture.source(), e("map.png"))
+        self.assertEqual(picture.crs().authid(), "EPSG:2056")
+        self.assertTrue(picture.extent().contains(raster_layer(e("dem.asc"), "dem").extent()))
+
+
+class DialogTest(unittest.TestCase):
+    """The algorithms as the dialogs show them: ranges, advanced fields, tags,
+    icons, help pages, and the command that repeats a run."""
+
+    def setUp(self):
+        self.example = ExampleFolder()
+        self.addCleanup(self.example.remove)
+
+    def test_the_engines_ranges_are_refused_before_the_run(self):
+        e = self.example.file
+        cone = {"DEM": e("dem.asc"), "SOURCES": e("sources.asc"), "OUTPUT": e("o.asc")}
+        cases = [
+            # algorithm, parameters, refused
+            ("cones", {**cone, "CONE_SLOPE": 0.0}, True),
+            ("cones", {**cone, "CONE_SLOPE": 0.1}, False),
+            ("cones", {**cone, "CONE_SLOPE": 89.9}, False),
+            ("cones", {**cone, "CONE_SLOPE": 90.0}, True),
+            ("envelope", {**cone, "CONE_SLOPE": 90.0}, True),
+            ("cones", {**cone, "OUTPUT_TYPE": 2, "BLOCK_MASS": 0.0}, True),
+            ("cones", {**cone, "OUTPUT_TYPE": 2, "BLOCK_MASS": 0.004}, True),
+            ("cones", {**cone, "OUTPUT_TYPE": 2, "BLOCK_MASS": 0.01}, False),
+            ("cones", {**cone, "OUTPUT_TYPE": 3, "BLOCK_MASS": 0.0}, False),
+            ("cones", {**cone, "OUTPUT_TYPE": 3, "SPEED_FACTOR": 0.0}, True),
+            ("cones", {**cone, "OUTPUT_TYPE": 0, "SPEED_FACTOR": 0.0}, False),
+            ("angles", {**cone, "MIN_ANGLE": 0.0}, True),
+            ("angles", {**cone, "MIN_ANGLE": 0.05}, False),
+            ("angles", {**cone, "MIN_ANGLE": 90.0}, True),
+            ("probability", {"ANGLE_MAP": e("dem.asc"), "SD": 0.0, "OUTPUT": e("o.asc")}, True),
+            ("probability", {"ANGLE_MAP": e("dem.asc"), "SD": 0.5, "OUTPUT": e("o.asc")}, False),
+            ("probability", {"ANGLE_MAP": e("dem.asc"), "DISTRIBUTION": 1, "LOW": 31.0,
+                             "HIGH": 30.0, "OUTPUT": e("o.asc")}, True),
+            ("probability", {"ANGLE_MAP": e("dem.asc"), "DISTRIBUTION": 1, "LOW": 30.0,
+                             "HIGH": 30.0, "OUTPUT": e("o.asc")}, False),
+            ("release", {"DEM": e("dem.asc"), "MIN_SLOPE": 50.0, "MAX_SLOPE": 40.0,
+                         "OUTPUT": e("o.asc")}, True),
+            ("release", {"DEM": e("dem.asc"), "MIN_SLOPE": 40.0, "MAX_SLOPE": 40.0,
+                         "OUTPUT": e("o.asc")}, False),
+        ]
+        for name, parameters, refused in cases:
+            with self.subTest(name, **{k: v for k, v in parameters.items()
+                                       if not isinstance(v, str)}):
+                self.assertEqual(bool(refusal(name, parameters)), refused)
+
+    def test_rarely_used_fields_are_advanced_and_every_algorithm_has_its_help(self):
+        advanced = {"VALUE", "SPEED_FACTOR", "DIRECTION_MODE", "DIRECTION", "RANGE", "ALL_CELLS",
+                    "LINE_OF_SIGHT", "LOS_TOLERANCE", "ALIGN"}
+        provider = QgsApplication.processingRegistry().providerById("velmora")
+        self.assertFalse(provider.icon().isNull())
+        for alg in provider.algorithms():
+            with self.subTest(alg.id()):
+                for parameter in alg.parameterDefinitions():
+                    flagged = bool(parameter.flags() & QgsProcessingParameterDefinition.FlagAdvanced)
+                    # (the cut-off's VALUE is its new value, not the cones' choice)
+                    expected = parameter.name() in advanced and alg.name() != "cutoff"
+                    self.assertEqual(flagged, expected, parameter.name())
+                self.assertLessEqual({"rockfall", "hazard", "runout"}, set(alg.tags()))
+                self.assertFalse(alg.icon().isNull())
+                page = alg.helpUrl()
+                self.assertTrue(page.startswith("file:///"), page)
+                with open(page[len("file://"):], encoding="utf-8") as file:
+                    self.assertEqual(file.read(), help_page(alg))
+                for wrong in ("-1 not", "window's field"):
+                    self.assertNotIn(wrong, alg.shortHelpString())
+
+    def test_the_log_shows_the_command_that_repeats_the_run(self):
+        e = self.example.file
+        for name, extra in [("cones", {"OUTPUT_TYPE": 3, "BLOCK_MASS": 0.0}),
+                            ("angles", {"MIN_ANGLE": 25.0})]:
+            with self.subTest(name):
+                output = e(f"{name}.asc")
+                feedback = RecordingFeedback()
+                processing.run(f"velmora:{name}", {"DEM": e("dem.asc"),
+                                                   "SOURCES": e("sources.asc"),
+                                                   "OUTPUT": output, **extra}, feedback=feedback)
+                first = read_bytes(output)
+                self.assertEqual(len(feedback.commands), 1)
+                self.assertTrue(os.path.isfile(output + ".prc"))
+                os.remove(output)
+                again = subprocess.run(feedback.commands[0], shell=True, cwd="/",
+                                       capture_output=True, text=True)
+                self.assertEqual(again.returncode, 0, again.stderr)
+                self.assertEqual(read_bytes(output), first)
 
 
 class EngineLinesTest(unittest.TestCase):
