@@ -5,23 +5,29 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "checked_button_focus.h"
 #include "commands/unsaved_project.h"
 #include "grids/coordinate_system.h"
 #include "gui/map_entries.h"
 #include "gui/validation_window.h"
 #include "main_window_layout.h"
+#include "path_label.h"
 #include "pictures.h"
 #include "printer_choice.h"
 #include "project/field_reactions.h"
@@ -61,8 +67,8 @@ QLabel* make_label(QWidget* parent, const char* name, const char* caption, doubl
     return label;
 }
 
-QLabel* make_path_label(QWidget* parent, const char* name, double dpi) {
-    auto* label = placed(new QLabel(parent), name, -1, dpi);
+path_label* make_path_label(QWidget* parent, const char* name, double dpi) {
+    auto* label = placed(new path_label(parent), name, -1, dpi);
     label->setTextFormat(Qt::PlainText);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -135,23 +141,27 @@ frmmain::frmmain(platform* injected, QWidget* parent) : QMainWindow(parent), blo
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(QString::fromLatin1(application_title));
     setWindowIcon(application_icon());
-    // A fixed single border: no resizing, no minimise or maximise button.
+    // A single border that grows in width only: the path fields take the
+    // extra width, so that a long path shows its file name.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint);
 
     const double dpi = logical_dpi(this);
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFont(window_font());
-    client->setFixedSize(to_pixels(main_client_area, dpi).size());
+    const QSize client_size = to_pixels(main_client_area, dpi).size();
+    client->setMinimumSize(client_size);
+    client->setMaximumHeight(client_size.height());
+    client->resize(client_size);
     setCentralWidget(client);
 
     build_controls(dpi);
     build_toolbar(dpi);
     build_status_bar(dpi);
     build_menus();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setAcceptDrops(true);
 
     if (injected != nullptr) {
         ui_ = injected;
@@ -255,6 +265,16 @@ void frmmain::build_controls(double dpi) {
     connect(mean_max_, &QButtonGroup::idClicked, this, &frmmain::mean_max_Click);
     connect(all_value_, &QCheckBox::clicked, this, &frmmain::all_value_Click);
     connect(line_of_sight_, &QCheckBox::clicked, this, &frmmain::line_of_sight_Click);
+
+    for (QButtonGroup* group : {opt_angle_, option_results_, mean_max_}) {
+        tab_to_checked_button(group);
+        connect(group, &QButtonGroup::idClicked, this, [this] { update_title(); });
+    }
+    for (QLineEdit* edit :
+         {comment_txt_, Cone_slope_, angle_, Tolerance_, speed_factor_, Factor_ernergies_})
+        connect(edit, &QLineEdit::textEdited, this, [this] { update_title(); });
+    for (QCheckBox* box : {all_value_, line_of_sight_})
+        connect(box, &QCheckBox::clicked, this, [this] { update_title(); });
 }
 
 void frmmain::build_toolbar(double dpi) {
@@ -294,26 +314,29 @@ void frmmain::build_menus() {
     QAction* mnuFileNew = add_entry(mnuFile, "mnuFileNew", "&New");
     mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(mnuFileNew, &QAction::triggered, this, &frmmain::mnuFileNew_Click);
-    connect(add_entry(mnuFile, "mnuFileOpen", "&Open project..."), &QAction::triggered, this,
-            &frmmain::mnuFileOpen_Click);
+    QAction* mnuFileOpen = add_entry(mnuFile, "mnuFileOpen", "&Open project...");
+    mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(mnuFileOpen, &QAction::triggered, this, &frmmain::mnuFileOpen_Click);
     connect(add_entry(mnuFile, "mnuFileClose", "&Close"), &QAction::triggered, this,
             &frmmain::mnuFileClose_Click);
     add_separator(mnuFile, "mnuFileBar0");
-    connect(add_entry(mnuFile, "mnuFileSave", "&Save"), &QAction::triggered, this,
-            &frmmain::mnuFileSave_Click);
+    QAction* mnuFileSave = add_entry(mnuFile, "mnuFileSave", "&Save");
+    mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(mnuFileSave, &QAction::triggered, this, &frmmain::mnuFileSave_Click);
     connect(add_entry(mnuFile, "mnuFileSaveAs", "Save &As..."), &QAction::triggered, this,
             &frmmain::mnuFileSaveAs_Click);
     add_separator(mnuFile, "mnuFileBar2");
     connect(add_entry(mnuFile, "mnuFilePrint", "&Print project file"), &QAction::triggered, this,
             &frmmain::mnuFilePrint_Click);
     add_separator(mnuFile, "mnuFileBar3");
-    menu_quit_ = add_entry(mnuFile, "menu_quit", "Quit");
+    menu_quit_ = add_entry(mnuFile, "menu_quit", "&Quit");
+    menu_quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(menu_quit_, &QAction::triggered, this, &frmmain::menu_quit_Click);
     mnuFile_ = mnuFile;
     connect(mnuFile, &QMenu::aboutToShow, this, &frmmain::fill_recent_entries);
     fill_recent_entries();
 
-    QMenu* mnu_tools = bar->addMenu(QStringLiteral("Tools"));
+    QMenu* mnu_tools = bar->addMenu(QStringLiteral("&Tools"));
     mnu_tools->setObjectName(QStringLiteral("mnu_tools"));
     connect(add_entry(mnu_tools, "mnu_border", "Create Border File"), &QAction::triggered, this,
             &frmmain::mnu_border_Click);
@@ -379,6 +402,7 @@ void frmmain::fill_recent_entries() {
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
         auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), mnuFile_);
+        entry->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
         entry->setObjectName(QStringLiteral("mnuFileRecent%1").arg(i));
         connect(entry, &QAction::triggered, this,
                 [this, path] { open_project_file(path.toStdString()); });
@@ -394,7 +418,11 @@ void frmmain::fill_recent_entries() {
 }
 
 void frmmain::load() {
+    // At first the window is as wide as its laid-out fields, however wide
+    // the menu bar would like to be.
     adjustSize();
+    resize(minimumSizeHint().width(), height());
+    layout()->setGeometry(rect());
     centre_on_screen(*this);
     gauge1_->setVisible(true);
     ui_->show_progress("", 10000, true);
@@ -409,6 +437,7 @@ void frmmain::load() {
         gauge1_->setValue(0);
         gauge1_->setVisible(false);
     }
+    update_title();
 }
 
 void frmmain::read_fields() {
@@ -446,11 +475,11 @@ void frmmain::show_fields() {
     set_text(Tolerance_, f.Tolerance);
     set_text(speed_factor_, f.speed_factor);
     set_text(Factor_ernergies_, f.Factor_ernergies);
-    name_mnt_file_->setText(QString::fromStdString(f.name_mnt_file));
+    name_mnt_file_->set_path(QString::fromStdString(f.name_mnt_file));
     coordinate_system_->setText(QString::fromStdString(
         coordinate_system_name(coordinate_system_of_file(state_.parameters.dem_file_name))));
-    Name_source_file_->setText(QString::fromStdString(f.Name_source_file));
-    Name_output_file_->setText(QString::fromStdString(f.Name_output_file));
+    Name_source_file_->set_path(QString::fromStdString(f.Name_source_file));
+    Name_output_file_->set_path(QString::fromStdString(f.Name_output_file));
     select_option(option_results_, f.option_results);
     select_option(opt_angle_, f.opt_angle);
     select_option(mean_max_, f.mean_max);

@@ -27,6 +27,7 @@ class QToolBar;
 namespace velmora {
 
 class qt_platform;
+class path_label;
 
 // The main window: the project's fields, the File, Tools, View and About
 // menus, the toolbar, the progress bar and the status bar. Every command runs
@@ -61,8 +62,18 @@ class frmmain final : public QMainWindow {
     // Opens the named project file as File > Open does once a file is chosen.
     void open_project_file(const std::string& name);
 
+    // At start: the window where the user left it (when that is still on a
+    // screen), and the status bar naming the last project and its key.
+    void restore_window_place();
+    void offer_last_project();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // A project file dropped on the window opens; a grid dropped on the DEM,
+    // source or output field becomes that file, as its "Change" button does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private slots:
     void mnuFileNew_Click();
@@ -116,6 +127,17 @@ class frmmain final : public QMainWindow {
     void build_toolbar(double dpi);
     void build_status_bar(double dpi);
     void load();
+    // The path fields, the comment, the toolbar and the status bar take the
+    // width the window has beyond its laid-out size; the Change buttons stay
+    // at the fields' right end.
+    void stretch_controls();
+    // "alpine.prc* — VELMORA": the project's file name, and a star while the
+    // fields differ from the saved project.
+    void update_title();
+    // The fields, buttons and toolbar greyed while a command runs (the stop
+    // button and the progress bar stay).
+    void set_fields_enabled(bool enabled);
+    // The window where the user left it, when that is still on a screen.
 
     // Widgets to state_.fields and back.
     void read_fields();
@@ -148,10 +170,10 @@ class frmmain final : public QMainWindow {
     QPushButton* run_cone_ = nullptr;
     QPushButton* stop_run_ = nullptr;
 
-    QLabel* name_mnt_file_ = nullptr;
+    path_label* name_mnt_file_ = nullptr;
     QLabel* coordinate_system_ = nullptr;
-    QLabel* Name_source_file_ = nullptr;
-    QLabel* Name_output_file_ = nullptr;
+    path_label* Name_source_file_ = nullptr;
+    path_label* Name_output_file_ = nullptr;
     QLineEdit* comment_txt_ = nullptr;
     QLineEdit* Cone_slope_ = nullptr;
     QLineEdit* angle_ = nullptr;

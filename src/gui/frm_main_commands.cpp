@@ -1,6 +1,8 @@
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <exception>
@@ -23,6 +25,8 @@ namespace velmora {
 void frmmain::run_command(const std::function<void()>& command, const char* stopped_text) {
     input_blocker::command_scope scope(blocker_);
     read_fields();
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    set_fields_enabled(false);
     try {
         command();
     } catch (const work_stopped&) {
@@ -33,12 +37,16 @@ void frmmain::run_command(const std::function<void()>& command, const char* stop
     } catch (...) {
         ui_->show_message("Unexpected error", message_icon::critical);
     }
+    set_fields_enabled(true);
     show_fields();
+    if (focused) focused->setFocus();
+    update_title();
 }
 
 void frmmain::remember_saved_fields() {
     read_fields();
     remember_saved_project(state_);
+    update_title();
 }
 
 void frmmain::run_discarding_command(const std::function<void()>& command) {

@@ -5,10 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "grids/file_dialogs.h"
 #include "gui/map_canvas.h"
+#include "gui/qt_file_filter.h"
 #include "maps/map_files.h"
 #include "maps/map_numbers.h"
 
@@ -38,8 +40,13 @@ class messages_only final : public platform {
     platform& ui_;
 };
 
+// A name typed without an ending takes the one of the filter chosen
+// ("PNG picture (*.png)" gives ".png"), as the desktop's save dialogs do.
 std::string save_name(QWidget* parent, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter).toStdString();
+    QString chosen_filter;
+    QString name =
+        QFileDialog::getSaveFileName(parent, QString(), QString(), filter, &chosen_filter);
+    return with_filter_ending(name, chosen_filter).toStdString();
 }
 
 }  // namespace
@@ -66,6 +73,19 @@ map_window::map_window(QWidget* owner, platform& ui, prepared_map map, map_reque
         canvas_->zoom_by(1 / 1.5, QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0));
     });
     connect(add("map_fit", "Whole map"), &QPushButton::clicked, this, [this] { canvas_->fit(); });
+    // The keys of map viewers: + and - zoom about the middle, 0 shows the
+    // whole map.
+    auto key = [this](QKeySequence sequence, auto action) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    auto middle = [this] { return QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0); };
+    for (QKeySequence in : {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
+                            QKeySequence(QKeySequence::ZoomIn)})
+        key(in, [this, middle] { canvas_->zoom_by(1.5, middle()); });
+    for (QKeySequence out : {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)})
+        key(out, [this, middle] { canvas_->zoom_by(1 / 1.5, middle()); });
+    key(QKeySequence(Qt::Key_0), [this] { canvas_->fit(); });
     connect(add("map_export", "Export..."), &QPushButton::clicked, this,
             &map_window::export_clicked);
     // Steep ground reads better lit from four directions (225°, 270°, 315°,

@@ -1,6 +1,7 @@
 #include "qt_file_filter.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace velmora {
@@ -47,6 +48,35 @@ QStringList with_all_grid_files_first(QStringList filters) {
     const QString all_grids = QStringLiteral("Grid files (*.asc *.grd *.tif)");
     if (offers_grid_files(filters) && !filters.contains(all_grids)) filters.prepend(all_grids);
     return filters;
+}
+
+QString filter_listing(const QStringList& filters, const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty()) return {};
+    for (const QString& filter : filters) {
+        const qsizetype open = filter.lastIndexOf(u'(');
+        const qsizetype close = filter.lastIndexOf(u')');
+        if (open < 0 || close < open) continue;
+        const QStringList patterns =
+            filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+        for (const QString& pattern : patterns) {
+            // The catch-all lists every file: it is no reason to choose a filter.
+            if (pattern == u"*" || pattern == u"*.*") continue;
+            if (QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive)
+                    .match(name)
+                    .hasMatch())
+                return filter;
+        }
+    }
+    return {};
+}
+
+QString with_filter_ending(const QString& path, const QString& filter) {
+    if (path.isEmpty()) return path;
+    const QRegularExpressionMatch ending =
+        QRegularExpression(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)")).match(filter);
+    if (!ending.hasMatch()) return path;
+    return with_default_extension(path, ending.captured(1).toStdString());
 }
 
 QString with_default_extension(const QString& path, const std::string& extension) {

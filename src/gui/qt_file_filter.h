@@ -21,6 +21,15 @@ QStringList with_geotiff_filter(QStringList filters);
 // program reads.
 QStringList with_all_grid_files_first(QStringList filters);
 
+// The first of the name filters whose patterns match the file name of path
+// (case ignored); empty when none does or the path has no file name.
+QString filter_listing(const QStringList& filters, const QString& path);
+
+// A name typed without an ending takes the first pattern's ending of the
+// filter chosen in a save dialog ("PNG picture (*.png)" gives ".png"); a
+// name with an ending, or a filter without one ("(*.*)"), stays as it is.
+QString with_filter_ending(const QString& path, const QString& filter);
+
 // The path with ".extension" appended when its file name has no extension
 // (no "." after the last folder separator). The extension may be given with
 // its dot (".ASC") or without ("grd"). An empty extension changes nothing.

@@ -103,7 +103,12 @@ file_choice qt_platform::ask_file(const file_request& request) {
     // Open dialogs list every grid file first; a save dialog keeps the
     // command's own filters, whose first names the format proposed.
     const QStringList filters = with_geotiff_filter(qt_name_filters(request.filter));
-    dialog.setNameFilters(saving ? filters : with_all_grid_files_first(filters));
+    const QStringList shown = saving ? filters : with_all_grid_files_first(filters);
+    dialog.setNameFilters(shown);
+    // The filter that lists the proposed file comes first: a project's .asc
+    // grids are not hidden behind a "*.grd" filter.
+    const QString listing = filter_listing(shown, QString::fromStdString(request.proposed_name));
+    if (!listing.isEmpty()) dialog.selectNameFilter(listing);
     dialog.setWindowTitle(QString::fromStdString(request.title));
     dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
     // A proposed full path also opens the dialog in that file's folder.

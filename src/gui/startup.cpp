@@ -30,8 +30,12 @@ int run_program(QApplication& application, const QString& project) {
     splash->close();
     splash.reset();
 
+    window.restore_window_place();
     window.show();
-    if (!project.isEmpty()) window.open_project_file(QFile::encodeName(project).toStdString());
+    if (!project.isEmpty())
+        window.open_project_file(QFile::encodeName(project).toStdString());
+    else
+        window.offer_last_project();
     return application.exec();
 }
 

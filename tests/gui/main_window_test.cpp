@@ -202,8 +202,8 @@ void main_window_test::menus_hold_their_entries() {
              QStringList({"mnuFileNew=&New", "mnuFileOpen=&Open project...", "mnuFileClose=&Close",
                           "mnuFileBar0=-", "mnuFileSave=&Save", "mnuFileSaveAs=Save &As...",
                           "mnuFileBar2=-", "mnuFilePrint=&Print project file", "mnuFileBar3=-",
-                          "menu_quit=Quit"}));
-    QCOMPARE(named<QMenu>(window, "mnu_tools")->title(), QStringLiteral("Tools"));
+                          "menu_quit=&Quit"}));
+    QCOMPARE(named<QMenu>(window, "mnu_tools")->title(), QStringLiteral("&Tools"));
     QCOMPARE(
         entries_of("mnu_tools"),
         QStringList({"mnu_border=Create Border File", "mnu_bot_cliff=Create bottom of cliff file",
@@ -246,7 +246,7 @@ void main_window_test::menus_hold_their_entries() {
     QCOMPARE(entries_of("mnu_map_menu"),
              QStringList({"mnu_map=Map of a grid...", "mnu_save_report=Save report..."}));
     QVERIFY(!named<QAction>(window, "mnu_save_report")->isEnabled());  // until a run
-    QCOMPARE(top_level, QStringList({"&File", "Tools", "&Map", "&View", "&About "}));
+    QCOMPARE(top_level, QStringList({"&File", "&Tools", "&Map", "&View", "&About "}));
     QCOMPARE(window.menuBar()->actions().back(), named<QAction>(window, "mnuHelpAbout"));
 }
 

@@ -27,6 +27,7 @@ class map_window_test : public QObject {
 
   private slots:
     void cells_show_their_colours_through_zoom_and_pan();
+    void keys_zoom_and_show_the_whole_map();
     void pointer_reads_value_and_coordinates();
     void exports_png_pdf_and_svg();
     void light_from_four_directions_redraws_the_hillshade();
@@ -92,6 +93,27 @@ void map_window_test::cells_show_their_colours_through_zoom_and_pan() {
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(340, 280));
     QCOMPARE(canvas.widget_at(QPointF(0, 0)), page_origin + QPointF(40, -20));
     QCOMPARE(on_screen(canvas, 1, 2), m.argb_at(1, 2));
+}
+
+void map_window_test::keys_zoom_and_show_the_whole_map() {
+    map_files files;
+    scripted_platform ui;
+    std::unique_ptr<map_window> window(open_map_window(nullptr, ui, files.request()));
+    QVERIFY(window != nullptr);
+    window->resize(800, 700);
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    map_canvas& canvas = window->canvas();
+    QTest::mouseClick(named<QPushButton>(*window, "map_fit"), Qt::LeftButton);
+    const double whole = canvas.zoom();
+    QTest::keyClick(window.get(), Qt::Key_Plus);
+    QCOMPARE(canvas.zoom(), whole * 1.5);
+    QTest::keyClick(window.get(), Qt::Key_Equal);  // + without Shift
+    QCOMPARE(canvas.zoom(), whole * 1.5 * 1.5);
+    QTest::keyClick(window.get(), Qt::Key_Minus);
+    QCOMPARE(canvas.zoom(), whole * 1.5 * 1.5 / 1.5);
+    QTest::keyClick(window.get(), Qt::Key_0);
+    QCOMPARE(canvas.zoom(), whole);
 }
 
 void map_window_test::pointer_reads_value_and_coordinates() {

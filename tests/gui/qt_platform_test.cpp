@@ -24,6 +24,10 @@ class qt_platform_test : public QObject {
   private slots:
     void filters_become_qt_name_filters_data();
     void filters_become_qt_name_filters();
+    void dialog_starts_on_the_filter_that_lists_the_file_data();
+    void dialog_starts_on_the_filter_that_lists_the_file();
+    void save_name_takes_the_chosen_filters_ending_data();
+    void save_name_takes_the_chosen_filters_ending();
     void default_extension_only_for_names_without_one_data();
     void default_extension_only_for_names_without_one();
     void centring_never_starts_off_the_screen();
@@ -90,6 +94,65 @@ void qt_platform_test::filters_become_qt_name_filters() {
     QFETCH(QString, filter);
     QFETCH(QStringList, expected);
     QCOMPARE(qt_name_filters(filter.toStdString()), expected);
+}
+
+void qt_platform_test::dialog_starts_on_the_filter_that_lists_the_file_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    // The window's grid dialogs: Surfer first, then ESRI, GeoTIFF and all.
+    QTest::newRow("ESRI grid behind the Surfer filter") << "/p/output/velocity.asc"
+                                                        << "ESRI (*.asc)";
+    QTest::newRow("ending in capitals") << "/p/DEM.ASC"
+                                        << "ESRI (*.asc)";
+    QTest::newRow("Surfer grid") << "/p/dem.grd"
+                                 << "Surfer (*.grd)";
+    QTest::newRow("GeoTIFF, second pattern") << "/p/dem.tiff"
+                                             << "GeoTIFF (*.tif *.tiff)";
+    QTest::newRow("only the catch-all lists it") << "/p/notes.txt"
+                                                 << "";
+    QTest::newRow("no file name") << "/p/"
+                                  << "";
+    QTest::newRow("ending inside the name only") << "/p/velocity.asc.bak"
+                                                 << "";
+}
+
+void qt_platform_test::dialog_starts_on_the_filter_that_lists_the_file() {
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    const QStringList filters = {"Surfer (*.grd)", "ESRI (*.asc)", "GeoTIFF (*.tif *.tiff)",
+                                 "All files (*.*)"};
+    QCOMPARE(filter_listing(filters, path), expected);
+}
+
+void qt_platform_test::save_name_takes_the_chosen_filters_ending_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("bare name, PNG") << "/m/velocity"
+                                    << "PNG picture (*.png)"
+                                    << "/m/velocity.png";
+    QTest::newRow("bare name, PDF") << "/m/velocity"
+                                    << "PDF (*.pdf)"
+                                    << "/m/velocity.pdf";
+    QTest::newRow("own ending kept") << "/m/velocity.svg"
+                                     << "PNG picture (*.png)"
+                                     << "/m/velocity.svg";
+    QTest::newRow("catch-all filter") << "/m/velocity"
+                                      << "All files (*.*)"
+                                      << "/m/velocity";
+    QTest::newRow("no filter") << "/m/velocity"
+                               << ""
+                               << "/m/velocity";
+    QTest::newRow("cancelled") << ""
+                               << "PNG picture (*.png)"
+                               << "";
+}
+
+void qt_platform_test::save_name_takes_the_chosen_filters_ending() {
+    QFETCH(QString, path);
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+    QCOMPARE(with_filter_ending(path, filter), expected);
 }
 
 void qt_platform_test::default_extension_only_for_names_without_one_data() {
