@@ -93,6 +93,14 @@ QFileDialog& qt_platform::common_dialog() {
 }
 
 file_choice qt_platform::ask_file(const file_request& request) {
+    // A dialog that proposes no file starts with none: the last file another
+    // dialog chose (a DEM just viewed) must never stand ready to be
+    // overwritten by Return. Only its folder is kept.
+    if (request.proposed_name.empty() && !dialog_.isNull()) {
+        const QString folder = dialog_->directory().absolutePath();
+        delete dialog_.data();
+        common_dialog().setDirectory(folder);
+    }
     QFileDialog& dialog = common_dialog();
     const bool saving = request.mode == 2;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -37,6 +37,7 @@ class qt_platform_test : public QObject {
     void save_dialog_warns_before_overwriting();
     void open_dialog_finds_the_file_with_the_default_extension();
     void open_dialog_returns_a_typed_name_that_does_not_exist();
+    void dialog_without_a_proposal_offers_no_earlier_file();
     void cancelled_dialog_reports_cancelled();
     void input_box_answers_or_cancels();
     void question_answers_by_button_and_keys();
@@ -329,6 +330,40 @@ void qt_platform_test::open_dialog_returns_a_typed_name_that_does_not_exist() {
     const file_choice choice = parts.ui.ask_file(request);
     QCOMPARE(choice.result, file_choice::outcome::chosen);
     QCOMPARE(choice.path, dir.file("typed.asc"));
+}
+
+void qt_platform_test::dialog_without_a_proposal_offers_no_earlier_file() {
+    temp_dir dir;
+    const std::string dem = dir.write("dem.asc", "ncols 1\n");
+    window_parts parts;
+    file_request open;
+    open.mode = 1;
+    open.filter = "All files (*.*)|*.*";
+    open.proposed_name = dem;
+    answer_dialog_with(QString::fromStdString(dem));
+    QCOMPARE(parts.ui.ask_file(open).path, dem);
+
+    // The next dialog, a save one proposing nothing, shows the same folder but
+    // no file, and Return on it writes over nothing.
+    QString typed = QStringLiteral("unset");
+    QStringList selected;
+    QString folder;
+    when_modal_appears([&](QWidget* modal) {
+        QVERIFY(modal != nullptr);
+        auto* dialog = static_cast<QFileDialog*>(modal);
+        typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        selected = dialog->selectedFiles();
+        folder = dialog->directory().absolutePath();
+        QTest::keyClick(dialog, Qt::Key_Return);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    const file_choice saved = parts.ui.ask_file(save_request("Save reach-angle map"));
+    QCOMPARE(saved.result, file_choice::outcome::cancelled);
+    QCOMPARE(typed, QString());
+    QVERIFY2(!selected.join(u' ').contains(QStringLiteral("dem.asc")),
+             qPrintable(selected.join(u' ')));
+    QCOMPARE(folder, QString::fromStdString(dir.path().string()));
+    QCOMPARE(read_bytes(dem), std::string("ncols 1\n"));
 }
 
 void qt_platform_test::cancelled_dialog_reports_cancelled() {
