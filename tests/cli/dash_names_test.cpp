@@ -89,6 +89,8 @@ TEST(DashNames, AfterTwoDashesEveryPositionalIsAName) {
         {"probability", {{}, 2}},
         {"release", {{"--min-slope", "30"}, 2}},
         {"validate", {{"--observed", "/"}, 1}},
+        {"frequency", {{"--rate", "1", "--range", "20:30"}, 2}},
+        {"hazard", {{}, 2}},
     };
     temp_dir dir;
     for (const std::string& sub : subcommand_names()) {

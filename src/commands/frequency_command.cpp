@@ -1,0 +1,153 @@
+#include "commands/frequency_command.h"
+
+#include <cmath>
+#include <string>
+
+#include "commands/output_checks.h"
+#include "commands/project_commands.h"
+#include "commands/run_steps.h"
+#include "engine/cone_arithmetic.h"
+#include "engine/grid_memory_guard.h"
+#include "engine/passage_frequency.h"
+#include "engine/same_area.h"
+#include "grids/file_dialogs.h"
+#include "grids/grid_reading.h"
+#include "grids/number_text.h"
+#include "tools/energy_band_files.h"
+#include "tools/tool_files.h"
+
+namespace velmora {
+
+namespace {
+
+// Frequencies of rare blocks are small: eight decimals keep 1e-8 a year.
+constexpr int frequency_decimals = 8;
+
+// The header of one band: its own largest frequency.
+grid_header band_header(grid_header header, const value_grid& band) {
+    float largest = 0;
+    for (std::size_t i = 0; i < band.size(); ++i)
+        if (band.data()[i] > largest) largest = band.data()[i];
+    header.zmax = largest;
+    return header;
+}
+
+bool refuse(platform& ui, const std::string& text) {
+    ui.show_message(text, message_icon::critical, application_title);
+    return false;
+}
+
+bool request_sound(platform& ui, const frequency_request& r) {
+    if (const auto problem = distribution_problem(r.slopes)) return refuse(ui, *problem);
+    if (r.rate_grid.empty() && !(r.rate > 0 && std::isfinite(r.rate)))
+        return refuse(ui,
+                      "Release rate " + short_form(r.rate) + ": it must be above 0 blocks a year");
+    for (std::size_t k = 0; k < r.energies.size(); ++k) {
+        const double e = r.energies[k];
+        if (!(e > 0 && std::isfinite(e)) || (k > 0 && !(e > r.energies[k - 1])))
+            return refuse(ui, "Energy thresholds: give kJ above 0, ascending");
+    }
+    return true;
+}
+
+bool energies_possible(platform& ui, const frequency_request& r, const project_parameters& p) {
+    if (r.energies.empty() || (p.mean_block_mass > 0 && p.speed_factor > 0)) return true;
+    return refuse(ui,
+                  "Energy thresholds need a block mass and a speed factor above 0: the "
+                  "project gives " +
+                      short_form(p.mean_block_mass) + " kg and " + short_form(p.speed_factor));
+}
+
+std::vector<std::string> output_paths(const frequency_request& r) {
+    std::vector<std::string> paths{r.output};
+    for (double e : r.energies) paths.push_back(energy_band_path(r.output, e));
+    return paths;
+}
+
+bool outputs_apart(platform& ui, const frequency_request& r, const project_parameters& p) {
+    std::vector<std::string> inputs{p.dem_file_name, p.source_file_name};
+    if (!p.project_file_name.empty()) inputs.push_back(p.project_file_name);
+    if (!r.rate_grid.empty()) inputs.push_back(r.rate_grid);
+    for (const std::string& out : output_paths(r))
+        for (const std::string& in : inputs)
+            if (!output_apart_from_input(ui, in, out)) return false;
+    return true;
+}
+
+// The rate grid on the DEM's lattice, its NODATA cells without blocks.
+bool read_rates(platform& ui, const program_state& state, const std::string& path,
+                value_grid& rates) {
+    grid_header header;
+    if (!show_outcome(ui, read_grid(ui, rates, header, file_name_of(path), path))) return false;
+    if (!same_area(state.dem_header, header))
+        return refuse(ui, file_name_of(path) + ": the rate grid must lie on the DEM's lattice");
+    for (std::int32_t r = 0; r < header.nrows; ++r) {
+        float* row = rates.row(r);
+        for (std::int32_t c = 0; c < header.ncols; ++c) {
+            if (is_nodata_cell(row[c], header.nodata)) {
+                row[c] = 0;
+            } else if (!(row[c] >= 0) || !std::isfinite(row[c])) {
+                return refuse(ui, file_name_of(path) + ": a release rate below 0 (" +
+                                      short_form(row[c]) + ")");
+            }
+        }
+    }
+    return true;
+}
+
+command_status frequency_steps(program_state& state, platform& ui, const frequency_request& r) {
+    if (!request_sound(ui, r)) return command_status::stopped;
+    if (!validate_state(state, ui)) return command_status::stopped;
+    const project_parameters& p = state.parameters;
+    if (!energies_possible(ui, r, p) || !outputs_apart(ui, r, p)) return command_status::stopped;
+    const std::vector<std::string> paths = output_paths(r);
+    for (const std::string& path : paths)
+        if (!output_can_be_created(ui, path)) return command_status::not_written;
+
+    release_run_grids(state);
+    if (!load_sources_over_dem(state, ui)) return command_status::stopped;
+    value_grid rate_cells;
+    release_rates rates{r.rate, nullptr};
+    if (!r.rate_grid.empty()) {
+        if (!read_rates(ui, state, r.rate_grid, rate_cells)) return command_status::stopped;
+        rates.grid = &rate_cells;
+    }
+
+    frequency_parameters parameters;
+    parameters.cone = cone_parameters_of(p);
+    parameters.slopes = r.slopes;
+    parameters.energies = r.energies;
+    std::vector<value_grid> bands;
+    passage_frequency(state.dem_values, state.result_header, state.source_grid, rates, parameters,
+                      bands, ui, state.engine);
+    rate_cells.release();
+    release_run_grids(state);
+
+    grid_write_options options = state.grid_options;
+    options.value_decimals = frequency_decimals;
+    for (std::size_t k = 0; k < bands.size(); ++k) {
+        coded_grid band;
+        band.ready = false;
+        band.values = std::move(bands[k]);
+        const grid_header header = band_header(state.result_header, band.values);
+        const command_status written =
+            write_tool_grid(ui, header, band, paths[k], file_name_of(paths[k]), options);
+        if (written != command_status::done) {
+            ui.end_progress();
+            return written;
+        }
+    }
+    ui.end_progress();
+    return command_status::done;
+}
+
+}  // namespace
+
+command_status frequency_command(program_state& state, platform& ui,
+                                 const frequency_request& request) {
+    return run_within_memory(
+        ui, [&] { return frequency_steps(state, ui, request); },
+        [&] { release_command_grids(state); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,166 @@
+#include "commands/hazard_command.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "commands/output_checks.h"
+#include "engine/grid_memory_guard.h"
+#include "engine/same_area.h"
+#include "grids/class_grid_files.h"
+#include "grids/coded_grid.h"
+#include "grids/file_dialogs.h"
+#include "grids/grid_format.h"
+#include "grids/grid_reading.h"
+#include "grids/number_text.h"
+#include "project/text_file.h"
+#include "tools/energy_band_files.h"
+#include "tools/hazard_classes.h"
+#include "tools/hazard_matrix.h"
+#include "tools/tool_files.h"
+
+namespace velmora {
+
+namespace {
+
+bool refuse(platform& ui, const std::string& text) {
+    ui.show_message(text, message_icon::critical, application_title);
+    return false;
+}
+
+bool matrix_of(platform& ui, const std::string& path, hazard_matrix& m) {
+    if (path.empty()) {
+        m = default_hazard_matrix();
+        return true;
+    }
+    std::string text;
+    if (const auto problem = read_text_file(path, text)) return refuse(ui, *problem);
+    matrix_reading read = read_hazard_matrix(text);
+    if (read.problem) return refuse(ui, file_name_of(path) + ": " + *read.problem);
+    m = std::move(read.matrix);
+    return true;
+}
+
+std::vector<class_entry> class_entries() {
+    std::vector<class_entry> entries;
+    for (std::int32_t code = 0; code < hazard_class_count; ++code) {
+        const class_colour& c = colour_of(static_cast<hazard_class>(code));
+        entries.push_back({code, c.red, c.green, c.blue, c.name});
+    }
+    return entries;
+}
+
+// One frequency grid read, with the energy it is of.
+struct frequency_grid {
+    double energy = 0;
+    std::string path;
+    grid_header header;
+    value_grid values;
+};
+
+bool read_frequencies(platform& ui, const hazard_request& r, const hazard_matrix& m,
+                      std::vector<std::unique_ptr<frequency_grid>>& grids) {
+    std::vector<double> energies{0};
+    for (double e : matrix_energies(m)) energies.push_back(e);
+    for (double e : energies) {
+        auto g = std::make_unique<frequency_grid>();
+        g->energy = e;
+        g->path = e > 0 ? energy_band_path(r.frequency, e) : r.frequency;
+        if (!std::filesystem::exists(g->path))
+            return refuse(ui, file_name_of(g->path) +
+                                  ": not found; the matrix needs the frequency of blocks of at "
+                                  "least " +
+                                  short_form(e) + " kJ (velmora-cli frequency --energy)");
+        if (!show_outcome(ui, read_grid(ui, g->values, g->header, file_name_of(g->path), g->path)))
+            return false;
+        if (!grids.empty() && !same_area(grids.front()->header, g->header))
+            return refuse(ui, file_name_of(g->path) + ": not on the lattice of " +
+                                  file_name_of(grids.front()->path));
+        grids.push_back(std::move(g));
+    }
+    return true;
+}
+
+// The frequency grid of each matrix row's energy.
+std::vector<const value_grid*> row_grids(
+    const hazard_matrix& m, const std::vector<std::unique_ptr<frequency_grid>>& grids) {
+    std::vector<const value_grid*> rows;
+    for (double e : m.energies)
+        for (const auto& g : grids)
+            if (g->energy == e) rows.push_back(&g->values);
+    return rows;
+}
+
+bool outputs_apart(platform& ui, const hazard_request& r, const hazard_matrix& m) {
+    std::vector<std::string> inputs{r.frequency};
+    for (double e : matrix_energies(m)) inputs.push_back(energy_band_path(r.frequency, e));
+    if (!r.matrix.empty()) inputs.push_back(r.matrix);
+    std::vector<std::string> outputs{r.output};
+    if (!r.zones.empty()) outputs.push_back(r.zones);
+    for (const std::string& out : outputs)
+        for (const std::string& in : inputs)
+            if (!output_apart_from_input(ui, in, out)) return false;
+    return true;
+}
+
+command_status write_classes(platform& ui, const grid_header& frequency_header,
+                             const code_grid& classes, const std::string& path) {
+    grid_header header = frequency_header;
+    header.zmin = 0;
+    header.zmax = hazard_class_count - 1;
+    if (grid_format_of(path) == geotiff_format)
+        return show_outcome(ui, write_class_geotiff(ui, header, classes, path, class_entries()))
+                   ? command_status::done
+                   : command_status::not_written;
+    coded_grid grid;
+    grid.ready = true;
+    grid.codes = classes;
+    for (std::size_t i = 0; i < grid.codes.size(); ++i)
+        if (grid.codes.data()[i] == no_hazard_data) grid.codes.data()[i] = -1;
+    const command_status written = write_tool_grid(ui, header, grid, path, file_name_of(path));
+    if (written != command_status::done) return written;
+    return show_outcome(ui, write_class_style(path, class_entries())) ? command_status::done
+                                                                      : command_status::not_written;
+}
+
+command_status write_zones(platform& ui, const grid_header& header, const code_grid& classes,
+                           const value_grid& every_block,
+                           const std::vector<const value_grid*>& rows, const hazard_matrix& m,
+                           const std::string& path) {
+    const zone_map map = hazard_zones(classes, every_block, rows, m);
+    std::vector<zone_record> records;
+    for (const hazard_zone& z : map.zones) {
+        records.push_back({class_name(z.level), static_cast<int>(z.level),
+                           static_cast<double>(z.cells) * header.dx * header.dy, z.highest_energy,
+                           z.largest_frequency});
+    }
+    return show_outcome(ui, write_zone_package(header, map.labels, records, path))
+               ? command_status::done
+               : command_status::not_written;
+}
+
+command_status hazard_steps(platform& ui, const hazard_request& r) {
+    hazard_matrix m;
+    if (!matrix_of(ui, r.matrix, m)) return command_status::stopped;
+    if (!outputs_apart(ui, r, m)) return command_status::stopped;
+    std::vector<std::unique_ptr<frequency_grid>> grids;
+    if (!read_frequencies(ui, r, m, grids)) return command_status::stopped;
+    const frequency_grid& all = *grids.front();
+    const std::vector<const value_grid*> rows = row_grids(m, grids);
+    code_grid classes;
+    hazard_classes(all.values, rows, all.header, m, classes, ui);
+    command_status status = write_classes(ui, all.header, classes, r.output);
+    if (status == command_status::done && !r.zones.empty())
+        status = write_zones(ui, all.header, classes, all.values, rows, m, r.zones);
+    ui.end_progress();
+    return status;
+}
+
+}  // namespace
+
+command_status hazard_command(platform& ui, const hazard_request& request) {
+    return run_within_memory(
+        ui, [&] { return hazard_steps(ui, request); }, [] {});
+}
+
+}  // namespace velmora
