@@ -251,10 +251,10 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
 
     @staticmethod
     def run_engine(subcommand, files, feedback, options=(), standard_output=False,
-                   shown_files=None):
+                   shown_files=None, shown_options=None):
         """`velmora-cli SUBCOMMAND [options] -- FILES` (engine_run)."""
         return run_engine(subcommand, files, feedback, options, standard_output=standard_output,
-                          shown_files=shown_files)
+                          shown_files=shown_files, shown_options=shown_options)
 
 
 def help_page_path(name):

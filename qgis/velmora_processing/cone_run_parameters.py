@@ -34,13 +34,14 @@ def sight_line_of(algorithm, parameters, context):
 
 
 def run_kept_project(algorithm, subcommand, run, kept_beside, files_after, feedback,
-                     options=(), standard_output=False):
+                     options=(), standard_output=False, shown_options=None):
     """`velmora-cli SUBCOMMAND PROJECT [FILES] [options]` on the run's project,
     kept beside kept_beside (an output) when the command has ended well."""
     with ProjectBesideOutput(run, kept_beside) as project:
         lines = algorithm.run_engine(
             subcommand, [project.path, *files_after], feedback, options,
             standard_output=standard_output, shown_files=[project.kept, *files_after],
+            shown_options=shown_options,
         )
         project.keep()
     return lines

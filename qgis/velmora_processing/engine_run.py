@@ -62,17 +62,18 @@ def shown_command(command):
 
 
 def run_engine(subcommand, files, feedback, options=(), engine=None, standard_output=False,
-               clock=time.monotonic, shown_files=None):
+               clock=time.monotonic, shown_files=None, shown_options=None):
     """Runs `velmora-cli SUBCOMMAND [options] -- FILES` and answers when it is
     done: with the lines it wrote to its standard output when standard_output
     is set, else with none. A message that ended it or a refusal of the
     arguments raise QgsProcessingException, a cancel EngineCanceled; messages
     of a run that still ended well are reported as non-fatal errors.
-    shown_files: the files the logged command names instead (a project file
-    kept beside the output rather than its temporary)."""
+    shown_files, shown_options: what the logged command names instead (a
+    project file kept beside the output rather than its temporary)."""
     engine = engine or find_engine()
     command = command_line(engine, subcommand, files, options)
-    shown = command_line(engine, subcommand, shown_files or files, options)
+    shown = command_line(engine, subcommand, shown_files or files,
+                         options if shown_options is None else shown_options)
     feedback.pushCommandInfo(shown_command(shown))
     command.insert(2, "--progress=lines")
     try:

@@ -91,8 +91,11 @@ class ValidateAlgorithm(VelmoraAlgorithm):
             ]
             if parameters.get("AREA"):
                 options.append(f"--area={self.layer_file(parameters, 'AREA', folder, context)}")
+            # Repeated by hand, the table and the plot go beside the page.
+            beside = os.path.splitext(os.path.abspath(plot_page))[0]
+            shown = [*options[:2], f"--out={beside}.csv", f"--plot={beside}.png", *options[4:]]
             lines = run_kept_project(self, "validate", run, plot_page, [], feedback, options,
-                                     standard_output=True)
+                                     standard_output=True, shown_options=shown)
             for line in lines:
                 feedback.pushInfo(line)
             fields, rows = read_table(os.path.join(folder, "table.csv"))

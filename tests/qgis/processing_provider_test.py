@@ -783,6 +783,19 @@ class DialogTest(unittest.TestCase):
                                        capture_output=True, text=True)
                 self.assertEqual(again.returncode, 0, again.stderr)
                 self.assertEqual(read_bytes(output), first)
+        # The validation's command writes its table and plot beside the page.
+        feedback = RecordingFeedback()
+        result = processing.run("velmora:validate", {
+            "DEM": e("dem.asc"), "SOURCES": e("sources.asc"), "OBSERVED": e("sources.asc"),
+            "SLOPES": "30:34:2", "TABLE": "TEMPORARY_OUTPUT", "PLOT": e("plot.html")},
+            feedback=feedback)
+        self.assertTrue(os.path.isfile(e("plot.html.prc")))
+        again = subprocess.run(feedback.commands[0], shell=True, cwd="/", capture_output=True,
+                               text=True)
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertEqual(again.stdout.splitlines(), result["SUMMARY"].splitlines())
+        self.assertEqual(table_rows(result["TABLE"]), csv_rows(e("plot.csv")))
+        self.assertTrue(os.path.isfile(e("plot.png")))
 
 
 class EngineLinesTest(unittest.TestCase):
