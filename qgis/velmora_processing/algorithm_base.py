@@ -102,10 +102,8 @@ class VelmoraAlgorithm(QgsProcessingAlgorithm):
         self.add_raster("DEM", "DEM")
         self.add_raster("SOURCES", "Sources (release cells)")
         self.add_advanced(
-            QgsProcessingParameterBoolean(
-                "ALIGN", "Align sources to the DEM (reproject and resample them onto the "
-                "DEM's grid, nearest cell)", False,
-            )
+            # Reprojected and resampled onto the DEM's grid, nearest cell.
+            QgsProcessingParameterBoolean("ALIGN", "Align sources to the DEM", False)
         )
 
     def add_output(self, description):
