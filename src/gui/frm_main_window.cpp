@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "commands/unsaved_project.h"
+#include "file_pickers.h"
 #include "frm_main.h"
 #include "main_window_layout.h"
 #include "path_label.h"
@@ -109,12 +110,15 @@ void frmmain::dropEvent(QDropEvent* event) {
         if (y >= to_pixels(place_of("Label7"), dpi).top()) return;
         if (y >= to_pixels(place_of("Label3"), dpi).top()) {
             state_.parameters.output_file_name = file;
+            state_.parameters.paths_as_read.output = picked_spelling(state_, file);
             state_.fields.Name_output_file = file;
         } else if (y >= to_pixels(place_of("Label2"), dpi).top()) {
             state_.parameters.source_file_name = file;
+            state_.parameters.paths_as_read.source = picked_spelling(state_, file);
             state_.fields.Name_source_file = file;
         } else {
             state_.parameters.dem_file_name = file;
+            state_.parameters.paths_as_read.dem = picked_spelling(state_, file);
             state_.fields.name_mnt_file = file;
         }
     });

@@ -14,4 +14,10 @@ namespace velmora {
 // stay as they are.
 std::string resolved_project_path(const std::string& project_file_name, const std::string& path);
 
+// An absolute path that lies inside the folder of an absolute project file,
+// relative to that folder ("/p/output/v.asc" of "/p/a.prc" is "output/v.asc");
+// any other path as it stands.
+std::string path_inside_project_folder(const std::string& project_file_name,
+                                       const std::string& path);
+
 }  // namespace velmora

@@ -1,10 +1,12 @@
 // The main window as a desktop window: title, width, Tab, drops and the
 // look of a running command.
+#include <QAction>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <filesystem>
 
 #include "gui/frm_main.h"
 #include "gui/main_window_layout.h"
@@ -25,6 +27,7 @@ class main_window_desktop_test : public QObject {
     void dropped_files_go_to_the_field_under_them();
     void extra_width_goes_to_the_path_fields();
     void fields_are_greyed_while_a_command_runs();
+    void picked_output_is_checked_and_saved_relative_to_the_project();
 };
 
 namespace {
@@ -165,6 +168,44 @@ void main_window_desktop_test::fields_are_greyed_while_a_command_runs() {
     QVERIFY(slope->isEnabled());
     // The options a project switches off stay off after the command.
     QVERIFY(!named<QWidget>(window, "angle")->isEnabled());
+}
+
+void main_window_desktop_test::picked_output_is_checked_and_saved_relative_to_the_project() {
+    temp_dir dir;
+    std::filesystem::create_directories(dir.path() / "output");
+    // The project's grids are checked as it is saved.
+    for (const char* grid : {"dem.asc", "sources.asc"})
+        std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/examples/alpine/" + grid,
+                                   dir.path() / grid);
+    const std::string project =
+        dir.write("copy.prc",
+                  "DTM_filename:\tdem.asc\r\nSource_point_file_name:\tsources.asc\r\n"
+                  "Output_file:\toutput/velocity.asc\r\nMethod:\t0\r\nAngle_option:\t0\r\n"
+                  "Use_all_values:\t1\r\nCone_angle:\t33.0\r\n");
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.open_project_file(project);
+    const std::string before = window.state().parameters.output_file_name;
+    QCOMPARE(before, dir.file("output/velocity.asc"));
+    auto* change = named<QPushButton>(window, "Button_output_file");
+
+    // A typed folder that is not there is said at once; the output stays.
+    ui.clear();
+    ui.answer_file(dir.file("outptu/velocity34.asc"));
+    change->click();
+    QCOMPARE(window.state().parameters.output_file_name, before);
+    QCOMPARE(ui.messages().size(), size_t{1});
+    QVERIFY(ui.messages()[0].text.find(dir.file("outptu")) != std::string::npos);
+
+    ui.answer_file(dir.file("output/velocity34.asc"));
+    change->click();
+    QCOMPARE(window.state().parameters.output_file_name, dir.file("output/velocity34.asc"));
+    ui.clear();
+    named<QAction>(window, "mnuFileSave")->trigger();
+    const std::string saved = read_bytes(project);
+    QVERIFY2(saved.find("Output_file:\toutput/velocity34.asc\r\n") != std::string::npos,
+             saved.c_str());
+    QVERIFY2(saved.find("DTM_filename:\tdem.asc\r\n") != std::string::npos, saved.c_str());
 }
 
 QTEST_MAIN(main_window_desktop_test)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "project/project_paths.h"
+
 namespace velmora {
 namespace {
 
@@ -153,6 +155,38 @@ TEST(ProjectFileWriter, PathsKeepTheirReadSpellingWhileItNamesTheSameFile) {
     p.project_file_name = "C:\\data\\a.prc";
     p.paths_as_read.dem = "dem.grd";
     EXPECT_EQ(project_entries(p)[1].second, "C:\\data\\dem.grd");
+}
+
+// A file picked in the window is spelled relative to the project's folder
+// when it lies inside it, so that a copied folder writes into itself.
+TEST(ProjectPaths, PickedPathInsideTheProjectFolderIsRelative) {
+    struct case_ {
+        const char* project;
+        const char* path;
+        const char* spelled;
+    };
+    const case_ cases[] = {
+        {"/p/a.prc", "/p/dem.asc", "dem.asc"},
+        {"/p/a.prc", "/p/output/velocity34.asc", "output/velocity34.asc"},
+        {"/p/a.prc", "/p/./grids/../dem.asc", "dem.asc"},
+        {"/p/sub/a.prc", "/p/dem.asc", "/p/dem.asc"},  // above the folder
+        {"/p/a.prc", "/p2/dem.asc", "/p2/dem.asc"},    // a folder spelled alike
+        {"/p/a.prc", "/q/dem.asc", "/q/dem.asc"},
+        {"/p/a.prc", "/p", "/p"},               // the folder itself
+        {"a.prc", "/p/dem.asc", "/p/dem.asc"},  // a project without folder
+        {"", "/p/dem.asc", "/p/dem.asc"},       // not saved yet
+        {"/p/a.prc", "dem.asc", "dem.asc"},     // already relative
+    };
+    for (const case_& c : cases)
+        EXPECT_EQ(path_inside_project_folder(c.project, c.path), c.spelled)
+            << c.project << " " << c.path;
+    // The spelling is what a saved project reads back as the same file.
+    project_parameters p = reach_project();
+    p.project_file_name = "/p/a.prc";
+    p.output_file_name = "/p/output/velocity34.asc";
+    p.paths_as_read.output = path_inside_project_folder(p.project_file_name, p.output_file_name);
+    const std::string text = project_file_text(p);
+    EXPECT_NE(text.find("Output_file:\toutput/velocity34.asc\r\n"), std::string::npos) << text;
 }
 
 }  // namespace
