@@ -7,6 +7,7 @@
 
 #include "cli/subcommand.h"
 #include "commands/change_format_command.h"
+#include "grids/grid_reprojection.h"
 
 namespace velmora::cli {
 
@@ -23,11 +24,30 @@ void add_convert_subcommand(CLI::App& app, invocation& call) {
            "OUTPUT", *output,
            "Grid file to write; .asc gives ESRI, .tif/.tiff GeoTIFF, any other ending Surfer")
         ->required();
+    auto target = std::make_shared<std::string>();
+    auto method = std::make_shared<std::string>("bilinear");
+    auto cell_size = std::make_shared<double>(0);
+    sub->add_option("--to-crs", *target,
+                    "Reproject to this coordinate system (EPSG:N, WKT or PROJ text) through "
+                    "GDAL's warper; a DEM in degrees must be reprojected to a system in metres");
+    sub->add_option("--resampling", *method,
+                    "With --to-crs: bilinear for elevations (a DEM), nearest for source point "
+                    "grids and other codes, which keeps every value as it was")
+        ->check(CLI::IsMember({"bilinear", "nearest"}))
+        ->capture_default_str();
+    sub->add_option("--cell-size", *cell_size,
+                    "With --to-crs: the new cells' size in the target system's units (default: "
+                    "near the grid's own, at two significant digits)")
+        ->check(CLI::PositiveNumber);
     add_quiet_option(*sub, call.options);
     add_grid_output_options(*sub, call.options, true);
-    sub->callback([&call, input, output] {
-        call.run = [input, output, &call](program_state& state, terminal_platform& ui) {
+    sub->callback([&call, input, output, target, method, cell_size] {
+        call.run = [input, output, target, method, cell_size, &call](program_state& state,
+                                                                     terminal_platform& ui) {
             state.grid_options = call.options.grid_options;
+            state.reprojection.target_system = *target;
+            state.reprojection.method = resampling_named(*method).value_or(resampling::bilinear);
+            state.reprojection.cell_size = *cell_size;
             ui.queue_file_answer(*input);
             ui.queue_file_answer(*output);
             return command_change_format(state, ui);

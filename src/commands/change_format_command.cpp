@@ -2,7 +2,9 @@
 
 #include "commands/tool_memory.h"
 #include "grids/file_dialogs.h"
+#include "grids/geographic_dem.h"
 #include "grids/grid_reading.h"
+#include "grids/grid_reprojection.h"
 #include "tools/format_change_names.h"
 #include "tools/tool_files.h"
 
@@ -16,6 +18,15 @@ void release_shared_grids(program_state& state) {
     state.source_grid.codes.release();
 }
 
+// The reprojection asked for, or for a grid in degrees the one the window's
+// prompt gives: no target when the grid is kept as it is.
+reprojection_request reprojection_of(const program_state& state, const grid_header& header) {
+    if (!state.reprojection.target_system.empty() || !state.ask_reprojection ||
+        !is_geographic_system(header.coordinate_system))
+        return state.reprojection;
+    return state.ask_reprojection(header);
+}
+
 command_status change_format_steps(program_state& state, platform& ui) {
     std::string input_path;
     if (!ask_existing_grid(ui, input_path, tool_grid_filter_societe, "Open grid file"))
@@ -25,6 +36,16 @@ command_status change_format_steps(program_state& state, platform& ui) {
     grid_header header;
     if (!show_outcome(ui, read_grid(ui, state.source_grid.values, header, "", input_path)))
         return command_status::stopped;
+    if (const reprojection_request request = reprojection_of(state, header);
+        !request.target_system.empty()) {
+        value_grid reprojected;
+        grid_header reprojected_header;
+        if (!show_outcome(ui, reproject_grid(state.source_grid.values, header, request, reprojected,
+                                             reprojected_header)))
+            return command_status::stopped;
+        state.source_grid.values = std::move(reprojected);
+        header = reprojected_header;
+    }
 
     const format_change_names names = format_change_names_of(input_path);
     std::string output_path = names.proposed_name;

@@ -8,6 +8,7 @@
 #include "engine/same_area.h"
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
+#include "grids/geographic_dem.h"
 #include "grids/grid_reading.h"
 #include "tools/find_cliff_bottom.h"
 #include "tools/source_marks.h"
@@ -41,6 +42,7 @@ using namespace source_marks;
     if (!show_outcome(
             ui, read_grid(ui, state.dem_values, dem_header, file_name_of(dem_path), dem_path)))
         return false;
+    if (!show_outcome(ui, refuse_geographic_dem(dem_header))) return false;
 
     std::string source_path;
     if (!ask_existing_grid(ui, source_path, tool_grid_filter, "Open source point grid file"))

@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
+
 #include "engine/engine_options.h"
 #include "grids/coded_grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_reprojection.h"
 #include "grids/grid_write_options.h"
 #include "project/project_parameters.h"
 #include "project/window_fields.h"
@@ -31,6 +34,11 @@ struct program_state {
     // How grid outputs are written: cloud-optimised GeoTIFFs, Surfer blanks
     // for unreached cells (both off: the files as they always were).
     grid_write_options grid_options;
+    // Tools > "Change format file" reprojects the grid it writes (no
+    // target: the grid as it is). For a grid in degrees without a target the
+    // window's prompt, when set, is asked for one.
+    reprojection_request reprojection;
+    std::function<reprojection_request(const grid_header&)> ask_reprojection;
 };
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include "commands/tool_memory.h"
 #include "engine/empty_dem_cells.h"
 #include "grids/file_dialogs.h"
+#include "grids/geographic_dem.h"
 #include "grids/grid_reading.h"
 #include "tools/number_prompt.h"
 #include "tools/tool_files.h"
@@ -36,6 +37,7 @@ command_status release_steps(program_state& state, platform& ui, const std::stri
     if (!show_outcome(ui,
                       read_grid(ui, state.dem_values, header, file_name_of(dem_path), dem_path)))
         return command_status::stopped;
+    if (!show_outcome(ui, refuse_geographic_dem(header))) return command_status::stopped;
     mark_empty_dem_cells(state.dem_values, header, header.nodata);
     coded_grid sources;
     sources.ready = true;

@@ -6,6 +6,7 @@
 #include "engine/same_area.h"
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
+#include "grids/geographic_dem.h"
 #include "grids/grid_format.h"
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
@@ -36,6 +37,7 @@ void release_command_grids(program_state& state) {
     if (!show_outcome(ui, read_grid(ui, state.dem_values, state.dem_header,
                                     file_name_of(p.dem_file_name), p.dem_file_name)))
         return false;
+    if (!show_outcome(ui, refuse_geographic_dem(state.dem_header))) return false;
 
     const std::string source_name = file_name_of(p.source_file_name);
     state.source_header = grid_header{};

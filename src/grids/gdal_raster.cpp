@@ -43,6 +43,23 @@ constexpr int least_rows_per_read = 256;
 
 }  // namespace
 
+void place_lattice(const double t[6], std::int32_t ncols, std::int32_t nrows, grid_header& header) {
+    // The record of an ESRI grid with this lower-left corner and cell size.
+    const double dx = t[1];
+    const double dy = -t[5];
+    const double xll = t[0];
+    const double yll = t[3] - double(nrows) * dy;
+    header.tag = "DSAA";
+    header.ncols = ncols;
+    header.nrows = nrows;
+    header.dx = dx;
+    header.dy = dy;
+    header.xmax = header.ncols * dx + xll - dx * 0.5;
+    header.ymax = header.nrows * dy + yll - dy * 0.5;
+    header.xmin = xll + dx * 0.5;
+    header.ymin = yll + dy * 0.5;
+}
+
 gdal_raster::~gdal_raster() {
     if (dataset_) GDALClose(dataset_);
 }
@@ -88,21 +105,8 @@ std::string gdal_raster::open(const std::string& path, grid_header& header) {
     if (!(t[1] > 0) || !(t[5] < 0) || !std::isfinite(t[0]) || !std::isfinite(t[3]))
         return "the raster is not north-up (its rows must run from north to south)!";
 
-    // The record of an ESRI grid with this lower-left corner and cell size.
-    const double dx = t[1];
-    const double dy = -t[5];
-    const double xll = t[0];
-    const double yll = t[3] - double(nrows) * dy;
-    header.tag = "DSAA";
+    place_lattice(t, static_cast<std::int32_t>(ncols), static_cast<std::int32_t>(nrows), header);
     header.file_name = path;
-    header.ncols = static_cast<std::int32_t>(ncols);
-    header.nrows = static_cast<std::int32_t>(nrows);
-    header.dx = dx;
-    header.dy = dy;
-    header.xmax = header.ncols * dx + xll - dx * 0.5;
-    header.ymax = header.nrows * dy + yll - dy * 0.5;
-    header.xmin = xll + dx * 0.5;
-    header.ymin = yll + dy * 0.5;
     int has_nodata = 0;
     const double nodata = GDALGetRasterNoDataValue(band_, &has_nodata);
     // A NODATA that is not finite (NaN is common in float rasters) becomes

@@ -54,6 +54,10 @@ class gdal_raster {
     int rows_per_read_ = 256;    // rows of one request, starting on a multiple of it
 };
 
+// The lattice of a north-up geotransform of ncols x nrows cells as the
+// header holds it (cell centres, cell sizes, the tag "DSAA").
+void place_lattice(const double t[6], std::int32_t ncols, std::int32_t nrows, grid_header& header);
+
 // Gives back the values and refuses with "<file name>: <problem>", the
 // progress display emptied after it, as every grid reader refuses.
 outcome refuse_gdal_file(const std::string& path, const std::string& problem, value_grid& values);

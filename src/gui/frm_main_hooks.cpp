@@ -16,6 +16,7 @@
 #include "gui/already_shown.h"
 #include "gui/eraser_window.h"
 #include "gui/map_entries.h"
+#include "gui/reprojection_prompt.h"
 #include "gui/view_window.h"
 
 namespace velmora {
@@ -37,7 +38,10 @@ void frmmain::mnu_bot_cliff_command() { already_shown(command_cliff_bottom(state
 
 void frmmain::menu_erase_command() { adopt_window(open_eraser_window(this, *ui_)); }
 
-void frmmain::mnu_change_fromat_command() { already_shown(command_change_format(state_, *ui_)); }
+void frmmain::mnu_change_fromat_command() {
+    state_.ask_reprojection = [this](const grid_header& h) { return ask_reprojection(*ui_, h); };
+    already_shown(command_change_format(state_, *ui_));
+}
 
 void frmmain::menu_cone_enveloppe_command() { already_shown(cone_envelope_command(state_, *ui_)); }
 

@@ -12,6 +12,7 @@
 #include "grids/coded_grid.h"
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
+#include "grids/geographic_dem.h"
 #include "grids/grid_window_reading.h"
 #include "tools/source_marks.h"
 
@@ -28,6 +29,7 @@ bool read_run_headers(platform& ui, const project_parameters& p, grid_header& so
     if (!show_outcome(ui, read_grid_window(ui, none, dem_header, file_name_of(p.dem_file_name),
                                            p.dem_file_name, 0, -1)))
         return false;
+    if (!show_outcome(ui, refuse_geographic_dem(dem_header))) return false;
     source_header = grid_header{};
     if (!show_outcome(ui,
                       read_grid_window(ui, none, source_header, file_name_of(p.source_file_name),

@@ -522,4 +522,23 @@ TEST_F(mpi_run, the_dems_own_nodata_is_empty_in_every_tile) {
     }
 }
 
+// A DEM in degrees is refused before any tile, as the run refuses it.
+TEST_F(mpi_run, a_dem_in_degrees_is_refused) {
+    dir_.write("geo.asc",
+               "ncols 2\nnrows 2\nxllcorner 8\nyllcorner 46\ncellsize 0.001\n"
+               "NODATA_value -9999\n10 11\n12 13\n");
+    dir_.write("geo.prj",
+               "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\","
+               "6378137.0,298.257223563]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\","
+               "0.0174532925199433]]");
+    project_choice p;
+    p.dem = "geo.asc";
+    const mpi_result r = run_mpi(2, project(p));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("geo.asc: the DEM's coordinate system WGS 84 (EPSG:4326) is geographic"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.file(p.output)));
+}
+
 }  // namespace
