@@ -66,6 +66,8 @@ class frmmain final : public QMainWindow {
     // screen), and the status bar naming the last project and its key.
     void restore_window_place();
     void offer_last_project();
+    // What the last command did ("Written velocity.asc: ..."), in the status bar.
+    void show_status(const QString& text);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

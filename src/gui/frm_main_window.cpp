@@ -144,6 +144,8 @@ void frmmain::restore_window_place() {
     move(corner);
 }
 
+void frmmain::show_status(const QString& text) { status_panel_->setText(text); }
+
 void frmmain::offer_last_project() {
     const QStringList recent = read_recent_projects();
     if (recent.isEmpty() || !QFileInfo::exists(recent.front())) return;

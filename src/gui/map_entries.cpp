@@ -4,8 +4,11 @@
 #include <QMenu>
 
 #include "frm_main.h"
+#include "grids/file_dialogs.h"
+#include "gui/map_canvas.h"
 #include "gui/map_window.h"
 #include "maps/map_files.h"
+#include "maps/map_numbers.h"
 #include "viewers/viewer_files.h"
 
 namespace velmora {
@@ -41,10 +44,23 @@ void map_entries::after_run(double seconds) {
     save_report_->setEnabled(true);
     map_request request;
     take_project(request, window_.state().parameters);
-    map_window* map = open_map_window(&window_, window_.ui(), request);
-    if (map == nullptr) return;
+    // A second run of the same output redraws the Map window already showing
+    // it: a window under the same title must not keep the old result.
+    map_window* map = nullptr;
+    for (map_window* open : window_.findChildren<map_window*>())
+        if (open->isVisible() && open->request().result == request.result) map = open;
+    if (map != nullptr && !map->show_result(request)) return;
+    if (map == nullptr) {
+        map = open_map_window(&window_, window_.ui(), request);
+        if (map == nullptr) return;
+        window_.adopt_window(map);
+    }
     map->set_run(report_of(window_.state(), seconds));
-    window_.adopt_window(map);
+    map->raise();
+    window_.show_status(QString::fromStdString(
+        "Written " + file_name_of(request.result) + ": " +
+        grouped_text(static_cast<double>(map->canvas().map().valid_cells), 0) + " cells reached, " +
+        value_text(seconds, 1) + " s"));
 }
 
 void map_entries::map_of_a_grid() {

@@ -196,10 +196,18 @@ std::optional<prepared_map> drawn_map(platform& ui, const map_request& request) 
 void map_window::light_chosen(bool multidirectional) {
     map_request changed = request_;
     changed.style.sun.multidirectional = multidirectional;
-    std::optional<prepared_map> map = drawn_map(ui_, changed);
-    if (!map) return;  // shown; the map stays as it was
-    request_ = std::move(changed);
+    (void)show_result(changed);  // a failure was shown; the map stays as it was
+}
+
+bool map_window::show_result(const map_request& request) {
+    std::optional<prepared_map> map = drawn_map(ui_, request);
+    if (!map) return false;
+    const bool same_page = map->header.nrows == canvas_->map().header.nrows &&
+                           map->header.ncols == canvas_->map().header.ncols;
+    request_ = request;
     canvas_->set_map(std::move(*map));
+    if (!same_page) canvas_->fit();
+    return true;
 }
 
 map_window* open_map_window(QWidget* owner, platform& ui, const map_request& request) {

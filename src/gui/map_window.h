@@ -27,6 +27,11 @@ class map_window final : public QWidget {
     map_window(QWidget* owner, platform& ui, prepared_map map, map_request request);
 
     map_canvas& canvas() { return *canvas_; }
+    const map_request& request() const { return request_; }
+    // Draws the request's grids anew in this window (a second run of the
+    // same output): the view keeps its zoom when the page keeps its size.
+    // False (message shown, the map as it was) when they cannot be drawn.
+    [[nodiscard]] bool show_result(const map_request& request);
     // The readout under the map: coordinates and value under the pointer.
     QString readout() const;
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -32,6 +33,7 @@ class map_window_test : public QObject {
     void exports_png_pdf_and_svg();
     void light_from_four_directions_redraws_the_hillshade();
     void a_run_opens_its_map_and_offers_the_report();
+    void a_second_run_redraws_its_map_and_says_what_it_wrote();
     void an_unreadable_grid_opens_no_window();
 };
 
@@ -216,6 +218,42 @@ void map_window_test::a_run_opens_its_map_and_offers_the_report() {
     ui.answer_file(dir.file("menu.pdf"));
     named<QAction>(window, "mnu_save_report")->trigger();
     QCOMPARE(read_bytes(dir.file("menu.pdf")).substr(0, 5), std::string("%PDF-"));
+}
+
+void map_window_test::a_second_run_redraws_its_map_and_says_what_it_wrote() {
+    temp_dir dir;
+    dir.write("dem.asc", plane_dem);
+    dir.write("src.asc", one_source);
+    const std::string project =
+        dir.write("p.prc",
+                  "DTM_filename:\tdem.asc\nSource_point_file_name:\tsrc.asc\n"
+                  "Output_file:\tout.asc\nMethod:\t1\nAngle_option:\t0\nUse_all_values:\t1\n"
+                  "Cone_angle:\t30.0\n");
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.open_project_file(project);
+    auto* run = named<QPushButton>(window, "run_cone");
+    QTest::mouseClick(run, Qt::LeftButton);
+    QCOMPARE(window.findChildren<map_window*>().size(), qsizetype{1});
+    map_window* map = window.findChild<map_window*>();
+    const std::size_t wide = map->canvas().map().valid_cells;
+    const QString status = named<QLabel>(window, "Panel1")->text();
+    QVERIFY2(status.startsWith(QStringLiteral("Written out.asc: %1 cells reached, ").arg(wide)),
+             qPrintable(status));
+    QVERIFY(status.endsWith(QStringLiteral(" s")));
+
+    // A steeper cone reaches fewer cells: the same window shows the new result.
+    auto* slope = named<QLineEdit>(window, "Cone_slope");
+    slope->setText(QStringLiteral("60"));
+    QTest::mouseClick(run, Qt::LeftButton);
+    QCOMPARE(window.findChildren<map_window*>().size(), qsizetype{1});
+    QCOMPARE(window.findChild<map_window*>(), map);
+    QVERIFY(map->canvas().map().valid_cells < wide);
+    QVERIFY(
+        named<QLabel>(window, "Panel1")
+            ->text()
+            .startsWith(
+                QStringLiteral("Written out.asc: %1 cells").arg(map->canvas().map().valid_cells)));
 }
 
 void map_window_test::an_unreadable_grid_opens_no_window() {
