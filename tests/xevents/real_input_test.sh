@@ -290,6 +290,46 @@ fi
 settle
 shot change-format
 
+# A file viewed is no output proposed: after Tools > View file on the DEM,
+# Tools > Reach-angle map must not offer the DEM for Return (and "Yes" to
+# the overwrite question) to replace it.
+cp "$gui/dem.asc" "$work/dem-before"
+tools_entry() { # entries below the first of the Tools menu
+    xdotool key alt+f
+    sleep 0.4
+    # shellcheck disable=SC2046
+    xdotool key Right $(printf 'Down %.0s' $(seq 1 "$1")) Return
+}
+tools_entry 9
+if wait_for_dialog; then
+    type_path "$gui/dem.asc"
+    xdotool key Return
+    wait_dialog_closed
+fi
+# The viewer opened on the DEM stays up beside the main window.
+wait_until 10 has_other_window
+settle
+tools_entry 10
+if wait_for_dialog; then
+    shot reach-angle-dialog
+    xdotool key Return
+    sleep 1
+    # Whatever came (the overwrite question, or nothing), answer Yes as a
+    # hasty user would, then leave the dialog.
+    xdotool key alt+y
+    sleep 1
+    press_until 12 Escape has_no_other_window
+fi
+# A map the overwrite started is computed and written before the DEM is compared.
+retry 60 idle
+if wait_until 5 has_no_other_window && same_bytes "$gui/dem.asc" "$work/dem-before"; then
+    ok "Return in the reach-angle map's save dialog after viewing the DEM leaves the DEM as it was"
+else
+    not_ok "the reach-angle map's save dialog offered the viewed DEM, and Return replaced it"
+    cp "$work/dem-before" "$gui/dem.asc"
+fi
+settle
+
 # An empty project: F5 shows the error box, Return closes it.
 xdotool key ctrl+n
 sleep 0.5
