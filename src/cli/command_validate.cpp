@@ -41,6 +41,7 @@ command_status validate_job(const validate_arguments& a, program_state& state,
     const command_status validated = validate_command(state, ui, request, outcome);
     if (validated != command_status::done) return validated;
 
+    if (!outcome.counts.empty()) std::cout << "Events: " << outcome.counts << '\n';
     if (!outcome.note.empty()) std::cout << "Events " << outcome.note << '\n';
     for (const std::string& line : validation_summary_lines(outcome.summary, outcome.points))
         std::cout << line << '\n';
@@ -74,15 +75,21 @@ void add_validate_subcommand(CLI::App& app, invocation& call) {
     sub->add_option("PROJECT", a->project, "Project file (*.prc)")
         ->required()
         ->check(CLI::ExistingFile);
-    sub->add_option("--observed", a->request.observed,
-                    "Mapped events: a grid (cells > 0 observed) or vector data (deposit polygons "
-                    "or block points: GeoPackage, Shapefile, GeoJSON)")
+    sub->add_option(
+           "--observed", a->request.observed,
+           "Mapped events: a grid (cells > 0 observed) or vector data (deposit polygons "
+           "or block points: GeoPackage, Shapefile, GeoJSON, FlatGeobuf, GML, KML, CSV with a WKT "
+           "column)")
         ->required()
         ->check(CLI::ExistingFile);
     sub->add_option("--area", a->request.area,
                     "Study area: a grid (cells > 0) or polygons; the DEM's valid cells when left "
                     "out")
         ->check(CLI::ExistingFile);
+    sub->add_option("--layer", a->request.layer,
+                    "Layer of the events to read, for vector data of several layers");
+    sub->add_option("--area-layer", a->request.area_layer,
+                    "Layer of the study area to read, for vector data of several layers");
     sub->add_option("--slopes", a->slopes, "Cone slopes A:B:STEP [degrees]")->capture_default_str();
     sub->add_option("--out", a->table, "CSV table, one row per slope");
     sub->add_option("--plot", a->plot,

@@ -1,6 +1,7 @@
 #include "cli/terminal_platform.h"
 
 #include <filesystem>
+#include <set>
 #include <string_view>
 
 #include "cli/terminal_text.h"
@@ -26,6 +27,25 @@ std::string dialog_path(const std::string& answer, const file_request& request) 
     return (ec ? path : full).string();
 }
 
+constexpr std::string_view saving_status = "Save file: ";
+
+// What a path names when it is there but is no regular file.
+const char* not_a_file(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory:
+            return "a folder, not a file";
+        case std::filesystem::file_type::fifo:
+            return "a named pipe (FIFO), not a file";
+        case std::filesystem::file_type::socket:
+            return "a socket, not a file";
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            return "a device, not a file";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
 terminal_platform::terminal_platform(std::ostream& err, settings how, clock_function clock)
@@ -45,7 +65,10 @@ void terminal_platform::queue_input_answer(std::string text) { inputs_.push_back
 void terminal_platform::show_message(const std::string& text, message_icon,
                                      const std::string& title) {
     clear_line();
-    err_ << terminal_message(text, title) << std::flush;
+    // In the window the status bar names the file being saved beside the
+    // box; a line of its own has to name it itself.
+    const bool name_it = !saving_.empty() && text.find(saving_) == std::string::npos;
+    err_ << terminal_message(name_it ? saving_ + ": " + text : text, title) << std::flush;
     last_draw_.reset();  // the next progress call redraws the line at once
 }
 
@@ -72,10 +95,20 @@ std::optional<std::string> terminal_platform::input_box(const std::string&, cons
 
 bool terminal_platform::file_exists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_regular_file(status)) return true;
+    // The command goes on to say the file does not exist; the line before
+    // says what the path names instead.
+    if (const char* what = not_a_file(status.type()); what && told_.insert(path).second)
+        show_message(path + ": " + what, message_icon::exclamation);
+    return false;
 }
 
 void terminal_platform::show_progress(const std::string& text, int position, bool visible) {
+    if (!visible || text.empty())
+        saving_.clear();
+    else if (text.rfind(saving_status, 0) == 0)
+        saving_ = text.substr(saving_status.size());
     if (how_.progress_lines) {
         if (!visible || text.empty()) return;
         std::string step = progress_step_line(text, position);
@@ -96,7 +129,10 @@ void terminal_platform::show_progress(const std::string& text, int position, boo
     last_draw_ = now;
 }
 
-void terminal_platform::end_progress() { clear_line(); }
+void terminal_platform::end_progress() {
+    saving_.clear();
+    clear_line();
+}
 
 void terminal_platform::clear_line() {
     if (!line_shown_) return;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "platform/platform.h"
@@ -17,7 +18,9 @@ namespace velmora::cli {
 // error stream is a terminal and --quiet was not given) the status text and
 // gauge are one line that rewrites itself; with --progress=lines every step
 // is a line of its own (see progress_step_line); otherwise progress shows
-// nothing.
+// nothing. A message shown while the status names a file being saved is
+// written after that file's name, and a path that is there but is no file
+// (a folder, a named pipe) is said to be what it is when its existence is asked.
 class terminal_platform final : public platform {
   public:
     using clock_function = std::function<double()>;  // seconds, any fixed origin
@@ -66,6 +69,8 @@ class terminal_platform final : public platform {
     std::string last_step_;  // the last step line written, not repeated
     std::deque<std::string> files_;
     std::deque<std::string> inputs_;
+    std::string saving_;          // the file a "Save file: " status names, while it shows
+    std::set<std::string> told_;  // paths already said to be no file
 };
 
 }  // namespace velmora::cli

@@ -26,19 +26,28 @@ bool refuse(platform& ui, const std::string& text) {
 
 // Cells of a grid file or of a vector layer, over the DEM's cells: counts of
 // events (points), 1 inside polygons or where the grid holds more than 0.
-bool cells_of(platform& ui, const std::string& path, const grid_header& dem, code_grid& cells,
-              bool& points, std::string& note) {
+bool cells_of(platform& ui, const std::string& path, const std::string& layer,
+              const char* layer_option, const grid_header& dem, code_grid& cells, bool& points,
+              std::string& note, std::string& counts) {
     points = false;
     if (is_vector_file(path)) {
         mapped_events events;
         std::string error;
-        if (!read_mapped_events(path, dem, dem.coordinate_system, events, error))
+        if (!read_mapped_events(path, dem, dem.coordinate_system, events, error, layer,
+                                layer_option))
             return refuse(ui, error);
         cells = std::move(events.cells);
         points = events.points;
         note = events.note;
+        counts = feature_count_text(events);
+        if (events.invalid > 0 || events.outside > 0)
+            ui.show_message("Warning: " + path + ": " + counts, message_icon::exclamation,
+                            application_title);
         return true;
     }
+    if (!layer.empty())
+        return refuse(
+            ui, path + ": a grid has no layers; " + layer_option + " names a layer of vector data");
     grid_header header;
     value_grid values;
     if (!show_outcome(ui, read_grid(ui, values, header, file_name_of(path), path))) return false;
@@ -63,13 +72,16 @@ command_status validate_steps(program_state& state, platform& ui, const validati
     const grid_header& dem = state.dem_header;
 
     code_grid observed;
-    if (!cells_of(ui, request.observed, dem, observed, outcome.points, outcome.note))
+    if (!cells_of(ui, request.observed, request.layer, "--layer", dem, observed, outcome.points,
+                  outcome.note, outcome.counts))
         return command_status::stopped;
     code_grid study(dem.nrows, dem.ncols, 1);
     if (!request.area.empty()) {
         bool area_points = false;
         std::string area_note;
-        if (!cells_of(ui, request.area, dem, study, area_points, area_note))
+        std::string area_counts;
+        if (!cells_of(ui, request.area, request.area_layer, "--area-layer", dem, study, area_points,
+                      area_note, area_counts))
             return command_status::stopped;
         if (area_points) {
             refuse(ui, request.area + ": a study area is drawn with polygons, not points");

@@ -13,6 +13,8 @@ namespace velmora {
 struct validation_request {
     std::string observed;        // a grid (cells > 0 observed) or vector data (polygons, points)
     std::string area;            // the study area, a grid (cells > 0) or polygons; empty: the DEM's
+    std::string layer;           // the layer of vector events to read; empty: the file's only one
+    std::string area_layer;      // the same for the study area
     std::vector<double> slopes;  // cone slopes [degrees], increasing, the first above 0
 };
 
@@ -20,6 +22,7 @@ struct validation_outcome {
     validation_summary summary;
     bool points = false;  // the events were mapped blocks
     std::string note;     // how the events were placed, when that needs saying
+    std::string counts;   // vector events: features read, used, dropped (feature_count_text)
 };
 
 // Validates the window's fields, computes the project's reach-angle map from
@@ -27,8 +30,11 @@ struct validation_outcome {
 // compares the reach at every slope with the mapped events over the study
 // area (only cells with an elevation count). Refusals are messages naming the
 // file and the problem: no observed cell in the study area, an empty layer,
+// a file of several layers with none named, no feature on the DEM,
 // lines, unknown coordinate systems, grids of another area, a DEM without
-// valid cells. Nothing is written. Nothing is thrown.
+// valid cells. Vector features dropped (invalid or outside the DEM) are
+// counted in outcome.counts and shown as a warning. Nothing is written.
+// Nothing is thrown.
 command_status validate_command(program_state& state, platform& ui,
                                 const validation_request& request, validation_outcome& outcome);
 

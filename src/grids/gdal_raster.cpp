@@ -11,6 +11,7 @@
 #include "grids/data_bytes.h"
 #include "grids/file_dialogs.h"
 #include "grids/grid_messages.h"
+#include "grids/local_path.h"
 #include "grids/markers.h"
 #include "grids/row_gauge.h"
 
@@ -25,12 +26,6 @@ namespace text = grid_messages;
 const char* const raster_drivers[] = {"GTiff", "COG",   "HFA",      "EHdr",    "ENVI",
                                       "GSBG",  "GS7BG", "GPKG",     "USGSDEM", "SRTMHGT",
                                       "BT",    "XYZ",   "PCRaster", "ISG",     nullptr};
-
-// Names GDAL takes for something other than a file on this computer: its
-// virtual file systems (/vsizip/, /vsicurl/, ...) and addresses with a scheme.
-bool names_no_local_file(const std::string& path) {
-    return path.rfind("/vsi", 0) == 0 || path.find("://") != std::string::npos;
-}
 
 // No stream of the compressions a GeoTIFF uses for DEMs inflates by more
 // than this; a raster that declares more cells than its file could hold at

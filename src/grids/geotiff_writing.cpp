@@ -2,6 +2,7 @@
 #include <cpl_string.h>
 #include <gdal.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,19 @@ namespace velmora {
 namespace {
 
 constexpr int rows_per_write = 256;
+
+// libtiff reports a full disk as whatever step failed first ("Error fetching
+// directory count"): a failure with less room left beside the file than one
+// tile of compressed rows is said to be what it most likely is.
+std::string write_problem(const std::string& temporary, const std::string& gdal_text) {
+    constexpr std::uintmax_t least_room = 1 << 20;
+    std::error_code ec;
+    const std::filesystem::space_info room =
+        std::filesystem::space(std::filesystem::path(temporary).parent_path(), ec);
+    if (ec || room.available >= least_room) return gdal_text;
+    return std::generic_category().message(ENOSPC) +
+           (gdal_text.empty() ? "" : " (" + gdal_text + ")");
+}
 
 struct dataset_closer {
     GDALDatasetH dataset = nullptr;
@@ -115,7 +129,7 @@ outcome write_geotiff_layout(progress_sink& progress, const grid_header& header,
     dataset_closer made{GDALCreate(driver, cloud_optimised ? "" : path.c_str(), header.ncols,
                                    header.nrows, 1, type,
                                    cloud_optimised ? nullptr : const_cast<char**>(tiff_options))};
-    if (!made.dataset) return refuse(gdal.last_error());
+    if (!made.dataset) return refuse(write_problem(path, gdal.last_error()));
     GDALSetGeoTransform(made.dataset, transform);
     if (!header.coordinate_system.empty())
         GDALSetProjection(made.dataset, header.coordinate_system.c_str());
@@ -134,16 +148,16 @@ outcome write_geotiff_layout(progress_sink& progress, const grid_header& header,
               : fill_band(progress, band, rows, header, static_cast<float>(nodata), type, status,
                           row_missing);
     if (row_missing) return outcome::stopped();
-    if (!filled) return refuse(gdal.last_error());
+    if (!filled) return refuse(write_problem(path, gdal.last_error()));
 
     if (cloud_optimised) {
         GDALDriverH cog = GDALGetDriverByName("COG");
         if (!cog) return refuse("GDAL has no COG driver!");
         dataset_closer copy{GDALCreateCopy(cog, path.c_str(), made.dataset, FALSE,
                                            const_cast<char**>(cog_options), nullptr, nullptr)};
-        if (!copy.dataset || !copy.close()) return refuse(gdal.last_error());
+        if (!copy.dataset || !copy.close()) return refuse(write_problem(path, gdal.last_error()));
     } else if (!made.close()) {
-        return refuse(gdal.last_error());
+        return refuse(write_problem(path, gdal.last_error()));
     }
     std::error_code ec;
     output.count_written_elsewhere(std::filesystem::file_size(path, ec));

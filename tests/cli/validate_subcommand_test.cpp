@@ -165,6 +165,56 @@ TEST(ValidateSubcommand, PointsCountAsTheCellsTheyFallIn) {
     EXPECT_EQ(tables[0][0].tp + tables[0][0].fn, 2);
 }
 
+TEST(ValidateSubcommand, ALayerIsChosenByNameAndDroppedFeaturesAreCounted) {
+    valley v;
+    // The study area (the whole DEM) as the first layer and the deposits as
+    // the second, in one file.
+    v.dir.write("area.geojson",
+                R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":)"
+                R"("urn:ogc:def:crs:EPSG::2056"}},"features":[{"type":"Feature","properties":{},)"
+                R"("geometry":{"type":"Polygon","coordinates":[[[2600000,1200000],[2603000,)"
+                R"(1200000],[2603000,1203000],[2600000,1203000],[2600000,1200000]]]}}]})");
+    ASSERT_EQ(v.shell("gdal_polygonize.py -q mask34.asc -f GPKG zones.gpkg zones DN && "
+                      "ogr2ogr -nln area both.gpkg area.geojson && "
+                      "ogr2ogr -update -a_srs EPSG:2056 -nln deposits -where \"DN = 1\" "
+                      "both.gpkg zones.gpkg"),
+              0);
+    const cli_result refused =
+        run_cli({"validate", v.project, "--observed", v.dir.file("both.gpkg"), "--quiet"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("both.gpkg: the file holds 2 layers (area, deposits); name the one "
+                               "to read with --layer NAME"),
+              std::string::npos)
+        << refused.err;
+    const cli_result chosen = run_cli({"validate", v.project, "--observed", v.dir.file("both.gpkg"),
+                                       "--layer", "deposits", "--area", v.dir.file("both.gpkg"),
+                                       "--area-layer", "area", "--slopes", "30:38:0.5", "--quiet"});
+    ASSERT_EQ(chosen.code, 0) << chosen.err;
+    EXPECT_GT(summary_number(chosen.out, "Area under the ROC curve: "), 0.95) << chosen.out;
+    EXPECT_NE(chosen.out.find("Events: 1 feature of layer deposits: 1 used, 0 dropped"),
+              std::string::npos)
+        << chosen.out;
+    EXPECT_EQ(chosen.err, "");
+
+    // Blocks: one on the DEM, one far away, one of coordinates that overflow to infinity.
+    const std::string points = v.dir.write(
+        "blocks.geojson",
+        R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":)"
+        R"("urn:ogc:def:crs:EPSG::2056"}},"features":[)"
+        R"({"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":[2600502.5,1201002.5]}},)"
+        R"({"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":[2500000,1201002.5]}},)"
+        R"({"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":[1e999,1201002.5]}}]})");
+    const cli_result counted =
+        run_cli({"validate", v.project, "--observed", points, "--slopes", "30:38:2", "--quiet"});
+    ASSERT_EQ(counted.code, 0) << counted.err;
+    const std::string counts =
+        "3 features of layer blocks: 1 used, 1 dropped as invalid (no geometry or a coordinate "
+        "that is not a finite number), 1 outside the DEM";
+    EXPECT_NE(counted.out.find("Events: " + counts), std::string::npos) << counted.out;
+    EXPECT_EQ(counted.err, "Warning: " + points + ": " + counts + "\n");
+    EXPECT_NE(counted.out.find("(1 blocks)"), std::string::npos) << counted.out;
+}
+
 TEST(ValidateSubcommand, RefusalsNameTheProblemAndWriteNothing) {
     valley v;
     v.dir.write(
