@@ -200,7 +200,7 @@ std::string count_text(std::int64_t n, const char* one, const char* many) {
 }  // namespace
 
 std::string feature_count_text(const mapped_events& e) {
-    return count_text(e.read, "feature", "features") + " of layer " + e.layer + ": " +
+    return count_text(e.read, "feature", "features") + ": " +
            std::to_string(e.features) + " used, " + std::to_string(e.invalid) +
            " dropped as invalid (no geometry or a coordinate that is not a finite number), " +
            std::to_string(e.outside) + " outside the DEM";

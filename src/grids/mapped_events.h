@@ -19,8 +19,8 @@ struct mapped_events {
     std::string note;           // for the summary, e.g. the reprojection done
 };
 
-// "21 features of layer deposits: 20 used, 1 dropped as invalid (no
-// geometry or a coordinate that is not a finite number), 0 outside the DEM".
+// "21 features: 20 used, 1 dropped as invalid (no geometry or a coordinate
+// that is not a finite number), 0 outside the DEM".
 std::string feature_count_text(const mapped_events& events);
 
 // True when path is vector data of one of the formats read (GeoPackage,

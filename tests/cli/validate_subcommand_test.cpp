@@ -191,8 +191,7 @@ TEST(ValidateSubcommand, ALayerIsChosenByNameAndDroppedFeaturesAreCounted) {
                                        "--area-layer", "area", "--slopes", "30:38:0.5", "--quiet"});
     ASSERT_EQ(chosen.code, 0) << chosen.err;
     EXPECT_GT(summary_number(chosen.out, "Area under the ROC curve: "), 0.95) << chosen.out;
-    EXPECT_NE(chosen.out.find("Events: 1 feature of layer deposits: 1 used, 0 dropped"),
-              std::string::npos)
+    EXPECT_NE(chosen.out.find("Events: 1 feature: 1 used, 0 dropped"), std::string::npos)
         << chosen.out;
     EXPECT_EQ(chosen.err, "");
 
@@ -208,7 +207,7 @@ TEST(ValidateSubcommand, ALayerIsChosenByNameAndDroppedFeaturesAreCounted) {
         run_cli({"validate", v.project, "--observed", points, "--slopes", "30:38:2", "--quiet"});
     ASSERT_EQ(counted.code, 0) << counted.err;
     const std::string counts =
-        "3 features of layer blocks: 1 used, 1 dropped as invalid (no geometry or a coordinate "
+        "3 features: 1 used, 1 dropped as invalid (no geometry or a coordinate "
         "that is not a finite number), 1 outside the DEM";
     EXPECT_NE(counted.out.find("Events: " + counts), std::string::npos) << counted.out;
     EXPECT_EQ(counted.err, "Warning: " + points + ": " + counts + "\n");

@@ -192,7 +192,7 @@ TEST(HostileEvents, FeaturesNotOnTheGridAreCountedAndDropped) {
     for (const point_case& k : cases)
         if (k.row >= 0) EXPECT_EQ(events.cells(k.row, k.col), 1) << k.x << " " << k.y;
     EXPECT_EQ(feature_count_text(events),
-              "11 features of layer blocks: 4 used, 3 dropped as invalid (no geometry or a "
+              "11 features: 4 used, 3 dropped as invalid (no geometry or a "
               "coordinate that is not a finite number), 4 outside the DEM");
 
     // None on the grid: a refusal that gives the counts.
@@ -205,7 +205,7 @@ TEST(HostileEvents, FeaturesNotOnTheGridAreCountedAndDropped) {
     write_vector(outside, away);
     EXPECT_FALSE(read_mapped_events(outside, lv95_cells(), lv95_wkt(), events, error));
     EXPECT_NE(error.find(outside +
-                         ": no feature lies on the DEM (3 features of layer away: 0 used, "
+                         ": no feature lies on the DEM (3 features: 0 used, "
                          "1 dropped as invalid (no geometry or a coordinate that is not a finite "
                          "number), 2 outside the DEM)"),
               std::string::npos)
