@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <exception>
@@ -38,6 +40,9 @@ void frmmain::run_command(const std::function<void()>& command, const char* stop
         ui_->show_message("Unexpected error", message_icon::critical);
     }
     set_fields_enabled(true);
+    // However the command ended, no gauge, stop button or "Nb line" text of
+    // its work stays on screen.
+    if (gauge1_->isVisible() || stop_run_->isVisible()) ui_->end_progress();
     show_fields();
     if (focused) focused->setFocus();
     update_title();

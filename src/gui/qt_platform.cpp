@@ -58,14 +58,14 @@ qt_platform::~qt_platform() = default;
 void qt_platform::show_message(const std::string& text, message_icon icon,
                                const std::string& title) {
     QMessageBox box(qt_icon(icon), title_or_application(title), qt_lines(text), QMessageBox::Ok,
-                    owner_);
+                    front_window());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 question_answer qt_platform::ask_yes_no_cancel(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::Question, title_or_application(title), qt_lines(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, front_window());
     box.setObjectName(QStringLiteral("unsaved_question"));
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
@@ -78,6 +78,16 @@ question_answer qt_platform::ask_yes_no_cancel(const std::string& text, const st
         default:
             return question_answer::cancel;
     }
+}
+
+QWidget* qt_platform::front_window() const {
+    // A box belongs over the window the user works in (the Validate window,
+    // say), not behind it over the main window.
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && owner_ != nullptr && active != owner_ &&
+        (active->parentWidget() == owner_ || owner_->isAncestorOf(active)))
+        return active;
+    return owner_;
 }
 
 QFileDialog& qt_platform::common_dialog() {

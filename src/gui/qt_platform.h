@@ -39,6 +39,8 @@ class qt_platform final : public platform {
 
     // The one file dialog every command shares; it keeps the last folder.
     QFileDialog& common_dialog();
+    // The parent of a message box: the program's window the user is in.
+    QWidget* front_window() const;
 
   private:
     void paint_now();

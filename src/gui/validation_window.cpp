@@ -105,6 +105,12 @@ bool validation_window::compute() {
                                  message_icon::exclamation, application_title);
         return false;
     }
+    // A mistyped file is said before every reach angle is computed.
+    for (const std::string& file : {request.observed, request.area}) {
+        if (file.empty() || owner_.ui().file_exists(file)) continue;
+        owner_.ui().show_message(file + " Does not exists!", message_icon::critical);
+        return false;
+    }
     if (!parse_slope_list(slopes_->text().toStdString(), request.slopes, error)) {
         owner_.ui().show_message(error, message_icon::critical, application_title);
         return false;

@@ -27,6 +27,8 @@ class main_window_desktop_test : public QObject {
     void dropped_files_go_to_the_field_under_them();
     void extra_width_goes_to_the_path_fields();
     void fields_are_greyed_while_a_command_runs();
+    void no_progress_stays_after_a_command();
+    void boxes_come_over_the_window_in_use();
     void picked_output_is_checked_and_saved_relative_to_the_project();
 };
 
@@ -206,6 +208,38 @@ void main_window_desktop_test::picked_output_is_checked_and_saved_relative_to_th
     QVERIFY2(saved.find("Output_file:\toutput/velocity34.asc\r\n") != std::string::npos,
              saved.c_str());
     QVERIFY2(saved.find("DTM_filename:\tdem.asc\r\n") != std::string::npos, saved.c_str());
+}
+
+void main_window_desktop_test::no_progress_stays_after_a_command() {
+    frmmain window;  // its own gauge and status bar
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* gauge = named<QWidget>(window, "gauge1");
+    // A command that ends without ending its progress (a refusal on the way).
+    window.run_command([&] { window.ui().show_progress("Write Nb line: 599 / 600", 100, true); });
+    QVERIFY(!gauge->isVisible());
+    QVERIFY(!named<QWidget>(window, "stop_run")->isVisible());
+    QCOMPARE(named<QLabel>(window, "Panel1")->text(), QString());
+}
+
+void main_window_desktop_test::boxes_come_over_the_window_in_use() {
+    frmmain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* tool = new QWidget(&window, Qt::Window);
+    tool->show();
+    QApplication::setActiveWindow(tool);
+    QVERIFY(QTest::qWaitForWindowActive(tool));
+    QWidget* parent = nullptr;
+    when_modal_appears([&](QWidget* box) {
+        QVERIFY(box != nullptr);
+        parent = box->parentWidget();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window.ui().show_message("Choose the file of the mapped events first", message_icon::critical,
+                             "");
+    QCOMPARE(parent, tool);
+    delete tool;
 }
 
 QTEST_MAIN(main_window_desktop_test)

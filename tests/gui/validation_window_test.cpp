@@ -25,6 +25,7 @@ class validation_window_test : public QObject {
   private slots:
     void a_runs_reach_is_recovered_and_its_slope_taken();
     void a_bad_slope_list_is_refused();
+    void a_mistyped_events_file_is_said_before_any_work();
 };
 
 namespace {
@@ -98,6 +99,28 @@ void validation_window_test::a_bad_slope_list_is_refused() {
     QVERIFY(ui.events().size() > before);
     QVERIFY(ui.events().back().text.find("upside down") != std::string::npos);
     QCOMPARE(v->table().rowCount(), 0);
+}
+
+void validation_window_test::a_mistyped_events_file_is_said_before_any_work() {
+    reach_project p;
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.open_project_file(p.project);
+    validation_window* v = open_from_menu(window);
+    QVERIFY(v != nullptr);
+    for (const char* field : {"observed", "area"}) {
+        const std::string missing = p.dir.file(std::string("mpaped-") + field + ".gpkg");
+        v->observed().setText(QString::fromStdString(
+            field == std::string("observed") ? missing : p.dir.file("src.asc")));
+        v->area().setText(field == std::string("area") ? QString::fromStdString(missing)
+                                                       : QString());
+        ui.clear();
+        QVERIFY(!v->compute());
+        // One message naming the file, and no progress: nothing was computed.
+        QCOMPARE(ui.events().size(), size_t{1});
+        QCOMPARE(ui.events()[0].text, missing + " Does not exists!");
+        QCOMPARE(v->table().rowCount(), 0);
+    }
 }
 
 QTEST_MAIN(validation_window_test)
