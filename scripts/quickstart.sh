@@ -15,6 +15,13 @@ if [ -x build/src/cli/velmora-cli ] && [ -f examples/alpine/alpine.prc ]; then
   echo "Map of the velocities over the hillshade: examples/alpine/output/velocity_map.png (.pgw world file beside it)"
   build/src/cli/velmora-cli report examples/alpine/alpine.prc examples/alpine/output/report.html
   echo "Report of the run (parameters, input files, map, statistics): examples/alpine/output/report.html"
+  out=examples/alpine/output
+  build/src/cli/velmora-cli frequency examples/alpine/hazard.prc $out/frequency.asc \
+    --rate 0.00002 --mean 33 --sd 2 --energy 30,300
+  build/src/cli/velmora-cli hazard $out/frequency.asc $out/hazard.tif --zones $out/hazard_zones.gpkg
+  build/src/cli/velmora-cli map $out/hazard.tif $out/hazard_map.png --quantity hazard \
+    --dem examples/alpine/dem.asc --sources examples/alpine/sources.asc --title "Rockfall hazard"
+  echo "Hazard: blocks a year per cell in $out/frequency.asc (and _30kJ, _300kJ), classes in hazard.tif, zones in hazard_zones.gpkg, map hazard_map.png"
 fi
 if [ -x build/src/gui/velmora ]; then
   echo "Start the window with: build/src/gui/velmora"

@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/cone_arithmetic.h"
@@ -19,7 +20,23 @@ struct frequency_setup {
     double lowest = 0;                 // frequency_floor [degrees]
     std::vector<double> needed_drops;  // h_k of each energy threshold [m], ascending
     std::size_t bands = 1;             // 1 + the thresholds
+    // tan² of the slopes at and beyond which every block arrives, and below
+    // which none does: their shares need no arctangent and no erfc.
+    double certain = 0;
+    double impossible = 0;
 };
+
+// Nine standard deviations above the mean the normal share is 1 - 1e-19,
+// which no double tells from 1.
+inline constexpr double certain_deviations = 9.0;
+
+// tan² of a slope [degrees]: infinite from 90° on, 0 from 0° down.
+inline double squared_tangent(double slope) {
+    if (slope >= 90.0) return std::numeric_limits<double>::infinity();
+    if (slope <= 0.0) return 0.0;
+    const double t = std::tan(slope * radians_per_degree());
+    return t * t;
+}
 
 // The drop below the source [m] a block must fall through, past the energy
 // line's loss, to arrive with `energy` kJ: E = m·sf²·(2g)·h/2000.
@@ -39,30 +56,41 @@ inline frequency_setup make_frequency_setup(const grid_header& header,
     for (double e : p.energies)
         s.needed_drops.push_back(drop_for_energy(e, p.cone.mean_block_mass, p.cone.speed_factor));
     s.bands = 1 + s.needed_drops.size();
+    const bool normal = p.slopes.shape == slope_distribution::kind::normal;
+    s.certain = squared_tangent(normal ? p.slopes.first + certain_deviations * p.slopes.second
+                                       : p.slopes.second);
+    s.impossible = normal ? 0.0 : squared_tangent(p.slopes.first);
     return s;
 }
 
 // Slope [degrees] of a tangent.
 inline double slope_of_tangent(double t) { return std::atan(t) / radians_per_degree(); }
 
+// The share of slopes under which a block arrives when tan² of the steepest
+// is `steepness`.
+inline double share_arriving(const frequency_setup& s, double steepness) {
+    if (steepness >= s.certain) return 1.0;
+    if (steepness < s.impossible) return 0.0;
+    return probability_of_reach(slope_of_tangent(std::sqrt(steepness)), s.slopes);
+}
+
 // Adds rate · P(β ≤ β_s) of the pair (and of each energy band) to sums. The
 // pair passed the cone test at the lowest slope; rows and cols are the
 // target's offsets from the source.
 inline void add_passage(const frequency_setup& s, const cone_pair& p, const angle_window& w,
                         std::int32_t rows, std::int32_t cols, double rate, double* sums) {
-    const double reach = slope_of_tangent(std::sqrt(pair_steepness(p, w, rows, cols)));
-    sums[0] += rate * probability_of_reach(reach, s.slopes);
+    const double reach = pair_steepness(p, w, rows, cols);
+    sums[0] += rate * share_arriving(s, reach);
     if (s.bands == 1) return;
     const double h = p.zs - p.zt;
-    const double d = std::sqrt(squared_distance(p));
+    const double d2 = squared_distance(p);
     for (std::size_t k = 0; k < s.needed_drops.size(); ++k) {
         const double spare = h - s.needed_drops[k];
         // No slope brings the block this hard; nor any higher threshold.
         if (!(spare > 0)) return;
-        // The source's own cell (d = 0) bounds nothing: atan(∞) is 90°.
-        const double bound = slope_of_tangent(spare / d);
-        const double angle = bound < reach ? bound : reach;
-        sums[k + 1] += rate * probability_of_reach(angle, s.slopes);
+        // The source's own cell (d = 0) bounds nothing: the bound is ∞.
+        const double bound = spare * spare / d2;
+        sums[k + 1] += rate * share_arriving(s, bound < reach ? bound : reach);
     }
 }
 

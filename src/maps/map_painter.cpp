@@ -130,6 +130,15 @@ double paint_legend(QPainter& p, const prepared_map& m, const map_layout& l) {
         p.drawText(QPointF(panel.left() + box * 2, y + box / 2 + fm.ascent() / 2 - 1),
                    QStringLiteral("Reached by at least one block"));
         y += box + 8 * u;
+    } else if (s.type == value_scale::kind::palette) {
+        for (const palette_entry& e : s.palette) {
+            p.fillRect(QRectF(panel.left(), y, box * 1.6, box), qcolour(e.colour));
+            p.drawRect(QRectF(panel.left(), y, box * 1.6, box));
+            p.drawText(QPointF(panel.left() + box * 2, y + box / 2 + fm.ascent() / 2 - 1),
+                       text(e.label));
+            y += box + 4 * u;
+        }
+        y += 4 * u;
     } else if (s.type == value_scale::kind::classed) {
         const int n = s.class_count();
         const int decimals = label_decimals(s.breaks.front(), s.breaks.back());

@@ -24,6 +24,8 @@ std::string quantity_heading(map_quantity q) {
             return "Reach angle [\u00b0]";
         case map_quantity::probability:
             return "Probability of reach";
+        case map_quantity::hazard:
+            return "Hazard";
         case map_quantity::value:
             break;
     }
@@ -80,6 +82,7 @@ constexpr std::pair<const char*, map_quantity> quantity_table[] = {
     {"value", map_quantity::value},
     {"angle", map_quantity::angle},
     {"probability", map_quantity::probability},
+    {"hazard", map_quantity::hazard},
 };
 
 }  // namespace

@@ -22,6 +22,7 @@ enum class map_quantity {
     value,
     angle,        // the steepest cone slope that reaches the cell [degrees]
     probability,  // of reach, 0 to 1
+    hazard,       // the class of a hazard matrix: 1 residual, 2 low, 3 medium, 4 high
 };
 
 // The legend's heading: the quantity and its unit ("Block velocity [m/s]").
@@ -34,10 +35,10 @@ cell_kind cell_kind_of(map_quantity q);
 // The quantity of a run's output type (the project's method).
 map_quantity quantity_of_method(std::int32_t method);
 
-// reach, count, energy, velocity, envelope, elevation, value, angle, probability.
+// reach, count, energy, velocity, envelope, elevation, value, angle, probability, hazard.
 std::optional<map_quantity> quantity_named(std::string_view name);
 inline constexpr const char* quantity_name_list =
-    "reach, count, energy, velocity, envelope, elevation, value, angle, probability";
+    "reach, count, energy, velocity, envelope, elevation, value, angle, probability, hazard";
 // The names above, one by one.
 std::vector<std::string> quantity_names();
 

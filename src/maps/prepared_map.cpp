@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "grids/coordinate_system.h"
+#include "tools/hazard_matrix.h"
 
 namespace velmora {
 
@@ -124,6 +125,8 @@ map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
         for (int c = 0; c < cols; ++c) {
             const float v = m.values(r, c);
             if (!is_valid_cell(v, h.nodata, kind)) continue;
+            // No hazard: the ground shows through.
+            if (m.quantity == map_quantity::hazard && !(v >= 1)) continue;
             m.valid(r, c) = 1;
             ++m.valid_cells;
             lo = std::min(lo, static_cast<double>(v));
@@ -145,7 +148,14 @@ map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
     }
     if (m.quantity == map_quantity::reach)
         m.scale.type = value_scale::kind::single;
-    else if (!style.breaks.empty()) {
+    else if (m.quantity == map_quantity::hazard) {
+        m.scale.type = value_scale::kind::palette;
+        for (std::int32_t code = hazard_class_count - 1; code >= 1; --code) {
+            const class_colour& c = colour_of(static_cast<hazard_class>(code));
+            m.scale.palette.push_back(
+                {static_cast<double>(code), {c.red, c.green, c.blue}, c.name});
+        }
+    } else if (!style.breaks.empty()) {
         m.scale.type = value_scale::kind::classed;
         m.scale.breaks = style.breaks;
     }

@@ -22,6 +22,10 @@ map_colour value_scale::colour_of(double value) const {
             return single;
         case kind::classed:
             return class_colour(class_of(value));
+        case kind::palette:
+            for (const palette_entry& e : palette)
+                if (e.code == value) return e.colour;
+            return single;
         case kind::continuous:
             break;
     }

@@ -9,15 +9,23 @@ namespace velmora {
 
 // How values turn into colours: a continuous ramp from low to high, classes
 // between increasing breaks (below the first break, between two, above the
-// last), or one colour for every valid cell (a reach).
+// last), one colour for every valid cell (a reach), or a colour and a name
+// for each of a few codes (hazard classes).
+struct palette_entry {
+    double code = 0;
+    map_colour colour;
+    std::string label;
+};
+
 struct value_scale {
-    enum class kind { continuous, classed, single };
+    enum class kind { continuous, classed, single, palette };
     kind type = kind::continuous;
     double low = 0;
     double high = 0;
     std::vector<double> breaks;
     colour_ramp ramp;
     map_colour single{230, 85, 13};
+    std::vector<palette_entry> palette;  // highest code first
 
     map_colour colour_of(double value) const;
     // Classes only: the number of classes (breaks + 1) and the colour of class k.

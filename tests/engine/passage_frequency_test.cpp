@@ -218,8 +218,11 @@ struct drawn_ground {
 
 drawn_ground draw_ground(std::mt19937& random, int index) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const std::int32_t rows = 3 + static_cast<std::int32_t>(unit(random) * 45);
-    const std::int32_t cols = 2 + static_cast<std::int32_t>(unit(random) * 35);
+    // Now and then a wide strip of ground: rows of more than 256 cells.
+    const bool wide = index % 8 == 5;
+    const std::int32_t rows = 3 + static_cast<std::int32_t>(unit(random) * (wide ? 8 : 45));
+    const std::int32_t cols =
+        (wide ? 260 : 2) + static_cast<std::int32_t>(unit(random) * (wide ? 300 : 35));
     const double cell = index % 3 == 0 ? 2.0 : 5.0;
     drawn_ground g{cone_case(rows, cols, 0.0f, cell), value_grid(rows, cols, 0.0f)};
     cone_case& k = g.k;

@@ -181,3 +181,25 @@ TEST(MapPixels, WorldFilePutsEveryCellCentreOnItsPixel) {
         EXPECT_GT(checked, 20);
     }
 }
+
+TEST(MapPixels, HazardClassesTakeTheirColoursAndNoHazardShowsTheGround) {
+    need_gui();
+    map_inputs in;
+    // 2 rows x 3 columns; 255 the class GeoTIFF's NODATA.
+    in.result = fixture_grid(2, 3, 10, 1000, 2000, {4, 3, 2, 1, 0, 255}, 255);
+    in.quantity = map_quantity::hazard;
+    const map_preparation p = prepare_map(in, {});
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    const map_layout l = layout_map(p.map, 800);
+    const QImage image = png_of(p.map, l);
+    // Row 1 is the northern row: high, medium, low; then residual, none, empty.
+    EXPECT_EQ(pixel_of_cell(image, l, 1, 0, 2), qRgb(230, 20, 30));
+    EXPECT_EQ(pixel_of_cell(image, l, 1, 1, 2), qRgb(40, 100, 230));
+    EXPECT_EQ(pixel_of_cell(image, l, 1, 2, 2), qRgb(255, 235, 0));
+    EXPECT_EQ(pixel_of_cell(image, l, 0, 0, 2), qRgb(255, 250, 215));
+    EXPECT_EQ(qAlpha(pixel_of_cell(image, l, 0, 1, 2)), 0);
+    EXPECT_EQ(qAlpha(pixel_of_cell(image, l, 0, 2, 2)), 0);
+    ASSERT_EQ(p.map.scale.palette.size(), 4u);
+    EXPECT_EQ(p.map.scale.palette.front().label, "high");
+    EXPECT_EQ(p.map.scale.palette.back().label, "residual");
+}

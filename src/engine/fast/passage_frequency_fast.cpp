@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -22,6 +24,41 @@ namespace {
 // Target rows per task: many more tasks than threads for a large grid, and
 // the sums of one block per thread stay small.
 constexpr std::int32_t block_rows = 8;
+// The lowest ground of each row is kept per strip of 2^strip_shift cells and
+// per run of 2^run_shift cells, so that the parts of a window's row that lie
+// wholly above the cone are passed over without a cell test.
+constexpr std::int32_t strip_shift = 4;
+constexpr std::int32_t run_shift = 8;
+// A part is passed over only when the cone stays below its lowest ground by
+// this share of the distance: far more than the rounding of the cell test,
+// so no cell that passes it is ever passed over.
+constexpr double skip_margin = 1e-9;
+
+// The lowest ground of each row over parts of 2^shift cells (+∞ where every
+// cell is empty).
+struct lowest_ground {
+    std::int32_t shift = 0;
+    std::int32_t parts = 0;  // per row
+    std::vector<float> lows;
+
+    lowest_ground(const value_grid& dem, const grid_header& header, std::int32_t part_shift)
+        : shift(part_shift), parts(((header.ncols - 1) >> part_shift) + 1) {
+        lows.assign(static_cast<std::size_t>(header.nrows) * static_cast<std::size_t>(parts),
+                    std::numeric_limits<float>::infinity());
+        for (std::int32_t r = 0; r < header.nrows; ++r) {
+            const float* z = dem.row(r);
+            float* low = lows.data() + static_cast<std::size_t>(r) * parts;
+            for (std::int32_t c = 0; c < header.ncols; ++c) {
+                if (is_nodata_cell(z[c], header.nodata)) continue;
+                float& l = low[c >> shift];
+                if (z[c] < l) l = z[c];
+            }
+        }
+    }
+    float at(std::int32_t row, std::int32_t part) const {
+        return lows[static_cast<std::size_t>(row) * parts + static_cast<std::size_t>(part)];
+    }
+};
 
 // A source cell and what its window needs, taken once.
 struct passage_source {
@@ -69,6 +106,8 @@ std::vector<passage_source> sources_of(const frequency_setup& setup, const value
 
 struct frequency_pass {
     const frequency_setup& setup;
+    const lowest_ground& strips;
+    const lowest_ground& runs;
     const value_grid& dem;
     const grid_header& header;
     const std::vector<passage_source>& sources;
@@ -80,7 +119,39 @@ struct frequency_pass {
 
     std::int32_t blocks() const { return (header.nrows + block_rows - 1) / block_rows; }
 
-    // The passages of one source into the rows `rows` of its window.
+    // True when no cell of columns first..last of the pair's row can lie
+    // under the cone: even at their least distance from the source the cone
+    // has dropped below their lowest ground.
+    bool above_cone(const passage_source& s, const cone_pair& pair, std::int32_t first,
+                    std::int32_t last, float low) const {
+        const double drop = pair.zs - static_cast<double>(low);
+        if (!(drop > 0)) return true;
+        const std::int32_t nearest = s.c < first ? first : (s.c > last ? last : s.c);
+        const double across = cell_offset(nearest, s.c, header.dx);
+        const double least = std::sqrt(across * across + pair.delta_y * pair.delta_y);
+        return setup.cone.k * drop <= least * (1.0 - skip_margin);
+    }
+
+    // The cells first..last of row m, each put to the tests of a run.
+    void follow_cells(const passage_source& s, cone_pair& pair, const angle_window& angles,
+                      sight_walk& sight, std::int32_t m, std::int32_t first, std::int32_t last,
+                      passage_sums& sums) const {
+        const cone_setup& cone = setup.cone;
+        const float* ground = dem.row(m);
+        for (std::int32_t q = first; q <= last; ++q) {
+            const float zt = ground[q];
+            if (!below_source_headroom(s.z, zt) || is_nodata_cell(zt, header.nodata)) continue;
+            pair.zt = zt;
+            pair.delta_x = cell_offset(q, s.c, header.dx);
+            if (!(reach_margin(pair) < 0)) continue;
+            if (cone.directed && !within_sector(pair, s.working, cone.reference.limit)) continue;
+            if (cone.line_of_sight && !sight.clear_to(m, q)) continue;
+            add_passage(setup, pair, angles, m - s.r, q - s.c, s.rate, sums.at(m, q));
+        }
+    }
+
+    // The passages of one source into the rows `rows` of its window, the
+    // runs and strips above the cone passed over.
     void follow(const passage_source& s, cell_span rows, passage_sums& sums) const {
         const cone_setup& cone = setup.cone;
         cone_pair pair;
@@ -89,18 +160,19 @@ struct frequency_pass {
         const angle_window angles = angle_window_of(s.z, cone.floor, header);
         sight_walk sight(dem, header, cone.sight_tolerance, s.r, s.c);
         for (std::int32_t m = rows.first; m <= rows.last; ++m) {
-            const float* ground = dem.row(m);
             pair.delta_y = cell_offset(m, s.r, header.dy);
-            for (std::int32_t q = s.cols.first; q <= s.cols.last; ++q) {
-                const float zt = ground[q];
-                if (!below_source_headroom(s.z, zt) || is_nodata_cell(zt, header.nodata)) continue;
-                pair.zt = zt;
-                pair.delta_x = cell_offset(q, s.c, header.dx);
-                if (!(reach_margin(pair) < 0)) continue;
-                if (cone.directed && !within_sector(pair, s.working, cone.reference.limit))
-                    continue;
-                if (cone.line_of_sight && !sight.clear_to(m, q)) continue;
-                add_passage(setup, pair, angles, m - s.r, q - s.c, s.rate, sums.at(m, q));
+            for (std::int32_t run = s.cols.first >> run_shift; run <= s.cols.last >> run_shift;
+                 ++run) {
+                const std::int32_t run_first = std::max(s.cols.first, run << run_shift);
+                const std::int32_t run_last = std::min(s.cols.last, ((run + 1) << run_shift) - 1);
+                if (above_cone(s, pair, run_first, run_last, runs.at(m, run))) continue;
+                for (std::int32_t strip = run_first >> strip_shift;
+                     strip <= run_last >> strip_shift; ++strip) {
+                    const std::int32_t first = std::max(run_first, strip << strip_shift);
+                    const std::int32_t last = std::min(run_last, ((strip + 1) << strip_shift) - 1);
+                    if (above_cone(s, pair, first, last, strips.at(m, strip))) continue;
+                    follow_cells(s, pair, angles, sight, m, first, last, sums);
+                }
             }
         }
     }
@@ -158,7 +230,9 @@ void passage_frequency_fast(const value_grid& dem, grid_header& header, const co
     const std::vector<passage_source> list = sources_of(setup, dem, header, sources, rates);
     start_frequency_bands(header, setup.bands, bands);
     const std::int32_t rows = header.nrows;
-    frequency_pass pass{setup, dem, header, list, widest_rows(list), bands};
+    const lowest_ground strips(dem, header, strip_shift);
+    const lowest_ground runs(dem, header, run_shift);
+    frequency_pass pass{setup, strips, runs, dem, header, list, widest_rows(list), bands};
 
     const std::int32_t wanted =
         std::max(1, std::min(threads > 0 ? threads : machine_threads(), pass.blocks()));
