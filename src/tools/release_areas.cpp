@@ -75,6 +75,10 @@ void find_release_areas(const value_grid& dem, grid_header& header, const releas
     }
     header.zmin = low;
     header.zmax = high;
+    // The grid's empty cells hold no_release_code, whatever the DEM's NODATA
+    // was (-32768 of an SRTM tile): its header must say so, or a GIS shows
+    // them as values and a run reads them as negative cells of another NODATA.
+    header.nodata = no_release_code;
 }
 
 void drop_small_areas(code_grid& codes, std::int32_t rows, std::int32_t cols,

@@ -114,6 +114,22 @@ TEST(ReleaseAreas, WholeDegreesAndTheHeaderLimits) {
     EXPECT_EQ(h.zmax, no_release_code);
 }
 
+TEST(ReleaseAreas, TheGridsNodataIsItsOwnWhateverTheDems) {
+    // An SRTM-like DEM: NODATA -32768, one hole. The hole is no release
+    // cell, and the written grid names -9999 as its NODATA.
+    value_grid dem = plane(5, 5, 90, 20);
+    dem(2, 2) = -32768;
+    grid_header h = header_of(5, 5);
+    h.nodata = -32768;
+    code_grid codes;
+    silent_progress quiet;
+    find_release_areas(dem, h, {30, 90, false, 0, 0, 1}, codes, quiet);
+    EXPECT_EQ(h.nodata, no_release_code);
+    EXPECT_EQ(codes(2, 2), no_release_code);
+    EXPECT_EQ(codes(0, 0), 90);
+    EXPECT_EQ(codes(2, 1), 90);  // beside the hole, the hole taken at its height
+}
+
 TEST(ReleaseAreas, UnsoundOptionsAreNamed) {
     struct row {
         release_options o;
