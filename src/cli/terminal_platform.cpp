@@ -134,6 +134,12 @@ void terminal_platform::end_progress() {
     clear_line();
 }
 
+void terminal_platform::show_warning(const std::string& text) {
+    clear_line();
+    err_ << warning_line(text) << '\n' << std::flush;
+    last_draw_.reset();
+}
+
 void terminal_platform::clear_line() {
     if (!line_shown_) return;
     err_ << erase_line << std::flush;

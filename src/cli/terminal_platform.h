@@ -54,6 +54,8 @@ class terminal_platform final : public platform {
                                                     const std::string& title = {}) override;
     void show_progress(const std::string& text, int position, bool visible) override;
     void end_progress() override;
+    // One line on the error stream: "Warning: " and the text.
+    void show_warning(const std::string& text) override;
 
     static double steady_seconds();
 

@@ -8,6 +8,7 @@
 #include "grids/grid_write_options.h"
 #include "project/project_parameters.h"
 #include "project/window_fields.h"
+#include "tools/reach_survey.h"
 
 namespace velmora {
 
@@ -26,6 +27,11 @@ struct program_state {
     coded_grid source_grid;
     grid_header result_header;
     coded_grid result_grid;
+    // Of the last run, found before the border of the source areas was
+    // taken: which cells the source grid gives as sources, and how many
+    // source cells on the frame the border left out.
+    source_cells run_sources;
+    std::int64_t frame_sources_dropped = 0;
 
     engine_options engine;
     // Tools > "Cut off file" leaves NODATA cells empty (off: every value

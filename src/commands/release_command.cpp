@@ -46,6 +46,10 @@ command_status release_steps(program_state& state, platform& ui, const std::stri
 
     const command_status written = write_tool_grid(ui, header, sources, path, file_title);
     ui.end_progress();
+    if (written == command_status::done) {
+        const std::string warning = no_release_warning(header, file_name_of(path));
+        if (!warning.empty()) ui.show_warning(warning);
+    }
     return written;
 }
 

@@ -30,6 +30,8 @@ command_status run_steps(program_state& state, platform& ui) {
     const command_status status = write_result(state, ui, state.parameters.output_file_name);
     ui.end_progress();
     release_run_grids(state);
+    if (status == command_status::done)
+        show_run_warnings(state, ui, state.parameters.output_file_name);
     return status;
 }
 

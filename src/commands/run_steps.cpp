@@ -10,6 +10,7 @@
 #include "grids/grid_format.h"
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
+#include "tools/reach_survey.h"
 #include "tools/source_marks.h"
 
 namespace velmora {
@@ -57,13 +58,27 @@ void release_command_grids(program_state& state) {
         return false;
 
     state.result_header = state.source_header;
+    const std::int32_t rows = state.source_header.nrows;
+    const std::int32_t cols = state.source_header.ncols;
+    state.run_sources = source_cells_of(state.source_grid.codes, rows, cols);
+    state.frame_sources_dropped = 0;
 
     if (p.use_all_values == 0) {
+        state.frame_sources_dropped = sources_on_frame(state.source_grid.codes, rows, cols);
         code_grid border_map;  // needed only while the inner cells are removed
         find_source_border(state.source_grid.codes, border_map, state.source_header, interior_mark,
                            border_mark, outside_mark, true, ui);
     }
     return true;
+}
+
+void show_run_warnings(const program_state& state, platform& ui, const std::string& path) {
+    const std::string name = file_name_of(path);
+    const std::string dropped = frame_sources_warning(state.frame_sources_dropped);
+    if (!dropped.empty()) ui.show_warning(name + ": " + dropped);
+    for (const std::string& w : reach_warnings(
+             survey_reach(state.result_grid, state.result_header, state.run_sources), name))
+        ui.show_warning(w);
 }
 
 bool output_can_be_created(platform& ui, const std::string& path) {
@@ -74,6 +89,12 @@ bool output_can_be_created(platform& ui, const std::string& path) {
 command_status write_result(program_state& state, platform& ui, const std::string& path,
                             int value_decimals) {
     int format = grid_format_of(path);
+    const std::string beyond = counts_beyond_text_range(state.result_header, state.result_grid,
+                                                        file_name_of(path), format);
+    if (!beyond.empty()) {
+        ui.show_message(beyond, message_icon::critical);
+        return command_status::not_written;
+    }
     grid_output output;
     if (!show_outcome(ui, open_for_output(path, output))) return command_status::not_written;
     if (format == unknown_format) format = surfer_format;

@@ -32,6 +32,11 @@ void release_command_grids(program_state& state);
 // Throws std::bad_alloc when a grid cannot be allocated.
 [[nodiscard]] bool load_sources_over_dem(program_state& state, platform& ui);
 
+// The warnings of the result written to path (ui.show_warning): source
+// cells on the frame that the border left out, the reach on the DEM's
+// frame, no reach beyond the sources.
+void show_run_warnings(const program_state& state, platform& ui, const std::string& path);
+
 // Creates and removes a temporary beside path, as the write would: false
 // (the write's message shown) when the output could not be created there.
 [[nodiscard]] bool output_can_be_created(platform& ui, const std::string& path);

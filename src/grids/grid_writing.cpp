@@ -9,6 +9,7 @@
 #include "grids/grid_layouts.h"
 #include "grids/grid_messages.h"
 #include "grids/metadata_side_file.h"
+#include "grids/number_text.h"
 #include "grids/prj_writing.h"
 
 namespace velmora {
@@ -16,6 +17,13 @@ namespace velmora {
 [[nodiscard]] bool codes_in_range(const grid_header& header) {
     auto inside = [](double z) { return z > -32700 && z < 32000; };
     return inside(header.zmin) && inside(header.zmax);
+}
+
+std::string counts_beyond_text_range(const grid_header& header, const coded_grid& grid,
+                                     const std::string& display_name, int format) {
+    if (!grid.ready || format == geotiff_format || !(header.zmax >= 32000)) return {};
+    return display_name + ": counts reach " + format_pattern(header.zmax, "#0") +
+           ", beyond what a text grid holds (below 32000); a GeoTIFF output (.tif) holds them";
 }
 
 float single_nodata(double nodata) {

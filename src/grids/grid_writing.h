@@ -15,6 +15,15 @@ namespace velmora {
 // with the platform's error description.
 outcome open_for_output(const std::string& path, grid_output& output);
 
+// The text formats take codes strictly between -32700 and 32000 (the range
+// check of both writers, on which readers of these files may rely). A count
+// of sources per cell may go beyond: the message for a grid held in codes
+// whose largest code (the header's zmax) is 32000 or more, written in a text
+// format (0, 1, or -1 taken as 0), which names the file, the largest count
+// and GeoTIFF as the format that holds it; empty when the grid fits.
+std::string counts_beyond_text_range(const grid_header& header, const coded_grid& grid,
+                                     const std::string& display_name, int format);
+
 // Writes the grid (its codes when ready, its values otherwise) in the Surfer
 // (format 0) or ESRI (format 1) layout and, when complete, moves it over the
 // target. Values have value_decimals decimals (the program's own outputs one).

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "grids/file_dialogs.h"
@@ -13,6 +14,7 @@
 #include "gui/qt_file_filter.h"
 #include "maps/map_files.h"
 #include "maps/map_numbers.h"
+#include "maps/result_warnings.h"
 
 namespace velmora {
 
@@ -57,6 +59,16 @@ map_window::map_window(QWidget* owner, platform& ui, prepared_map map, map_reque
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Map - ") +
                    QString::fromStdString(file_name_of(request_.result)));
+    // What may mislead in this map stays in sight above it.
+    QStringList warned;
+    for (const std::string& w : result_warnings(map, file_name_of(request_.result)))
+        warned << QString::fromStdString(warning_line(w));
+    warnings_ = new QLabel(warned.join(QLatin1Char('\n')), this);
+    warnings_->setObjectName(QStringLiteral("map_warnings"));
+    warnings_->setTextFormat(Qt::PlainText);
+    warnings_->setWordWrap(true);
+    warnings_->setStyleSheet(QStringLiteral("color: #a33000"));
+    warnings_->setVisible(!warned.isEmpty());
     canvas_ = new map_canvas(std::move(map), this);
 
     auto* buttons = new QHBoxLayout;
@@ -104,6 +116,7 @@ map_window::map_window(QWidget* owner, platform& ui, prepared_map map, map_reque
     readout_->setObjectName(QStringLiteral("map_readout"));
     auto* column = new QVBoxLayout(this);
     column->addLayout(buttons);
+    column->addWidget(warnings_);
     column->addWidget(canvas_, 1);
     column->addWidget(readout_);
     connect(canvas_, &map_canvas::pointer_on_page, this, &map_window::show_pointer);
@@ -111,6 +124,8 @@ map_window::map_window(QWidget* owner, platform& ui, prepared_map map, map_reque
 }
 
 QString map_window::readout() const { return readout_->text(); }
+
+QString map_window::warnings() const { return warnings_->text(); }
 
 void map_window::show_pointer(QPointF page) {
     const prepared_map& m = canvas_->map();

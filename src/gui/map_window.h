@@ -34,6 +34,8 @@ class map_window final : public QWidget {
     [[nodiscard]] bool show_result(const map_request& request);
     // The readout under the map: coordinates and value under the pointer.
     QString readout() const;
+    // The warnings over the map ("Warning: ..." lines), empty when none.
+    QString warnings() const;
 
     // Writes the map to path (.png with its world file, .pdf, .svg);
     // failures are shown on the platform.
@@ -57,6 +59,7 @@ class map_window final : public QWidget {
     std::optional<report_request> report_;
     map_canvas* canvas_ = nullptr;
     QLabel* readout_ = nullptr;
+    QLabel* warnings_ = nullptr;
     QPushButton* report_button_ = nullptr;
     file_question ask_;
 };

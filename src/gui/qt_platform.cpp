@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QStringList>
 
 #include "input_blocker.h"
 #include "qt_file_filter.h"
@@ -166,6 +167,8 @@ bool qt_platform::file_exists(const std::string& path) {
 }
 
 void qt_platform::show_progress(const std::string& text, int position, bool visible) {
+    if (!working_) warnings_.clear();  // a new work: the last one's warnings are done with
+    working_ = true;
     if (status_panel_) status_panel_->setText(QString::fromStdString(text));
     if (gauge_) {
         gauge_->setValue(position);
@@ -182,7 +185,25 @@ void qt_platform::end_progress() {
         gauge_->setVisible(false);
     }
     if (stop_button_) stop_button_->setVisible(false);
-    if (status_panel_) status_panel_->clear();
+    working_ = false;
+    if (status_panel_) {
+        status_panel_->clear();
+        status_panel_->setToolTip(QString());
+    }
+    show_warnings();
+}
+
+void qt_platform::show_warning(const std::string& text) {
+    warnings_.push_back(warning_line(text));
+    show_warnings();
+}
+
+void qt_platform::show_warnings() {
+    if (!status_panel_ || warnings_.empty()) return;
+    QStringList lines;
+    for (const std::string& w : warnings_) lines << QString::fromStdString(w);
+    status_panel_->setText(lines.join(QStringLiteral("  ")));
+    status_panel_->setToolTip(lines.join(QLatin1Char('\n')));
 }
 
 void qt_platform::paint_now() {

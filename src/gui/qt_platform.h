@@ -1,6 +1,8 @@
 #pragma once
 #include <QPointer>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -36,6 +38,9 @@ class qt_platform final : public platform {
                                                     const std::string& title = {}) override;
     void show_progress(const std::string& text, int position, bool visible) override;
     void end_progress() override;
+    // In the status panel, beside the other warnings of the same work, where
+    // it stays after the work has ended until the next work starts.
+    void show_warning(const std::string& text) override;
 
     // The one file dialog every command shares; it keeps the last folder.
     QFileDialog& common_dialog();
@@ -44,6 +49,7 @@ class qt_platform final : public platform {
 
   private:
     void paint_now();
+    void show_warnings();
 
     QPointer<QWidget> owner_;
     QPointer<QProgressBar> gauge_;
@@ -52,6 +58,8 @@ class qt_platform final : public platform {
     QPointer<QAbstractButton> stop_button_;
     QPointer<QFileDialog> dialog_;
     std::chrono::steady_clock::time_point last_paint_{};
+    std::vector<std::string> warnings_;  // of the work under way or last ended
+    bool working_ = false;
 };
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "maps/map_files.h"
 #include "maps/map_layout.h"
 #include "maps/prepared_map.h"
+#include "maps/result_warnings.h"
 
 namespace velmora {
 
@@ -143,6 +144,8 @@ command_status make_map(platform& ui, const map_request& request) {
         ui.show_message(failure, message_icon::critical);
         return command_status::not_written;
     }
+    for (const std::string& w : result_warnings(prepared.map, file_name_of(request.result)))
+        ui.show_warning(w);
     return command_status::done;
 }
 

@@ -21,6 +21,7 @@
 #include "maps/map_files.h"
 #include "maps/map_numbers.h"
 #include "maps/markup_text.h"
+#include "maps/result_warnings.h"
 #include "platform/file_replacement.h"
 #include "tools/value_statistics.h"
 
@@ -188,6 +189,9 @@ QString statistics_table(const value_statistics& s, map_quantity q) {
     t += row("Cells reached", escaped(grouped_text(static_cast<double>(s.cells), 0)));
     t += row("Area reached", escaped(grouped_text(s.area_m2, 0) +
                                      " m\u00b2 = " + grouped_text(s.area_ha, 2) + " ha"));
+    if (s.left_out > 0)
+        t += row("Source cells reached", escaped(grouped_text(static_cast<double>(s.left_out), 0) +
+                                                 " (apart: not in the figures of this table)"));
     if (q != map_quantity::reach && s.cells > 0) {
         t += row("Minimum", escaped(fixed(s.minimum, decimals) + with_unit));
         t += row("Median", escaped(fixed(s.median, decimals) + with_unit));
@@ -202,7 +206,8 @@ QString statistics_table(const value_statistics& s, map_quantity q) {
 // The map is shown map_width pixels wide; 0 leaves it at its own width, no
 // wider than the page.
 QString report_html(const report_request& r, const std::vector<input_file>& files,
-                    const value_statistics& s, map_quantity q, const QString& map_source,
+                    const std::vector<std::string>& warnings, const value_statistics& s,
+                    map_quantity q, bool sources_known, const QString& map_source,
                     const QString& histogram_source, int map_width) {
     QString h =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
@@ -215,6 +220,11 @@ QString report_html(const report_request& r, const std::vector<input_file>& file
                                            ? file_name_of(r.project.project_file_name)
                                            : r.project.comment)) +
          "</h1>\n";
+    if (!warnings.empty()) {
+        h += "<h2>Warnings</h2>\n<ul>\n";
+        for (const std::string& w : warnings) h += "<li>" + escaped(warning_line(w)) + "</li>\n";
+        h += "</ul>\n";
+    }
     h += "<h2>Parameters</h2>\n" + parameters_table(r.project);
     h += "<h2>Input files</h2>\n" + inputs_table(files);
     h += "<h2>Run</h2>\n" + run_table(r.run);
@@ -222,7 +232,10 @@ QString report_html(const report_request& r, const std::vector<input_file>& file
          (map_width > 0 ? " width=\"" + QString::number(map_width) + "\"" : QString()) +
          " alt=\"map of the result\"></p>\n";
     h += "<h2>Statistics of the result</h2>\n<p>" + escaped(quantity_heading(q)) +
-         ", over the reached cells only.</p>\n" + statistics_table(s, q);
+         (sources_known ? ", over the reached cells that are not sources (the source cells "
+                          "are counted apart).</p>\n"
+                        : ", over the reached cells only.</p>\n") +
+         statistics_table(s, q);
     if (q != map_quantity::reach && s.cells > 0)
         h += "<p><img src=\"" + histogram_source + "\" width=\"640\" alt=\"histogram\"></p>\n";
     h += "<h2>Caveats</h2>\n<p>" + escaped(caveats) + "</p>\n</body></html>\n";
@@ -285,8 +298,14 @@ command_status make_report(platform& ui, const report_request& r) {
     // A smaller frame than a map of its own, so that the legend and the
     // coordinates stay readable at the width of a page.
     const QByteArray map_bytes = map_png(prepared.map, layout_map(prepared.map, 0, 640));
-    const value_statistics s =
-        statistics_of(inputs->result.values, inputs->result.header, cell_kind_of(inputs->quantity));
+    // The source cells' own values come from the apex lift, not from a
+    // block's runout: they are counted apart.
+    const source_cells sources = source_cells_of(prepared.map);
+    const value_statistics s = statistics_of(inputs->result.values, inputs->result.header,
+                                             cell_kind_of(inputs->quantity), sources);
+    const std::vector<std::string> warnings =
+        result_warnings(prepared.map, file_name_of(request.result));
+
     const QByteArray histogram = png_of(histogram_picture(s, quantity_heading(inputs->quantity)));
 
     std::vector<input_file> files;
@@ -297,13 +316,14 @@ command_status make_report(platform& ui, const report_request& r) {
     if (pdf) {
         bytes = pdf_of(
             [&](int map_width) {
-                return report_html(r, files, s, inputs->quantity, QStringLiteral("map.png"),
-                                   QStringLiteral("histogram.png"), map_width);
+                return report_html(r, files, warnings, s, inputs->quantity, !sources.empty(),
+                                   QStringLiteral("map.png"), QStringLiteral("histogram.png"),
+                                   map_width);
             },
             map_bytes, histogram);
     } else {
         const QString html =
-            report_html(r, files, s, inputs->quantity,
+            report_html(r, files, warnings, s, inputs->quantity, !sources.empty(),
                         "data:image/png;base64," + QString::fromLatin1(map_bytes.toBase64()),
                         "data:image/png;base64," + QString::fromLatin1(histogram.toBase64()), 0);
         bytes = html.toUtf8();
@@ -329,6 +349,10 @@ command_status make_report(platform& ui, const report_request& r) {
             message_icon::critical);
         return command_status::not_written;
     }
+    // After a run its own warnings have been shown; a report of a result as
+    // it stands tells them itself.
+    if (!r.run)
+        for (const std::string& w : warnings) ui.show_warning(w);
     return command_status::done;
 }
 

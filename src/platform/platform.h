@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/progress_sink.h"
+#include "platform/warning_text.h"
 
 namespace velmora {
 
@@ -31,7 +32,8 @@ struct file_choice {
 };
 
 // Everything a command needs from the desktop: message boxes, the common file
-// dialog, the input box, the file-exists test and the progress display. The
+// dialog, the input box, the file-exists test, the progress display and the
+// warnings. The
 // window, the batch tool and the tests each supply their own.
 class platform : public progress_sink {
   public:
@@ -53,6 +55,10 @@ class platform : public progress_sink {
         static_cast<void>(title);
         return question_answer::cancel;
     }
+    // A result was written but may mislead (see warning_text.h): no dialog,
+    // the work goes on. The batch tool writes it to standard error, the
+    // window to its status bar; a platform with no one to tell drops it.
+    virtual void show_warning(const std::string& text) { static_cast<void>(text); }
 };
 
 }  // namespace velmora

@@ -41,8 +41,11 @@ class scripted_platform final : public platform {
                                                     const std::string& title = {}) override;
     void show_progress(const std::string& text, int position, bool visible) override;
     void end_progress() override;
+    // Warnings are kept apart from the events: they interrupt nothing.
+    void show_warning(const std::string& text) override { warnings_.push_back(text); }
 
     const std::vector<event>& events() const { return events_; }
+    const std::vector<std::string>& warning_texts() const { return warnings_; }
     // Only the message boxes, in order.
     std::vector<event> messages() const;
     std::vector<std::string> message_texts() const;
@@ -59,6 +62,7 @@ class scripted_platform final : public platform {
 
   private:
     std::vector<event> events_;
+    std::vector<std::string> warnings_;
     std::deque<file_choice> files_;
     std::deque<std::optional<std::string>> inputs_;
     std::deque<question_answer> questions_;

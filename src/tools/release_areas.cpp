@@ -81,6 +81,13 @@ void find_release_areas(const value_grid& dem, grid_header& header, const releas
     header.nodata = no_release_code;
 }
 
+std::string no_release_warning(const grid_header& header, const std::string& file_name) {
+    if (header.zmax > no_release_code) return {};
+    return file_name +
+           ": no release cell found: no ground of the DEM lies within the slopes (and aspects) "
+           "given in areas large enough, so the grid holds no source";
+}
+
 void drop_small_areas(code_grid& codes, std::int32_t rows, std::int32_t cols,
                       std::int32_t min_cells) {
     const auto index = [cols](std::int32_t r, std::int32_t c) {

@@ -38,6 +38,11 @@ inline constexpr std::int32_t no_release_code = -9999;
 void find_release_areas(const value_grid& dem, grid_header& header, const release_options& o,
                         code_grid& codes, progress_sink& progress);
 
+// The warning for the release grid file_name when find_release_areas found
+// no release cell (its header's zmax is no_release_code): a run over it
+// reaches nothing. Empty when some cell is a release cell.
+std::string no_release_warning(const grid_header& header, const std::string& file_name);
+
 // Gives no_release_code to every 8-connected area of cells with other codes
 // that has fewer than min_cells cells.
 void drop_small_areas(code_grid& codes, std::int32_t rows, std::int32_t cols,

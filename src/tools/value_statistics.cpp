@@ -28,12 +28,24 @@ double quantile_of(const std::vector<double>& sorted, double q) {
 
 value_statistics statistics_of(const value_grid& values, const grid_header& header, cell_kind kind,
                                int histogram_bins) {
+    return statistics_of(values, header, kind, {}, histogram_bins);
+}
+
+value_statistics statistics_of(const value_grid& values, const grid_header& header, cell_kind kind,
+                               const std::vector<bool>& left_out, int histogram_bins) {
     std::vector<double> valid;
+    std::size_t apart = 0;
+    const bool flags = left_out.size() == values.size();
     for (std::size_t i = 0; i < values.size(); ++i) {
         const float v = values.data()[i];
-        if (is_valid_cell(v, header.nodata, kind)) valid.push_back(v);
+        if (!is_valid_cell(v, header.nodata, kind)) continue;
+        if (flags && left_out[i])
+            ++apart;
+        else
+            valid.push_back(v);
     }
     value_statistics s;
+    s.left_out = apart;
     s.cells = valid.size();
     s.area_m2 = static_cast<double>(s.cells) * std::fabs(header.dx * header.dy);
     s.area_ha = s.area_m2 / 10000.0;

@@ -21,8 +21,9 @@ struct histogram_bin {
 
 // The figures a report gives of a result grid, over its valid cells only.
 struct value_statistics {
-    std::size_t cells = 0;  // valid (reached) cells
-    double area_m2 = 0;     // cells times the cell area dx * dy
+    std::size_t cells = 0;     // valid (reached) cells, those left out not counted
+    std::size_t left_out = 0;  // valid cells left out of every figure below
+    double area_m2 = 0;        // cells times the cell area dx * dy
     double area_ha = 0;
     // Of the valid values; all 0 when no cell is valid. The median is the mean
     // of the two middle values of an even count; the 95th percentile
@@ -36,5 +37,9 @@ struct value_statistics {
 
 value_statistics statistics_of(const value_grid& values, const grid_header& header, cell_kind kind,
                                int histogram_bins = 10);
+// As above, leaving out the valid cells flagged in left_out (one flag per
+// cell, row-major; the source cells of a result): they are counted apart.
+value_statistics statistics_of(const value_grid& values, const grid_header& header, cell_kind kind,
+                               const std::vector<bool>& left_out, int histogram_bins = 10);
 
 }  // namespace velmora

@@ -19,6 +19,10 @@ constexpr const char* reach_as_esri =
     "ncols\t3\r\nnrows\t4\r\nxllcorner\t2600000.\r\nyllcorner\t1200000.\r\ncellsize\t10.\r\n"
     "NODATA_value \t-9999.\r\n"
     "-9999 1\t-9999 \r\n1\t1\t1\t\r\n1\t1\t1\t\r\n1\t1\t1\t\r\n";
+// That reach runs off the plane's edges, and a run says so.
+constexpr const char* reach_warning =
+    "Warning: out.asc: the reach touches the DEM's frame (7 cells reached on the outer cells): "
+    "the runout may continue beyond the DEM\n";
 
 // A project folder: the two grids and a project with paths relative to it.
 struct project_folder {
@@ -44,7 +48,8 @@ TEST(RunSubcommand, RunsTheProjectAndWritesOnlyTheOutputFile) {
     cli_result r = run_cli({"run", folder.project(reach_project())});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");  // standard error is no terminal here: no progress line
+    // Standard error is no terminal here: no progress line, the warning alone.
+    EXPECT_EQ(r.err, reach_warning);
     EXPECT_EQ(read_bytes(folder.dir.file("out.asc")), reach_as_esri);
 }
 
@@ -61,7 +66,7 @@ TEST(RunSubcommand, EveryEngineAndThreadCountWritesTheSameBytes) {
         args.insert(args.end(), extra.begin(), extra.end());
         cli_result r = run_cli(args);
         EXPECT_EQ(r.code, 0) << extra[0];
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, reach_warning);
         EXPECT_EQ(read_bytes(folder.dir.file("out.asc")), reach_as_esri) << extra[0];
     }
 }
@@ -220,7 +225,10 @@ TEST(RunSubcommand, TheBundledExampleRuns) {
 
     cli_result r = run_cli({"run", copy.file("alpine.prc")});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, "");
+    // The example's runout reaches its southern edge.
+    EXPECT_EQ(r.err,
+              "Warning: velocity.asc: the reach touches the DEM's frame (386 cells reached on the "
+              "outer cells): the runout may continue beyond the DEM\n");
     const std::string result = read_bytes((copy.path() / "output/velocity.asc").string());
     EXPECT_EQ(result.substr(0, 70),
               "ncols\t600\r\nnrows\t600\r\nxllcorner\t2600000.\r\nyllcorner\t1200000.\r\ncellsize");

@@ -121,6 +121,38 @@ TEST(TerminalPlatform, ProgressLinesWriteEveryChangedStepWithoutWaiting) {
     EXPECT_EQ(err.str(), "0\tNb line: 0 / 3\n33\tNb line: 1 / 3\nboom\n67\tNb line: 2 / 3\n");
 }
 
+TEST(TerminalPlatform, AWarningIsALineOfItsOwnInEveryProgressMode) {
+    const std::string erase = "\r\033[K";
+    struct row {
+        const char* what;
+        bool progress, lines;
+        std::string expected;
+    };
+    const row rows[] = {
+        {"quiet", false, false, "Warning: out.asc: the reach touches the frame\n"},
+        // The progress line makes room first and is drawn again at once.
+        {"progress line", true, false,
+         erase + "Nb line: 0 / 3  0%  0:00" + erase +
+             "Warning: out.asc: the reach touches the frame\n" + erase +
+             "Nb line: 1 / 3  33%  0:00"},
+        // A reader splitting the stream by lines tells it from a step by its start.
+        {"progress lines", false, true,
+         "0\tNb line: 0 / 3\nWarning: out.asc: the reach touches the frame\n33\tNb line: 1 / 3\n"},
+    };
+    for (const row& r : rows) {
+        std::ostringstream err;
+        fake_clock clock;
+        terminal_platform::settings how;
+        how.progress = r.progress;
+        how.progress_lines = r.lines;
+        terminal_platform ui(err, how, clock.function());
+        ui.show_progress("Nb line: 0 / 3", 0, true);
+        ui.show_warning("out.asc: the reach\r\ntouches the frame");
+        ui.show_progress("Nb line: 1 / 3", 10667, true);
+        EXPECT_EQ(err.str(), r.expected) << r.what;
+    }
+}
+
 TEST(TerminalPlatform, AnswersDialogsFromItsQueuesInOrder) {
     std::ostringstream err;
     terminal_platform ui(err, {});

@@ -35,6 +35,7 @@ class map_window_test : public QObject {
     void a_run_opens_its_map_and_offers_the_report();
     void a_second_run_redraws_its_map_and_says_what_it_wrote();
     void an_unreadable_grid_opens_no_window();
+    void warnings_stand_above_the_map();
 };
 
 namespace {
@@ -264,6 +265,26 @@ void map_window_test::an_unreadable_grid_opens_no_window() {
     QVERIFY(open_map_window(nullptr, ui, request) == nullptr);
     QVERIFY(!ui.events().empty());
     QCOMPARE(ui.events().back().what, scripted_platform::event::kind::message);
+}
+
+void map_window_test::warnings_stand_above_the_map() {
+    map_files files;
+    scripted_platform ui;
+    // Seven of the nine velocities lie on the outer cells.
+    std::unique_ptr<map_window> window(open_map_window(nullptr, ui, files.request()));
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->warnings(),
+             QStringLiteral("Warning: velocity.asc: the reach touches the DEM's frame (7 cells "
+                            "reached on the outer cells): the runout may continue beyond the DEM"));
+    QVERIFY(!named<QLabel>(*window, "map_warnings")->isHidden());
+    // The same grid as elevations is no reach: nothing to warn of.
+    map_request elevations = files.request();
+    elevations.quantity = map_quantity::elevation;
+    std::unique_ptr<map_window> plain(open_map_window(nullptr, ui, elevations));
+    QVERIFY(plain != nullptr);
+    QCOMPARE(plain->warnings(), QString());
+    QVERIFY(named<QLabel>(*plain, "map_warnings")->isHidden());
+    QVERIFY(ui.warning_texts().empty());
 }
 
 QTEST_MAIN(map_window_test)

@@ -42,6 +42,7 @@ class qt_platform_test : public QObject {
     void input_box_answers_or_cancels();
     void question_answers_by_button_and_keys();
     void progress_drives_gauge_and_status_panel();
+    void warnings_stay_in_the_status_panel_until_the_next_work();
     void blocked_window_takes_no_click_while_a_command_runs();
 };
 
@@ -413,6 +414,28 @@ void qt_platform_test::progress_drives_gauge_and_status_panel() {
     QCOMPARE(parts.panel->text(), QString());
     QCOMPARE(parts.gauge->value(), 0);
     QVERIFY(!parts.gauge->isVisible());
+}
+
+void qt_platform_test::warnings_stay_in_the_status_panel_until_the_next_work() {
+    window_parts parts;
+    parts.ui.show_progress("Nb line: 1", 100, true);
+    parts.ui.show_warning("out.asc: the reach touches the frame");
+    parts.ui.show_progress("Save file: out.asc", 200, true);  // the work goes on
+    QCOMPARE(parts.panel->text(), QStringLiteral("Save file: out.asc"));
+    parts.ui.end_progress();
+    QCOMPARE(parts.panel->text(), QStringLiteral("Warning: out.asc: the reach touches the frame"));
+    // A warning given once the work has ended joins the others.
+    parts.ui.show_warning("out.asc: no cell beyond the sources");
+    QCOMPARE(parts.panel->text(), QStringLiteral("Warning: out.asc: the reach touches the frame  "
+                                                 "Warning: out.asc: no cell beyond the sources"));
+    QCOMPARE(parts.panel->toolTip(),
+             QStringLiteral("Warning: out.asc: the reach touches the frame\n"
+                            "Warning: out.asc: no cell beyond the sources"));
+    // The next work starts afresh and ends with an empty panel.
+    parts.ui.show_progress("Read: dem.asc", 0, true);
+    parts.ui.end_progress();
+    QCOMPARE(parts.panel->text(), QString());
+    QCOMPARE(parts.panel->toolTip(), QString());
 }
 
 void qt_platform_test::blocked_window_takes_no_click_while_a_command_runs() {

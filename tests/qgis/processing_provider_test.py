@@ -226,6 +226,12 @@ class ProviderTest(unittest.TestCase):
             "Read: dem.asc", "Read: sources.asc", "Search limits Nb line: 1 / 600",
             "Write Nb line: 0 / 600", "Nb line: 0 / 600", f"Save file: {output}"])
         self.assertEqual(feedback.errors, [])
+        # The example's runout reaches its southern edge: a warning, not an error.
+        self.assertEqual(
+            feedback.warnings,
+            ["Warning: cones.asc: the reach touches the DEM's frame (386 cells reached on the "
+             "outer cells): the runout may continue beyond the DEM"],
+        )
 
     def test_a_temporary_output_is_the_batch_tools_geotiff(self):
         e = self.example.file

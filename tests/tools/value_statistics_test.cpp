@@ -64,3 +64,25 @@ TEST(ValueStatistics, EdgeCases) {
 }
 
 }  // namespace
+
+TEST(ValueStatistics, CellsLeftOutAreCountedApartFromEveryFigure) {
+    // The source's own 0.04 would be the minimum and fill the first bin; an
+    // unreached source (-1) is no value and is not counted apart either.
+    const value_grid g = grid_of(2, 3, {0.04f, 5, 3, -1, 9, 7});
+    const std::vector<bool> sources = {true, false, false, true, false, false};
+    const value_statistics s = statistics_of(g, header_of(2, 3, 10), cell_kind::result, sources, 2);
+    EXPECT_EQ(s.cells, 4u);
+    EXPECT_EQ(s.left_out, 1u);
+    EXPECT_DOUBLE_EQ(s.area_m2, 400.0);
+    EXPECT_DOUBLE_EQ(s.minimum, 3);
+    EXPECT_DOUBLE_EQ(s.maximum, 9);
+    EXPECT_DOUBLE_EQ(s.median, 6);
+    ASSERT_EQ(s.histogram.size(), 2u);
+    EXPECT_EQ(s.histogram[0].cells, 2u);  // 3 and 5 in [3, 6)
+    // Flags that do not cover the grid leave nothing out.
+    const value_statistics all =
+        statistics_of(g, header_of(2, 3, 10), cell_kind::result, std::vector<bool>{true}, 2);
+    EXPECT_EQ(all.cells, 5u);
+    EXPECT_EQ(all.left_out, 0u);
+    EXPECT_DOUBLE_EQ(all.minimum, 0.04f);
+}

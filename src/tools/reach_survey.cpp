@@ -1,0 +1,95 @@
+#include "tools/reach_survey.h"
+
+#include "engine/source_codes.h"
+#include "grids/markers.h"
+#include "tools/value_statistics.h"
+
+namespace velmora {
+
+namespace {
+
+bool on_outer_cells(std::int32_t r, std::int32_t c, std::int32_t rows, std::int32_t cols) {
+    return r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
+}
+
+template <class Reached>
+reach_survey survey_cells(const grid_header& header, const source_cells& sources, Reached reached) {
+    reach_survey s;
+    const std::int32_t rows = header.nrows;
+    const std::int32_t cols = header.ncols;
+    const bool known = sources.size() == static_cast<std::size_t>(rows) * cols;
+    for (std::int32_t r = 0; r < rows; ++r)
+        for (std::int32_t c = 0; c < cols; ++c) {
+            if (!reached(r, c)) continue;
+            ++s.reached;
+            if (known && sources[static_cast<std::size_t>(r) * cols + c]) {
+                ++s.source_cells;
+                continue;
+            }
+            ++s.beyond_sources;
+            if (on_outer_cells(r, c, rows, cols)) ++s.on_frame;
+        }
+    return s;
+}
+
+std::string count_text(std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+source_cells source_cells_of(const code_grid& codes, std::int32_t rows, std::int32_t cols) {
+    source_cells cells(static_cast<std::size_t>(rows) * cols, false);
+    for (std::int32_t r = 0; r < rows; ++r) {
+        const std::int32_t* row = codes.row(r);
+        for (std::int32_t c = 0; c < cols; ++c)
+            if (is_source_code(row[c])) cells[static_cast<std::size_t>(r) * cols + c] = true;
+    }
+    return cells;
+}
+
+reach_survey survey_reach(const value_grid& result, const grid_header& header,
+                          const source_cells& sources) {
+    return survey_cells(header, sources, [&](std::int32_t r, std::int32_t c) {
+        return is_valid_cell(result(r, c), header.nodata, cell_kind::result);
+    });
+}
+
+reach_survey survey_reach(const coded_grid& result, const grid_header& header,
+                          const source_cells& sources) {
+    if (!result.ready) return survey_reach(result.values, header, sources);
+    return survey_cells(header, sources, [&](std::int32_t r, std::int32_t c) {
+        return result.codes(r, c) != no_source_code;
+    });
+}
+
+std::vector<std::string> reach_warnings(const reach_survey& s, const std::string& result_name) {
+    std::vector<std::string> warnings;
+    if (s.on_frame > 0)
+        warnings.push_back(result_name + ": the reach touches the DEM's frame (" +
+                           count_text(s.on_frame, "cell", "cells") +
+                           " reached on the outer cells): the runout may continue beyond the DEM");
+    if (s.reached > 0 && s.beyond_sources == 0)
+        warnings.push_back(
+            result_name +
+            ": no cell beyond the sources is reached: the cone is steeper than every slope below "
+            "the sources");
+    return warnings;
+}
+
+std::int64_t sources_on_frame(const code_grid& codes, std::int32_t rows, std::int32_t cols) {
+    std::int64_t n = 0;
+    for (std::int32_t r = 0; r < rows; ++r)
+        for (std::int32_t c = 0; c < cols; ++c)
+            if (on_outer_cells(r, c, rows, cols) && is_source_code(codes(r, c))) ++n;
+    return n;
+}
+
+std::string frame_sources_warning(std::int64_t dropped) {
+    if (dropped <= 0) return {};
+    return count_text(dropped, "source cell", "source cells") +
+           " on the DEM's frame dropped: the border cells of the sources leave out the outermost "
+           "rows and columns (use all source cells to keep them)";
+}
+
+}  // namespace velmora
