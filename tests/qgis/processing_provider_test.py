@@ -846,7 +846,9 @@ class ProgressGaugeTest(unittest.TestCase):
         made = cli("run", "--progress=lines", folder.file("alpine.prc"))
         folder.remove()
         assert made.returncode == 0, made.stderr
-        cls.lines = [line.split("\t", 1) for line in made.stderr.splitlines()]
+        # The steps alone: the run's warning (its reach on the frame) is no step.
+        cls.lines = [line.split("\t", 1) for line in made.stderr.splitlines()
+                     if not line.startswith("Warning: ")]
 
     def shown(self, seconds_per_line):
         gauge = PhaseProgress()
