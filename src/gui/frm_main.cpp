@@ -168,6 +168,7 @@ frmmain::frmmain(platform* injected, QWidget* parent) : QMainWindow(parent), blo
     } else {
         own_platform_ =
             std::make_unique<qt_platform>(this, gauge1_, status_panel_, &blocker_, stop_run_);
+        own_platform_->set_warning_panel(warning_panel_);
         ui_ = own_platform_.get();
     }
     // The first print starts in portrait; later ones keep the orientation
@@ -304,6 +305,15 @@ void frmmain::build_status_bar(double dpi) {
     status_panel_->setTextFormat(Qt::PlainText);
     status_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     sbStatusBar_->addWidget(status_panel_, 1);
+    // The warnings of the last work (a result that may mislead), beside
+    // what the status says; hidden while there is none.
+    warning_panel_ = new QLabel(sbStatusBar_);
+    warning_panel_->setObjectName(QStringLiteral("warning_panel"));
+    warning_panel_->setTextFormat(Qt::PlainText);
+    warning_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    warning_panel_->setStyleSheet(QStringLiteral("color: #a33000"));
+    warning_panel_->setVisible(false);
+    sbStatusBar_->addWidget(warning_panel_, 1);
 }
 
 void frmmain::build_menus() {

@@ -168,6 +168,7 @@ class frmmain final : public QMainWindow {
     QToolBar* tbToolBar_ = nullptr;
     QStatusBar* sbStatusBar_ = nullptr;
     QLabel* status_panel_ = nullptr;
+    QLabel* warning_panel_ = nullptr;
     QProgressBar* gauge1_ = nullptr;
     QPushButton* run_cone_ = nullptr;
     QPushButton* stop_run_ = nullptr;

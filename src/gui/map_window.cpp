@@ -60,15 +60,12 @@ map_window::map_window(QWidget* owner, platform& ui, prepared_map map, map_reque
     setWindowTitle(QStringLiteral("Map - ") +
                    QString::fromStdString(file_name_of(request_.result)));
     // What may mislead in this map stays in sight above it.
-    QStringList warned;
-    for (const std::string& w : result_warnings(map, file_name_of(request_.result)))
-        warned << QString::fromStdString(warning_line(w));
-    warnings_ = new QLabel(warned.join(QLatin1Char('\n')), this);
+    warnings_ = new QLabel(this);
     warnings_->setObjectName(QStringLiteral("map_warnings"));
     warnings_->setTextFormat(Qt::PlainText);
     warnings_->setWordWrap(true);
     warnings_->setStyleSheet(QStringLiteral("color: #a33000"));
-    warnings_->setVisible(!warned.isEmpty());
+    show_warnings_of(map);
     canvas_ = new map_canvas(std::move(map), this);
 
     auto* buttons = new QHBoxLayout;
@@ -126,6 +123,14 @@ map_window::map_window(QWidget* owner, platform& ui, prepared_map map, map_reque
 QString map_window::readout() const { return readout_->text(); }
 
 QString map_window::warnings() const { return warnings_->text(); }
+
+void map_window::show_warnings_of(const prepared_map& map) {
+    QStringList warned;
+    for (const std::string& w : result_warnings(map, file_name_of(request_.result)))
+        warned << QString::fromStdString(warning_line(w));
+    warnings_->setText(warned.join(QLatin1Char('\n')));
+    warnings_->setVisible(!warned.isEmpty());
+}
 
 void map_window::show_pointer(QPointF page) {
     const prepared_map& m = canvas_->map();
@@ -220,6 +225,7 @@ bool map_window::show_result(const map_request& request) {
     const bool same_page = map->header.nrows == canvas_->map().header.nrows &&
                            map->header.ncols == canvas_->map().header.ncols;
     request_ = request;
+    show_warnings_of(*map);
     canvas_->set_map(std::move(*map));
     if (!same_page) canvas_->fit();
     return true;

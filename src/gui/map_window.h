@@ -52,6 +52,7 @@ class map_window final : public QWidget {
     void show_pointer(QPointF page);
     void export_clicked();
     void light_chosen(bool multidirectional);
+    void show_warnings_of(const prepared_map& map);
     void report_clicked();
 
     platform& ui_;

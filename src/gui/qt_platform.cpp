@@ -167,7 +167,10 @@ bool qt_platform::file_exists(const std::string& path) {
 }
 
 void qt_platform::show_progress(const std::string& text, int position, bool visible) {
-    if (!working_) warnings_.clear();  // a new work: the last one's warnings are done with
+    if (!working_) {  // a new work: the last one's warnings are done with
+        warnings_.clear();
+        show_warnings();
+    }
     working_ = true;
     if (status_panel_) status_panel_->setText(QString::fromStdString(text));
     if (gauge_) {
@@ -198,12 +201,23 @@ void qt_platform::show_warning(const std::string& text) {
     show_warnings();
 }
 
+void qt_platform::set_warning_panel(QLabel* panel) {
+    warning_panel_ = panel;
+    show_warnings();
+}
+
 void qt_platform::show_warnings() {
-    if (!status_panel_ || warnings_.empty()) return;
     QStringList lines;
     for (const std::string& w : warnings_) lines << QString::fromStdString(w);
-    status_panel_->setText(lines.join(QStringLiteral("  ")));
-    status_panel_->setToolTip(lines.join(QLatin1Char('\n')));
+    QLabel* panel = warning_panel_ ? warning_panel_.data() : status_panel_.data();
+    if (warning_panel_) {
+        warning_panel_->setVisible(!lines.isEmpty());
+    } else if (lines.isEmpty() || working_) {
+        return;  // the status panel shows the work's progress meanwhile
+    }
+    if (panel == nullptr) return;
+    panel->setText(lines.join(QStringLiteral("  ")));
+    panel->setToolTip(lines.join(QLatin1Char('\n')));
 }
 
 void qt_platform::paint_now() {

@@ -38,9 +38,12 @@ class qt_platform final : public platform {
                                                     const std::string& title = {}) override;
     void show_progress(const std::string& text, int position, bool visible) override;
     void end_progress() override;
-    // In the status panel, beside the other warnings of the same work, where
-    // it stays after the work has ended until the next work starts.
+    // Beside the other warnings of the same work, where it stays after the
+    // work has ended until the next work starts: in the warning panel when
+    // there is one (hidden while there is none to show), else in the status
+    // panel once the work has ended.
     void show_warning(const std::string& text) override;
+    void set_warning_panel(QLabel* panel);
 
     // The one file dialog every command shares; it keeps the last folder.
     QFileDialog& common_dialog();
@@ -54,6 +57,7 @@ class qt_platform final : public platform {
     QPointer<QWidget> owner_;
     QPointer<QProgressBar> gauge_;
     QPointer<QLabel> status_panel_;
+    QPointer<QLabel> warning_panel_;
     QPointer<input_blocker> blocker_;
     QPointer<QAbstractButton> stop_button_;
     QPointer<QFileDialog> dialog_;

@@ -43,6 +43,7 @@ class qt_platform_test : public QObject {
     void question_answers_by_button_and_keys();
     void progress_drives_gauge_and_status_panel();
     void warnings_stay_in_the_status_panel_until_the_next_work();
+    void a_warning_panel_keeps_the_warnings_beside_the_status();
     void blocked_window_takes_no_click_while_a_command_runs();
 };
 
@@ -436,6 +437,27 @@ void qt_platform_test::warnings_stay_in_the_status_panel_until_the_next_work() {
     parts.ui.end_progress();
     QCOMPARE(parts.panel->text(), QString());
     QCOMPARE(parts.panel->toolTip(), QString());
+}
+
+void qt_platform_test::a_warning_panel_keeps_the_warnings_beside_the_status() {
+    window_parts parts;
+    auto* warnings = new QLabel(&parts.owner);
+    parts.ui.set_warning_panel(warnings);
+    parts.owner.show();
+    QVERIFY(warnings->isHidden());
+    parts.ui.show_progress("Nb line: 1", 100, true);
+    parts.ui.show_warning("out.asc: the reach touches the frame");
+    QVERIFY(!warnings->isHidden());
+    QCOMPARE(warnings->text(), QStringLiteral("Warning: out.asc: the reach touches the frame"));
+    parts.ui.end_progress();
+    // What the window says after the work does not hide them.
+    parts.panel->setText(QStringLiteral("Written out.asc"));
+    QCOMPARE(warnings->text(), QStringLiteral("Warning: out.asc: the reach touches the frame"));
+    QVERIFY(!warnings->isHidden());
+    parts.ui.show_progress("Read: dem.asc", 0, true);
+    QVERIFY(warnings->isHidden());
+    parts.ui.end_progress();
+    QCOMPARE(parts.panel->text(), QString());
 }
 
 void qt_platform_test::blocked_window_takes_no_click_while_a_command_runs() {
