@@ -49,14 +49,23 @@ bool eraser_window::load() {
     return true;
 }
 
+void eraser_window::pointer_pressed(QPointF position, int buttons) {
+    // A stroke starts at the block under the button; painting waits for the
+    // first move.
+    stroke_end_.reset();
+    if (paint_index_for(buttons)) stroke_end_ = block_corner(position.x(), position.y());
+}
+
 void eraser_window::pointer_moved(QPointF position, int buttons) {
     if (const std::optional<std::uint8_t> index = paint_index_for(buttons)) {
         const pixel_point corner = block_corner(position.x(), position.y());
         const rgb_quad colour = viewer_palette()[*index];
-        // The whole block, so that its centre pixel, which saving reads, is reached.
-        picture().fill_block(QRect(corner.x, corner.y, pixels_per_cell, pixels_per_cell),
-                             qRgb(colour.red, colour.green, colour.blue));
+        // Whole blocks, so that their centre pixels, which saving reads, are reached.
+        for (const pixel_point block : blocks_along(stroke_end_.value_or(corner), corner))
+            picture().fill_block(QRect(block.x, block.y, pixels_per_cell, pixels_per_cell),
+                                 qRgb(colour.red, colour.green, colour.blue));
         unsaved_erasures_ = true;
+        stroke_end_ = corner;
     }
     set_status_text(pointer_readout(header_, position.x(), position.y()));
 }
@@ -71,6 +80,10 @@ bool eraser_window::save_grd() {
     }
     const bool written = save_erased_grid(ui_, header_, grid_, read_back);
     if (written) unsaved_erasures_ = false;
+    // The file dialog hands the focus back to the main window, its owner's
+    // owner; the eraser the user saved from comes back to the front.
+    raise();
+    activateWindow();
     return written;
 }
 

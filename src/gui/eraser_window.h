@@ -1,6 +1,7 @@
 #pragma once
 #include "grids/coded_grid.h"
 #include "gui/grid_scroll_window.h"
+#include "viewers/eraser_painting.h"
 
 namespace velmora {
 
@@ -9,8 +10,10 @@ inline constexpr const char* unsaved_erasures_question =
 
 // The point-eraser window (frscroll): a source-point grid as a picture of its
 // angle codes. Moving the pointer with the left button paints cells white
-// (erased), with the right button blue (kept); "Save GRD" takes the white
-// cells out of the sources and writes the grid.
+// (erased), with the right button blue (kept), every cell along the way from
+// where the button went down or the pointer was last; "Save GRD" takes the
+// white cells out of the sources and writes the grid, and the window stays
+// in front.
 class eraser_window final : public grid_scroll_window {
     Q_OBJECT
   public:
@@ -34,12 +37,15 @@ class eraser_window final : public grid_scroll_window {
 
   protected:
     void pointer_moved(QPointF position, int buttons) override;
+    void pointer_pressed(QPointF position, int buttons) override;
     // Stays open when may_drop_erasures says no.
     void closeEvent(QCloseEvent* event) override;
 
   private:
     coded_grid grid_;
     bool unsaved_erasures_ = false;  // cells painted since the window opened or saved
+    // The block the stroke under way reached last.
+    std::optional<pixel_point> stroke_end_;
 };
 
 // Opens a new eraser window owned by owner: loads it, shows it modeless when

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -122,7 +123,20 @@ picture_box::picture_box(QWidget* parent) : QWidget(parent) {
 
 void picture_box::set_persistent_image(QImage image) {
     image_ = std::move(image);
-    resize(image_.size());
+    resize(zoomed_size());
+    update();
+}
+
+QSize picture_box::zoomed_size() const {
+    if (zoom_ == 1) return image_.size();
+    return QSize(std::max(1, static_cast<int>(std::lround(image_.width() * zoom_))),
+                 std::max(1, static_cast<int>(std::lround(image_.height() * zoom_))));
+}
+
+void picture_box::set_zoom(double zoom) {
+    if (!(zoom > 0)) return;
+    zoom_ = zoom;
+    resize(zoomed_size());
     update();
 }
 
@@ -132,24 +146,49 @@ void picture_box::fill_block(const QRect& block, QRgb colour) {
     const uchar index = static_cast<uchar>(nearest_entry(image_.colorTable(), colour));
     for (int y = area.top(); y <= area.bottom(); ++y)
         std::fill_n(image_.scanLine(y) + area.left(), area.width(), index);
-    update(area);
+    update(QRectF(control_at(area.topLeft()), control_at(area.bottomRight() + QPoint(1, 1)))
+               .toAlignedRect());
 }
 
 void picture_box::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().window());
-    const QRect drawn = exposed & image_.rect();
-    // Only the exposed part is converted for the screen.
-    if (!drawn.isEmpty()) painter.drawImage(drawn, image_, drawn);
+    if (zoom_ == 1) {
+        const QRect drawn = exposed & image_.rect();
+        // Only the exposed part is converted for the screen.
+        if (!drawn.isEmpty()) painter.drawImage(drawn, image_, drawn);
+        return;
+    }
+    // The picture pixels the exposed part shows, each drawn as a square of
+    // the zoom's side: no smoothing, a cell keeps its one colour.
+    const QRect source =
+        QRectF(picture_at(exposed.topLeft()), picture_at(exposed.bottomRight() + QPoint(1, 1)))
+            .toAlignedRect() &
+        image_.rect();
+    if (source.isEmpty()) return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(
+        QRectF(control_at(source.topLeft()), control_at(source.bottomRight() + QPoint(1, 1))),
+        image_, source);
 }
 
-void picture_box::mouseMoveEvent(QMouseEvent* event) {
+namespace {
+int buttons_of(const QMouseEvent& event) {
     int buttons = 0;
-    if (event->buttons() & Qt::LeftButton) buttons |= 1;
-    if (event->buttons() & Qt::RightButton) buttons |= 2;
-    if (event->buttons() & Qt::MiddleButton) buttons |= 4;
-    emit pointer_moved(event->position(), buttons);
+    if (event.buttons() & Qt::LeftButton) buttons |= 1;
+    if (event.buttons() & Qt::RightButton) buttons |= 2;
+    if (event.buttons() & Qt::MiddleButton) buttons |= 4;
+    return buttons;
+}
+}  // namespace
+
+void picture_box::mouseMoveEvent(QMouseEvent* event) {
+    emit pointer_moved(picture_at(event->position()), buttons_of(*event));
+}
+
+void picture_box::mousePressEvent(QMouseEvent* event) {
+    emit pointer_pressed(picture_at(event->position()), buttons_of(*event));
 }
 
 dib_status set_dib_pixels(picture_box& picture, const bitmap_description& description,

@@ -11,9 +11,11 @@
 namespace velmora {
 
 // The viewers' picture control: it keeps the drawn picture as its persistent
-// image (palette indices, Format_Indexed8), sizes itself to it, paints it,
-// shows a cross-hair pointer and reports every pointer move with the buttons
-// held (1 left, 2 right, 4 middle).
+// image (palette indices, Format_Indexed8), sizes itself to it times its
+// zoom, paints it so enlarged or reduced, shows a cross-hair pointer and
+// reports every pointer move in picture pixels with the buttons held
+// (1 left, 2 right, 4 middle). The persistent image itself is never scaled:
+// saving reads it back as it was drawn.
 class picture_box : public QWidget {
     Q_OBJECT
   public:
@@ -25,16 +27,29 @@ class picture_box : public QWidget {
     // Fills a rectangle of the persistent image (clipped to it) with the
     // palette entry of colour, the nearest one when the table lacks it.
     void fill_block(const QRect& block, QRgb colour);
+    // Screen pixels a picture pixel (1 at the start); the control takes the
+    // picture's size times it.
+    double zoom() const { return zoom_; }
+    void set_zoom(double zoom);
+    // A position on the control in picture pixels, and back.
+    QPointF picture_at(QPointF control) const { return control / zoom_; }
+    QPointF control_at(QPointF picture) const { return picture * zoom_; }
 
   signals:
     void pointer_moved(QPointF position, int buttons);
+    // A button went down; buttons are those held with it.
+    void pointer_pressed(QPointF position, int buttons);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    QSize zoomed_size() const;
+
     QImage image_;
+    double zoom_ = 1;
 };
 
 // Draws a pixel array (top-down, one element a pixel) into the control at its

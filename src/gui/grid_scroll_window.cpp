@@ -1,14 +1,18 @@
 #include "gui/grid_scroll_window.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "gui/grid_picture.h"
 #include "gui/twips.h"
 #include "viewers/viewer_files.h"
+#include "viewers/viewer_zoom.h"
 
 namespace velmora {
 
@@ -67,6 +71,8 @@ grid_scroll_window::grid_scroll_window(QWidget* owner, platform& ui, const char*
 
     connect(picture_, &picture_box::pointer_moved, this,
             [this](QPointF position, int buttons) { pointer_moved(position, buttons); });
+    connect(picture_, &picture_box::pointer_pressed, this,
+            [this](QPointF position, int buttons) { pointer_pressed(position, buttons); });
     // Bar values are pixels: the picture's edge goes that far out of the frame.
     connect(hscroll_, &QScrollBar::valueChanged, this,
             [this](int value) { picture_->move(-value, picture_->y()); });
@@ -128,12 +134,91 @@ bool grid_scroll_window::show_picture(std::optional<grid_picture> picture) {
     }
     p_larg_ = to_pixel(picture_->width() * s.tx);
     p_h_ = to_pixel(picture_->height() * s.ty);
+    fit_picture();
     return true;
+}
+
+double grid_scroll_window::zoom() const { return picture_->zoom(); }
+
+void grid_scroll_window::apply_zoom(double zoom) {
+    picture_->set_zoom(zoom);
+    const screen_scale s = scale();
+    p_larg_ = to_pixel(picture_->width() * s.tx);
+    p_h_ = to_pixel(picture_->height() * s.ty);
+    lay_out_controls();
+}
+
+void grid_scroll_window::place_picture_at_bars() {
+    picture_->move(hscroll_->isVisibleTo(this) ? -hscroll_->value() : 0,
+                   vscroll_->isVisibleTo(this) ? -vscroll_->value() : 0);
+}
+
+void grid_scroll_window::fit_picture() {
+    follow_window_ = true;
+    // The frame as the window's present size lays it out; a picture fitted
+    // to it needs no bars.
+    lay_out_controls();
+    const QImage& image = picture_->persistent_image();
+    apply_zoom(fitted_zoom(image.width(), image.height(), frame_->width(), frame_->height()));
+    hscroll_->setValue(0);
+    vscroll_->setValue(0);
+    place_picture_at_bars();
+}
+
+void grid_scroll_window::set_zoom(double zoom) { set_zoom(zoom, QPointF(0, 0)); }
+
+void grid_scroll_window::set_zoom(double zoom, QPointF about) {
+    follow_window_ = false;
+    const QPointF under = picture_->picture_at(about - QPointF(picture_->pos()));
+    apply_zoom(std::clamp(zoom, smallest_zoom, largest_zoom));
+    const QPointF corner = picture_->control_at(under) - about;
+    hscroll_->setValue(to_pixel(corner.x()));
+    vscroll_->setValue(to_pixel(corner.y()));
+    place_picture_at_bars();
 }
 
 void grid_scroll_window::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    lay_out_controls();
+    if (follow_window_)
+        fit_picture();
+    else
+        lay_out_controls();
+}
+
+void grid_scroll_window::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        const double steps = delta.y() / 120.0;
+        if (steps != 0)
+            set_zoom(stepped_zoom(zoom(), steps),
+                     frame_->mapFrom(this, event->position().toPoint()));
+        event->accept();
+        return;
+    }
+    // A notch moves a bar by its small step; Shift turns the wheel across.
+    const bool across = (event->modifiers() & Qt::ShiftModifier) || delta.y() == 0;
+    const int notches = (across && delta.x() != 0 ? delta.x() : delta.y()) / 120;
+    QScrollBar* bar = across ? hscroll_ : vscroll_;
+    if (notches != 0 && bar->isVisible()) bar->setValue(bar->value() - notches * bar->singleStep());
+    event->accept();
+}
+
+void grid_scroll_window::keyPressEvent(QKeyEvent* event) {
+    const QPointF middle(frame_->width() / 2.0, frame_->height() / 2.0);
+    switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            set_zoom(stepped_zoom(zoom(), 1), middle);
+            break;
+        case Qt::Key_Minus:
+            set_zoom(stepped_zoom(zoom(), -1), middle);
+            break;
+        case Qt::Key_0:
+            fit_picture();
+            break;
+        default:
+            QMainWindow::keyPressEvent(event);
+    }
 }
 
 void grid_scroll_window::lay_out_controls() {

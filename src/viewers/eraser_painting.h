@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "viewers/pixel_array.h"
 
@@ -25,6 +26,14 @@ struct pixel_point {
 // Top-left pixel of the 3 x 3 block under picture pixel (x, y):
 // x - (round(x) mod 3), rounded, the remainder taking the sign of round(x).
 pixel_point block_corner(double x, double y);
+
+// The top-left pixels of the 3 x 3 blocks a pointer passes over on its way
+// from picture pixel from to picture pixel to, both ends included, in the
+// order it meets them. Pointer events come only every few pixels on a fast
+// stroke: painting the blocks between two of them leaves no gaps. Each step
+// goes to a neighbouring block (a line of blocks, Bresenham's rule), so a
+// diagonal stroke paints no more than the blocks it crosses.
+std::vector<pixel_point> blocks_along(pixel_point from, pixel_point to);
 
 // Fills the 3 x 3 block whose top-left pixel is corner with index, clipped to
 // the array.

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QtTest>
 #include <filesystem>
+#include <vector>
 
 #include "grids/grid_reading.h"
 #include "gui/grid_picture.h"
@@ -49,9 +50,13 @@ struct opened_eraser {
     scripted_platform ui;
     eraser_window* window = nullptr;
 
-    explicit opened_eraser(const char* grid = sources_grd) {
+    // The window opens fitted to its frame; the cases below work at one
+    // screen pixel a picture pixel, where a cell is a 3 x 3 block of the
+    // control.
+    explicit opened_eraser(const char* grid = sources_grd, bool at_one_to_one = true) {
         ui.answer_file(dir.write("sources.grd", grid));
         window = open_eraser_window(&owner, ui);
+        if (window != nullptr && at_one_to_one) window->set_zoom(1);
     }
     QWidget* picture() { return &window->picture(); }
     // Saves to name in the fixture's folder and answers the path.
@@ -116,6 +121,9 @@ class eraser_window_test : public QObject {
         // Left button: white over the 90 cell and the 180 cell, from a corner pixel.
         QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(6, 3));
         QTest::mouseMove(picture, QPoint(8, 5));
+        // A second stroke: one stroke from here would erase the cells between.
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(8, 5));
+        QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(1, 0));
         QTest::mouseMove(picture, QPoint(1, 0));  // (0, 0) would mean the widget's middle
         QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(1, 0));
         QCOMPARE(picture->grab().toImage().pixel(centre_of(0, 2)), qRgb(255, 255, 255));
@@ -164,6 +172,71 @@ class eraser_window_test : public QObject {
         QCOMPARE(saved_codes(path).size(), std::size_t{6});
         QCOMPARE(eraser.window->grid().codes(0, 1), 0);
         QCOMPARE(eraser.window->grid().codes(1, 1), 360);
+    }
+
+    // A fast stroke: the pointer events come cells apart, and every cell the
+    // stroke passes over is erased, at the zoom the window opened with.
+    void a_stroke_erases_every_cell_between_pointer_events() {
+        // 6 columns, 3 rows of sources, all at 90 degrees.
+        const char* sources =
+            "DSAA\r\n6 3\r\n0 5\r\n0 2\r\n90 90\r\n"
+            "90 90 90 90 90 90\r\n90 90 90 90 90 90\r\n90 90 90 90 90 90\r\n";
+        struct stroke_case {
+            std::vector<QPointF> points;  // picture pixels; the first is the press
+            std::vector<int> codes;       // saved, the southern row first
+        };
+        const stroke_case cases[] = {
+            // Along the northern row in two events.
+            {{{1, 1}, {16, 1}},
+             {90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, -1, -1, -1, -1, -1, -1}},
+            // Down the diagonal from the north-west corner in one event.
+            {{{1, 1}, {7, 7}},
+             {90, 90, -1, 90, 90, 90, 90, -1, 90, 90, 90, 90, -1, 90, 90, 90, 90, 90}},
+            // A press alone erases nothing.
+            {{{1, 1}}, {90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90}},
+        };
+        for (const stroke_case& c : cases) {
+            opened_eraser eraser(sources, false);
+            QVERIFY(eraser.window != nullptr);
+            QVERIFY(eraser.window->zoom() > 1);  // fitted: a small grid is enlarged
+            picture_box& picture = eraser.window->picture();
+            auto at = [&](QPointF p) { return picture.control_at(p).toPoint(); };
+            QTest::mousePress(&picture, Qt::LeftButton, {}, at(c.points.front()));
+            for (std::size_t i = 1; i < c.points.size(); ++i)
+                QTest::mouseMove(&picture, at(c.points[i]));
+            QTest::mouseRelease(&picture, Qt::LeftButton, {}, at(c.points.back()));
+            QCOMPARE(saved_codes(eraser.save("erased.grd")), c.codes);
+        }
+    }
+
+    void a_new_stroke_does_not_join_the_last_one() {
+        opened_eraser eraser;
+        QVERIFY(eraser.window != nullptr);
+        QWidget* picture = eraser.picture();
+        // The 90 cell, released, then the 180 cell: the 0 and 360 cells between stay.
+        QTest::mousePress(picture, Qt::LeftButton, {}, centre_of(0, 2));
+        QTest::mouseMove(picture, centre_of(0, 2));
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, centre_of(0, 2));
+        QTest::mousePress(picture, Qt::LeftButton, {}, centre_of(1, 0));
+        QTest::mouseMove(picture, centre_of(1, 0));
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, centre_of(1, 0));
+        // Right after left: the blue stroke starts afresh as well.
+        QTest::mousePress(picture, Qt::RightButton, {}, centre_of(1, 1));
+        QTest::mouseMove(picture, centre_of(1, 1));
+        QTest::mouseRelease(picture, Qt::RightButton, {}, centre_of(1, 1));
+        QCOMPARE(saved_codes(eraser.save("erased.grd")),
+                 (std::vector<int>{-1, 0, -1, -1, 360, -1}));
+    }
+
+    void saving_brings_the_eraser_back_to_the_front() {
+        opened_eraser eraser;
+        QVERIFY(eraser.window != nullptr);
+        eraser.owner.show();
+        // The file dialog, owned by the main window, leaves that one active.
+        eraser.owner.activateWindow();
+        QTRY_VERIFY(eraser.owner.isActiveWindow());
+        static_cast<void>(eraser.save("erased.grd"));
+        QTRY_VERIFY(eraser.window->isActiveWindow());
     }
 
     void erasing_a_cell_without_source_keeps_it_without_source() {

@@ -6,9 +6,12 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QWheelEvent>
 #include <QtTest>
+#include <cmath>
 
 #include "gui/grid_picture.h"
+#include "gui/value_legend.h"
 #include "platform/scripted_platform.h"
 #include "support/temp_dir.h"
 #include "viewers/pixel_packing.h"
@@ -46,6 +49,27 @@ void move_pointer(QWidget* widget, QPoint at, Qt::MouseButtons buttons) {
     QApplication::sendEvent(widget, &move);
 }
 
+void turn_wheel(QWidget* window, QPoint at, int notches, Qt::KeyboardModifiers modifiers,
+                bool across = false) {
+    const QPoint delta = across ? QPoint(120 * notches, 0) : QPoint(0, 120 * notches);
+    QWheelEvent wheel(QPointF(at), QPointF(window->mapToGlobal(at)), QPoint(), delta, Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window, &wheel);
+}
+
+struct opened_view {
+    QWidget owner;
+    temp_dir dir;
+    scripted_platform ui;
+    view_window* window = nullptr;
+    explicit opened_view(const std::string& grid) {
+        ui.answer_file(dir.write("dem.grd", grid));
+        window = open_view_window(&owner, ui);
+    }
+    QWidget* frame() const { return window->findChild<QWidget*>("Frame1"); }
+    QScrollBar* bar(const char* name) const { return window->findChild<QScrollBar*>(name); }
+};
+
 }  // namespace
 
 class view_window_test : public QObject {
@@ -81,6 +105,7 @@ class view_window_test : public QObject {
         QVERIFY(window->isVisible());
         QCOMPARE(window->objectName(), QString("view1"));
         QCOMPARE(window->windowTitle(), QString("View: dem.grd"));
+        window->set_zoom(1);  // opened fitted; the picture itself is 3 pixels a cell
         QCOMPARE(window->picture().size(), QSize(6, 6));
         QCOMPARE(ui.events().back().what, scripted_platform::event::kind::end_progress);
 
@@ -113,6 +138,7 @@ class view_window_test : public QObject {
         view_window* window = open_view_window(&owner, ui);
         QVERIFY(window != nullptr);
         const pixel_array before = shown(*window);
+        window->set_zoom(1);  // control pixels are picture pixels
 
         move_pointer(&window->picture(), QPoint(4, 1), Qt::NoButton);
         // Pixel 4 is a sixth of a cell left of column 1's centre (110), pixel
@@ -130,6 +156,7 @@ class view_window_test : public QObject {
         ui.answer_file(dir.write("big.grd", ramp_grd(400, 300)));
         view_window* window = open_view_window(&owner, ui);
         QVERIFY(window != nullptr);
+        window->set_zoom(1);  // opened fitted, which needs no bars
         QCOMPARE(window->picture().size(), QSize(1200, 900));
         const double twips_per_pixel = 1440.0 / window->logicalDpiX();
         QCOMPARE(window->p_larg(), int(std::nearbyint(1200 * twips_per_pixel)));
@@ -167,6 +194,7 @@ class view_window_test : public QObject {
         ui.answer_file(dir.write("wide.grd", ramp_grd(1400, 2)));
         view_window* window = open_view_window(&owner, ui);
         QVERIFY(window != nullptr);
+        window->set_zoom(1);
         QCOMPARE(window->picture().size(), QSize(4200, 6));
         const pixel_array pixels = shown(*window);
         QCOMPARE(pixels.width(), 4200);
@@ -214,6 +242,102 @@ class view_window_test : public QObject {
         }
         QCOMPARE(places[1], places[0] + QPoint(30, 30));
         QCOMPARE(places[2], places[0] + QPoint(60, 60));
+    }
+
+    // Small grids and large ones alike open whole and as large as the frame
+    // lets them, without bars, and follow the window's size until zoomed.
+    void opens_fitted_to_its_frame() {
+        for (const auto& [ncols, nrows] :
+             {std::pair{2, 2}, std::pair{400, 300}, std::pair{30, 90}}) {
+            opened_view view(ramp_grd(ncols, nrows));
+            QVERIFY(view.window != nullptr);
+            const QSize frame = view.frame()->size();
+            const QSize shown = view.window->picture().size();
+            QVERIFY2(shown.width() <= frame.width() && shown.height() <= frame.height(),
+                     qPrintable(QString("%1x%2").arg(ncols).arg(nrows)));
+            QVERIFY(shown.width() == frame.width() || shown.height() == frame.height());
+            QCOMPARE(view.window->picture().pos(), QPoint(0, 0));
+            QVERIFY(!view.bar("HScroll1")->isVisible() && !view.bar("VScroll1")->isVisible());
+            // The picture itself keeps 3 pixels a cell.
+            QCOMPARE(view.window->picture().persistent_image().size(), QSize(3 * ncols, 3 * nrows));
+
+            view.window->resize(view.window->width() + 200, view.window->height() + 100);
+            QApplication::processEvents();
+            const QSize grown = view.window->picture().size();
+            QVERIFY(grown.width() == view.frame()->width() ||
+                    grown.height() == view.frame()->height());
+            QVERIFY(grown.width() > shown.width());
+        }
+    }
+
+    void ctrl_wheel_zooms_about_the_pointer_and_the_wheel_scrolls() {
+        opened_view view(ramp_grd(40, 30));
+        QVERIFY(view.window != nullptr);
+        picture_box& picture = view.window->picture();
+        const double fitted = view.window->zoom();
+        // The picture pixel under the pointer stays under it.
+        const QPoint at = view.frame()->mapTo(view.window, QPoint(60, 50));
+        const QPointF under = picture.picture_at(QPointF(60, 50) - QPointF(picture.pos()));
+        turn_wheel(view.window, at, 2, Qt::ControlModifier);
+        QCOMPARE(view.window->zoom(), fitted * 1.5625);
+        const QPointF now = picture.picture_at(QPointF(60, 50) - QPointF(picture.pos()));
+        QVERIFY(std::abs(now.x() - under.x()) < 0.05 && std::abs(now.y() - under.y()) < 0.05);
+        QVERIFY(view.bar("HScroll1")->isVisible() && view.bar("VScroll1")->isVisible());
+
+        // Without Ctrl the wheel scrolls, down and up, and across with Shift.
+        QScrollBar* vscroll = view.bar("VScroll1");
+        QScrollBar* hscroll = view.bar("HScroll1");
+        const int top = vscroll->value();
+        const int left = hscroll->value();
+        turn_wheel(view.window, at, -1, Qt::NoModifier);
+        QCOMPARE(view.window->zoom(), fitted * 1.5625);
+        QCOMPARE(vscroll->value(), std::min(vscroll->maximum(), top + vscroll->singleStep()));
+        QCOMPARE(picture.y(), -vscroll->value());
+        turn_wheel(view.window, at, 1, Qt::NoModifier);
+        QCOMPARE(vscroll->value(), top);
+        turn_wheel(view.window, at, -1, Qt::ShiftModifier);
+        QCOMPARE(hscroll->value(), std::min(hscroll->maximum(), left + hscroll->singleStep()));
+        QCOMPARE(picture.x(), -hscroll->value());
+        turn_wheel(view.window, at, 1, Qt::NoModifier, true);
+        QCOMPARE(hscroll->value(), left);
+
+        // Zoomed, the window no longer refits when it grows.
+        const double zoomed = view.window->zoom();
+        view.window->resize(view.window->width() + 100, view.window->height());
+        QApplication::processEvents();
+        QCOMPARE(view.window->zoom(), zoomed);
+    }
+
+    void keys_zoom_and_fit_again() {
+        opened_view view(ramp_grd(40, 30));
+        QVERIFY(view.window != nullptr);
+        const double fitted = view.window->zoom();
+        QTest::keyClick(view.window, Qt::Key_Plus);
+        QCOMPARE(view.window->zoom(), fitted * 1.25);
+        QTest::keyClick(view.window, Qt::Key_Minus);
+        QTest::keyClick(view.window, Qt::Key_Minus);
+        QCOMPARE(view.window->zoom(), fitted / 1.25);
+        QTest::keyClick(view.window, Qt::Key_0);
+        QCOMPARE(view.window->zoom(), fitted);
+        QCOMPARE(view.window->picture().pos(), QPoint(0, 0));
+    }
+
+    void pointer_shows_the_value_and_the_legend_the_range() {
+        opened_view view(minus_plus_grd);
+        QVERIFY(view.window != nullptr);
+        QCOMPARE(view.window->legend().low_text(), QString("-1"));
+        QCOMPARE(view.window->legend().high_text(), QString("1"));
+        QVERIFY(view.window->legend().isVisible());
+        // Zoomed, the control's positions are scaled back to cells: at ten
+        // screen pixels a picture pixel, (15, 15) is the north-west cell's centre.
+        picture_box& picture = view.window->picture();
+        view.window->set_zoom(10);
+        move_pointer(&picture, QPoint(15, 15), Qt::NoButton);
+        QCOMPARE(view.window->value_text(), QString("Value: 1"));
+        QCOMPARE(view.window->status_text(), QString("X: 100.0  Y: 205.0"));
+        move_pointer(&picture, QPoint(45, 15), Qt::NoButton);
+        QCOMPARE(view.window->value_text(), QString("Value: -1"));
+        QCOMPARE(view.window->status_text(), QString("X: 110.0  Y: 205.0"));
     }
 
     void owner_closes_every_viewer() {
