@@ -20,7 +20,7 @@ cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 echo "== Fuzz targets, ${fuzz_seconds} s each"
-targets=(esri_reader surfer_reader other_ending_reader geotiff_reader project_reader run)
+targets=(esri_reader surfer_reader other_ending_reader geotiff_reader project_reader run validate)
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
 cmake --build build-fuzz -j"$jobs" --target "${targets[@]/%/_fuzz}"
@@ -31,6 +31,7 @@ for t in "${targets[@]}"; do
   [ "$t" = project_reader ] && dict=project
   [ "$t" = run ] && dict=run
   [ "$t" = geotiff_reader ] && dict=geotiff
+  [ "$t" = validate ] && dict=events
   work="build-fuzz/ci/$t"
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/artifacts"

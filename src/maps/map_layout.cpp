@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "maps/map_painter.h"
+
 namespace velmora {
 
 namespace {
@@ -79,8 +81,17 @@ map_layout layout_map(const prepared_map& map, int width, int automatic_side) {
     const int frame_h = (rows * l.num + l.den - 1) / l.den;
     l.frame = QRect(left + (room_x - frame_w) / 2, top, frame_w, frame_h);
 
-    const double panel_h = 620 * u;
+    double panel_h = 620 * u;
     l.panel = QRectF(l.frame.right() + 1 + 40 * u, top, right - 60 * u, panel_h);
+    // Classes make the legend as long as their number: a page taller than
+    // the panel's usual room holds them, the north arrow and the scale bar.
+    if (map.scale.type == value_scale::kind::classed && map.valid_cells > 0) {
+        const double needed = panel_content_bottom(map, l) + 10 * u - top;
+        if (needed > panel_h) {
+            panel_h = needed;
+            l.panel.setHeight(panel_h);
+        }
+    }
     const double below = top + std::max<double>(frame_h, panel_h) + 50 * u;
     const double caption_h = (static_cast<double>(map.caption.size()) * 22 + 10) * u;
     l.caption = QRectF(left, below, width - left - 20 * u, caption_h);

@@ -222,6 +222,11 @@ double paint_legend(QPainter& p, const prepared_map& m, const map_layout& l) {
     return y;
 }
 
+// Below the legend: the north arrow, then the scale bar, at these distances
+// (layout units) from the legend's end.
+constexpr double arrow_below_legend = 20;
+constexpr double bar_below_legend = 130;
+
 void paint_north_arrow(QPainter& p, const map_layout& l, double top) {
     const double u = l.unit;
     const double cx = l.panel.left() + 30 * u;
@@ -298,6 +303,16 @@ QImage map_raster(const prepared_map& m, const map_layout& l, raster_mode mode) 
     return image;
 }
 
+double panel_content_bottom(const prepared_map& m, const map_layout& l) {
+    // The legend drawn where nothing is kept, for the height it takes.
+    QImage scratch(1, 1, QImage::Format_ARGB32);
+    QPainter p(&scratch);
+    const double u = l.unit;
+    const double after_legend = paint_legend(p, m, l);
+    // The scale bar's blocks (8 units), a gap of 3 and its labels.
+    return after_legend + bar_below_legend * u + 11 * u + QFontMetricsF(font_of(13 * u)).height();
+}
+
 void paint_map(QPainter& p, const prepared_map& m, const map_layout& l, raster_mode mode) {
     const double u = l.unit;
     // White page, the frame left clear so that empty cells stay transparent.
@@ -339,8 +354,8 @@ void paint_map(QPainter& p, const prepared_map& m, const map_layout& l, raster_m
     p.drawText(QPointF(l.frame.x(), 45 * u), text(m.title));
 
     const double after_legend = paint_legend(p, m, l);
-    paint_north_arrow(p, l, after_legend + 20 * u);
-    paint_scale_bar(p, m, l, after_legend + 130 * u);
+    paint_north_arrow(p, l, after_legend + arrow_below_legend * u);
+    paint_scale_bar(p, m, l, after_legend + bar_below_legend * u);
 
     p.setPen(Qt::black);
     p.setFont(font_of(13 * u));

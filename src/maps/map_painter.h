@@ -22,4 +22,8 @@ QImage map_raster(const prepared_map& map, const map_layout& layout, raster_mode
 void paint_map(QPainter& painter, const prepared_map& map, const map_layout& layout,
                raster_mode mode);
 
+// The lowest page position the panel's content reaches (legend, north
+// arrow, scale bar and its labels) when the map is drawn with this layout.
+double panel_content_bottom(const prepared_map& map, const map_layout& layout);
+
 }  // namespace velmora

@@ -52,6 +52,12 @@ parsed_classes parse_classes(const std::string& list) {
                         " follows a larger or equal limit)";
             return out;
         }
+        if (out.breaks.size() == most_class_limits) {
+            out.error = "--classes: at most " + std::to_string(most_class_limits) +
+                        " class limits (" + std::to_string(most_class_limits + 1) +
+                        " classes) fit a legend";
+            return out;
+        }
         out.breaks.push_back(v);
         start = comma + 1;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct parsed_classes {
     std::vector<double> breaks;
     std::string error;  // empty when parsed
 };
+// More limits than most_class_limits are refused: the legend gives each
+// class a line, and the page grows with them.
+inline constexpr std::size_t most_class_limits = 99;
 parsed_classes parse_classes(const std::string& list);
 
 }  // namespace velmora
