@@ -264,9 +264,22 @@ QByteArray pdf_of(Html html_of, const QByteArray& map_png, const QByteArray& his
         writer.setCreator(QStringLiteral("VELMORA"));
         // The map as wide as the page's text allows, never enlarged.
         const int room = writer.width() - 2 * static_cast<int>(document.documentMargin()) - 8;
+        // Drawn page by page as QTextDocument::print draws a paginated
+        // document, through a painter of ours, which asks for the pictures to
+        // be embedded losslessly (Flate) rather than as JPEG, so that the
+        // map's colours still match its legend.
         document.setHtml(html_of(std::min(map_image.width(), room)));
-        document.setPageSize(QSizeF(writer.width(), writer.height()));
-        document.print(&writer);
+        const QSizeF page(writer.width(), writer.height());
+        document.setPageSize(page);
+        QPainter p(&writer);
+        p.setRenderHint(QPainter::LosslessImageRendering, true);
+        for (int i = 0; i < document.pageCount(); ++i) {
+            if (i > 0) writer.newPage();
+            p.save();
+            p.translate(0, -i * page.height());
+            document.drawContents(&p, QRectF(QPointF(0, i * page.height()), page));
+            p.restore();
+        }
     }
     return bytes;
 }

@@ -91,6 +91,21 @@ TEST(ReportSubcommand, AProjectCommentStaysTextInTheHtml) {
     }
 }
 
+TEST(ReportSubcommand, APdfReportEmbedsItsPicturesLosslessly) {
+    report_folder f;
+    const cli_result r = run_cli({"report", f.project, f.dir.file("r.pdf"), "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string pdf = read_bytes(f.dir.file("r.pdf"));
+    // The map and the histogram: pictures of their own, neither as JPEG.
+    std::size_t pictures = 0;
+    for (std::size_t at = pdf.find("/Subtype /Image"); at != std::string::npos;
+         at = pdf.find("/Subtype /Image", at + 1))
+        ++pictures;
+    EXPECT_GE(pictures, 2u);
+    EXPECT_EQ(pdf.find("/DCTDecode"), std::string::npos);
+    EXPECT_NE(pdf.find("/FlateDecode"), std::string::npos);
+}
+
 TEST(ReportSubcommand, PdfAndRunReport) {
     report_folder f;
     const cli_result pdf = run_cli({"report", f.project, f.dir.file("r.pdf")});
