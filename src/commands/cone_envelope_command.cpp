@@ -8,6 +8,7 @@
 #include "engine/compute_cones.h"
 #include "engine/grid_memory_guard.h"
 #include "grids/file_dialogs.h"
+#include "project/provenance.h"
 
 namespace velmora {
 
@@ -55,7 +56,9 @@ command_status envelope_steps(program_state& state, platform& ui) {
     compute_cones(state.dem_values, state.result_header, state.source_grid, state.result_grid,
                   cone_parameters_of(state.parameters), ui, state.engine);
 
-    const command_status status = write_result(state, ui, path);
+    const command_status status =
+        write_result(state, ui, path, 1,
+                     run_records(state, "envelope", run_parameter_records(state.parameters)));
     ui.end_progress();
     release_run_grids(state);
     return status;

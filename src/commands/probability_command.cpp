@@ -4,7 +4,10 @@
 #include "engine/grid_memory_guard.h"
 #include "grids/coded_grid.h"
 #include "grids/file_dialogs.h"
+#include "grids/grid_metadata.h"
 #include "grids/grid_reading.h"
+#include "grids/number_text.h"
+#include "project/provenance.h"
 #include "tools/tool_files.h"
 
 namespace velmora {
@@ -22,6 +25,25 @@ command_status probability_steps(platform& ui, const std::string& angle_map,
     }
     if (!output_apart_from_input(ui, angle_map, output)) return command_status::stopped;
 
+    // An angle map that records its floor is refused when the distribution
+    // has weight below it; one made before maps recorded it is taken as it is.
+    grid_metadata map_records;
+    std::string records_error;
+    if (!read_grid_metadata(angle_map, map_records, records_error)) {
+        ui.show_message(records_error, message_icon::critical, application_title);
+        return command_status::stopped;
+    }
+    const std::string* floor_text = record_value(map_records, "ANGLE_FLOOR");
+    double floor = 0;
+    const bool floor_known = floor_text != nullptr && read_record_number(*floor_text, floor);
+    if (floor_known) {
+        const std::string problem = angle_floor_problem(floor, d, file_name_of(angle_map));
+        if (!problem.empty()) {
+            ui.show_message(problem, message_icon::critical, application_title);
+            return command_status::stopped;
+        }
+    }
+
     grid_header header;
     value_grid angles;
     if (!show_outcome(ui, read_grid(ui, angles, header, file_name_of(angle_map), angle_map)))
@@ -30,8 +52,21 @@ command_status probability_steps(platform& ui, const std::string& angle_map,
     reach_probability(angles, header, d, result.values, ui);
     angles.release();
 
+    grid_write_options options;
+    options.value_decimals = probability_decimals;
+    grid_metadata parameters;
+    if (d.shape == slope_distribution::kind::normal)
+        parameters = {{"DISTRIBUTION", "normal"},
+                      {"MEAN", short_form(d.first)},
+                      {"SD", short_form(d.second)}};
+    else
+        parameters = {{"DISTRIBUTION", "uniform"},
+                      {"LOWEST", short_form(d.first)},
+                      {"STEEPEST", short_form(d.second)}};
+    if (floor_known) parameters.push_back({"ANGLE_FLOOR", *floor_text});
+    options.metadata = provenance_records("probability", parameters, {{"ANGLE_MAP", angle_map}});
     const command_status written =
-        write_tool_grid(ui, header, result, output, file_name_of(output), probability_decimals);
+        write_tool_grid(ui, header, result, output, file_name_of(output), options);
     ui.end_progress();
     return written;
 }

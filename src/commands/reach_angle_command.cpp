@@ -9,6 +9,7 @@
 #include "engine/grid_memory_guard.h"
 #include "grids/file_dialogs.h"
 #include "grids/number_text.h"
+#include "project/provenance.h"
 
 namespace velmora {
 
@@ -46,7 +47,9 @@ command_status angle_steps(program_state& state, platform& ui, double lowest_slo
     compute_cones(state.dem_values, state.result_header, state.source_grid, state.result_grid,
                   parameters, ui, state.engine);
 
-    const command_status status = write_result(state, ui, path, angle_decimals);
+    const command_status status = write_result(
+        state, ui, path, angle_decimals,
+        run_records(state, "angles", angle_map_parameter_records(state.parameters, lowest_slope)));
     ui.end_progress();
     release_run_grids(state);
     return status;

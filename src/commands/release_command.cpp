@@ -9,6 +9,8 @@
 #include "grids/file_dialogs.h"
 #include "grids/geographic_dem.h"
 #include "grids/grid_reading.h"
+#include "grids/number_text.h"
+#include "project/provenance.h"
 #include "tools/number_prompt.h"
 #include "tools/tool_files.h"
 
@@ -44,7 +46,16 @@ command_status release_steps(program_state& state, platform& ui, const std::stri
     find_release_areas(state.dem_values, header, options, sources.codes, ui);
     state.dem_values.release();
 
-    const command_status written = write_tool_grid(ui, header, sources, path, file_title);
+    grid_write_options how;
+    grid_metadata parameters = {{"MIN_SLOPE", short_form(options.min_slope)},
+                                {"MAX_SLOPE", short_form(options.max_slope)}};
+    if (options.by_aspect) {
+        parameters.push_back({"ASPECT", short_form(options.aspect)});
+        parameters.push_back({"HALF_WIDTH", short_form(options.half_width)});
+    }
+    parameters.push_back({"MIN_CELLS", std::to_string(options.min_cells)});
+    how.metadata = provenance_records("release", parameters, {{"DEM", dem_path}});
+    const command_status written = write_tool_grid(ui, header, sources, path, file_title, how);
     ui.end_progress();
     if (written == command_status::done) {
         const std::string warning = no_release_warning(header, file_name_of(path));

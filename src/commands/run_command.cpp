@@ -4,6 +4,7 @@
 #include "commands/run_steps.h"
 #include "engine/compute_cones.h"
 #include "engine/grid_memory_guard.h"
+#include "project/provenance.h"
 
 namespace velmora {
 
@@ -27,7 +28,9 @@ command_status run_steps(program_state& state, platform& ui) {
                   cone_parameters_of(state.parameters), ui, state.engine);
 
     // The output file is created or replaced only now, after the whole computation.
-    const command_status status = write_result(state, ui, state.parameters.output_file_name);
+    const command_status status =
+        write_result(state, ui, state.parameters.output_file_name, 1,
+                     run_records(state, "run", run_parameter_records(state.parameters)));
     ui.end_progress();
     release_run_grids(state);
     if (status == command_status::done)

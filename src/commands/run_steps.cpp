@@ -10,6 +10,7 @@
 #include "grids/grid_format.h"
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
+#include "project/provenance.h"
 #include "tools/reach_survey.h"
 #include "tools/source_marks.h"
 
@@ -86,8 +87,15 @@ bool output_can_be_created(platform& ui, const std::string& path) {
     return show_outcome(ui, open_for_output(path, probe));
 }
 
+grid_metadata run_records(const program_state& state, const std::string& command,
+                          const grid_metadata& parameters) {
+    return provenance_records(
+        command, parameters,
+        {{"DEM", state.parameters.dem_file_name}, {"SOURCES", state.parameters.source_file_name}});
+}
+
 command_status write_result(program_state& state, platform& ui, const std::string& path,
-                            int value_decimals) {
+                            int value_decimals, const grid_metadata& records) {
     int format = grid_format_of(path);
     const std::string beyond = counts_beyond_text_range(state.result_header, state.result_grid,
                                                         file_name_of(path), format);
@@ -100,6 +108,7 @@ command_status write_result(program_state& state, platform& ui, const std::strin
     if (format == unknown_format) format = surfer_format;
     grid_write_options options = state.grid_options;
     options.value_decimals = value_decimals;
+    options.metadata = records;
     if (!show_outcome(ui, write_grid(ui, state.result_header, std::move(output), state.result_grid,
                                      path, format, options)))
         return command_status::not_written;

@@ -44,8 +44,14 @@ void show_run_warnings(const program_state& state, platform& ui, const std::stri
 // Writes the result grid under its header to path, in the format its ending
 // names (.asc ESRI, .grd or any other ending Surfer), values with
 // value_decimals decimals. done when written, not_written when the file could
-// not be opened or written (message shown). The progress display is not ended.
+// not be opened or written (message shown). The records of how it was made
+// go with it (grid_metadata.h). The progress display is not ended.
 command_status write_result(program_state& state, platform& ui, const std::string& path,
-                            int value_decimals = 1);
+                            int value_decimals = 1, const grid_metadata& records = {});
+
+// How the result of command was made from the project's DEM and sources
+// with these parameters (provenance.h).
+grid_metadata run_records(const program_state& state, const std::string& command,
+                          const grid_metadata& parameters);
 
 }  // namespace velmora

@@ -14,7 +14,6 @@
 #include "gui/qt_file_filter.h"
 #include "maps/map_files.h"
 #include "maps/map_numbers.h"
-#include "maps/result_warnings.h"
 
 namespace velmora {
 
@@ -126,8 +125,7 @@ QString map_window::warnings() const { return warnings_->text(); }
 
 void map_window::show_warnings_of(const prepared_map& map) {
     QStringList warned;
-    for (const std::string& w : result_warnings(map, file_name_of(request_.result)))
-        warned << QString::fromStdString(warning_line(w));
+    for (const std::string& w : map.warnings) warned << QString::fromStdString(warning_line(w));
     warnings_->setText(warned.join(QLatin1Char('\n')));
     warnings_->setVisible(!warned.isEmpty());
 }

@@ -4,11 +4,12 @@
 #include <filesystem>
 
 #include "grids/file_dialogs.h"
+#include "grids/grid_metadata.h"
 #include "grids/grid_reading.h"
 #include "maps/map_files.h"
 #include "maps/map_layout.h"
 #include "maps/prepared_map.h"
-#include "maps/result_warnings.h"
+#include "project/provenance.h"
 
 namespace velmora {
 
@@ -68,6 +69,28 @@ std::string sight_text(const project_parameters& p) {
                 : std::string());
 }
 
+// A run's result labelled with the parameters its records say it was made
+// with, and warned of where the project no longer matches them. A side
+// file that cannot be read is a warning too: the map is drawn all the same.
+void take_records(const map_request& request, map_inputs& in) {
+    grid_metadata records;
+    std::string error;
+    const std::string name = file_name_of(request.result);
+    if (!read_grid_metadata(request.result, records, error)) {
+        in.warnings.push_back(error);
+        return;
+    }
+    const std::string* command = record_value(records, "COMMAND");
+    if (command == nullptr || *command != "run") return;
+    project_parameters base = request.project.value_or(project_parameters{});
+    if (base.output_file_name.empty()) base.output_file_name = request.result;
+    in.made_with = parameters_from_records(records, base);
+    if (request.project || in.caption.empty()) in.caption = run_caption(*in.made_with);
+    if (request.project)
+        for (std::string& w : stale_record_warnings(records, *request.project, name))
+            in.warnings.push_back(std::move(w));
+}
+
 }  // namespace
 
 std::vector<std::string> run_caption(const project_parameters& p) {
@@ -96,6 +119,7 @@ void take_project(map_request& request, const project_parameters& project) {
         request.title =
             project.comment.empty() ? file_name_of(project.output_file_name) : project.comment;
     request.caption = run_caption(project);
+    request.project = project;
 }
 
 std::optional<map_inputs> load_map_inputs(platform& ui, const map_request& request) {
@@ -115,6 +139,12 @@ std::optional<map_inputs> load_map_inputs(platform& ui, const map_request& reque
         request.quantity ? *request.quantity : guessed_quantity(in.result.values, in.result.header);
     in.title = request.title.empty() ? file_name_of(request.result) : request.title;
     in.caption = request.caption;
+    take_records(request, in);
+    if (in.dem && in.dem->header.coordinate_system.empty()) {
+        in.caption.push_back(unknown_system_text);
+        in.warnings.insert(in.warnings.begin(),
+                           file_name_of(request.dem) + ": " + unknown_system_text);
+    }
     return in;
 }
 
@@ -144,8 +174,7 @@ command_status make_map(platform& ui, const map_request& request) {
         ui.show_message(failure, message_icon::critical);
         return command_status::not_written;
     }
-    for (const std::string& w : result_warnings(prepared.map, file_name_of(request.result)))
-        ui.show_warning(w);
+    for (const std::string& w : prepared.map.warnings) ui.show_warning(w);
     return command_status::done;
 }
 

@@ -10,6 +10,10 @@
 
 namespace velmora {
 
+// What the map and the report say of a DEM without a coordinate system.
+inline constexpr const char* unknown_system_text =
+    "coordinate system unknown: cells taken as metres";
+
 // The files a map is drawn from.
 struct map_request {
     std::string result;
@@ -20,6 +24,9 @@ struct map_request {
     std::string title;                     // empty: the result's file name
     std::vector<std::string> caption;
     map_style style;
+    // The project whose result this is (take_project): the result's records
+    // of how it was made are compared with it.
+    std::optional<project_parameters> project;
 };
 
 // A run's project: its output as the result, its DEM and sources (where the
@@ -31,7 +38,10 @@ void take_project(map_request& request, const project_parameters& project);
 // output type, the source cells used, the DEM and the sources.
 std::vector<std::string> run_caption(const project_parameters& project);
 
-// Reads the request's grids (through the grid readers, messages on ui).
+// Reads the request's grids (through the grid readers, messages on ui) and
+// the result's records of how it was made: a run's records give the
+// caption its parameters, and where they no longer match the request's
+// project, or the DEM has no coordinate system, the inputs carry warnings.
 std::optional<map_inputs> load_map_inputs(platform& ui, const map_request& request);
 
 // Reads the grids, draws the map and writes it to request.output (a PNG

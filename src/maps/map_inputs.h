@@ -7,6 +7,7 @@
 #include "grids/grid_header.h"
 #include "maps/hillshade.h"
 #include "maps/map_quantity.h"
+#include "project/project_parameters.h"
 
 namespace velmora {
 
@@ -25,6 +26,12 @@ struct map_inputs {
     std::optional<header_and_values> sources;  // cells with 0 ... 360 are sources
     std::string title;
     std::vector<std::string> caption;  // lines under the map
+    // The parameters the result's records say it was made with (a run's
+    // result with its records only).
+    std::optional<project_parameters> made_with;
+    // What may mislead beyond what the cells show (a stale result, a DEM
+    // without a coordinate system), each led by a file name.
+    std::vector<std::string> warnings;
 };
 
 // How it is drawn.

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "grids/coordinate_system.h"
+#include "grids/file_dialogs.h"
+#include "maps/result_warnings.h"
 #include "tools/hazard_matrix.h"
 
 namespace velmora {
@@ -180,6 +182,9 @@ map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
         });
         m.has_sources = true;
     }
+    m.warnings = inputs.warnings;
+    for (std::string& w : result_warnings(m, file_name_of(inputs.result.header.file_name)))
+        m.warnings.push_back(std::move(w));
     return out;
 }
 

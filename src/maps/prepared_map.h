@@ -27,6 +27,8 @@ struct prepared_map {
     std::size_t valid_cells = 0;
     std::string title;
     std::vector<std::string> caption;
+    // The inputs' warnings, then those of the result's reach.
+    std::vector<std::string> warnings;
     sun_position sun;
 
     // The colour of the cell, with alpha 0 where neither the result nor

@@ -147,9 +147,12 @@ QString parameters_table(const project_parameters& p) {
     return t + "</table>\n";
 }
 
-std::string system_text(const grid_header& h) {
+// Distances are measured on the DEM: without a system its cells are taken
+// as metres, which the report says.
+std::string system_text(const grid_header& h, bool dem) {
     const std::string name = coordinate_system_name(h.coordinate_system);
-    return name.empty() ? "not given in the file" : name;
+    if (!name.empty()) return name;
+    return dem ? unknown_system_text : "not given in the file";
 }
 
 QString inputs_table(const std::vector<input_file>& files) {
@@ -160,8 +163,9 @@ QString inputs_table(const std::vector<input_file>& files) {
         const grid_header& h = *f.header;
         t += "<tr><td>" + escaped(f.role) + "</td><td>" + escaped(file_name_of(f.path)) +
              "</td><td>" + escaped(std::to_string(h.ncols) + " \u00d7 " + std::to_string(h.nrows)) +
-             "</td><td>" + escaped(fixed(h.dx, 3) + " m") + "</td><td>" + escaped(system_text(h)) +
-             "</td><td><tt>" + escaped(sha256_of(f.path)) + "</tt></td></tr>\n";
+             "</td><td>" + escaped(fixed(h.dx, 3) + " m") + "</td><td>" +
+             escaped(system_text(h, f.role == "DEM")) + "</td><td><tt>" +
+             escaped(sha256_of(f.path)) + "</tt></td></tr>\n";
     }
     return t + "</table>\n";
 }
@@ -205,10 +209,10 @@ QString statistics_table(const value_statistics& s, map_quantity q) {
 // self-contained file, resource names for the PDF).
 // The map is shown map_width pixels wide; 0 leaves it at its own width, no
 // wider than the page.
-QString report_html(const report_request& r, const std::vector<input_file>& files,
-                    const std::vector<std::string>& warnings, const value_statistics& s,
-                    map_quantity q, bool sources_known, const QString& map_source,
-                    const QString& histogram_source, int map_width) {
+QString report_html(const report_request& r, const project_parameters& made_with,
+                    const std::vector<input_file>& files, const std::vector<std::string>& warnings,
+                    const value_statistics& s, map_quantity q, bool sources_known,
+                    const QString& map_source, const QString& histogram_source, int map_width) {
     QString h =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
         escaped("VELMORA report: " + r.project.comment) +
@@ -225,7 +229,7 @@ QString report_html(const report_request& r, const std::vector<input_file>& file
         for (const std::string& w : warnings) h += "<li>" + escaped(warning_line(w)) + "</li>\n";
         h += "</ul>\n";
     }
-    h += "<h2>Parameters</h2>\n" + parameters_table(r.project);
+    h += "<h2>Parameters</h2>\n" + parameters_table(made_with);
     h += "<h2>Input files</h2>\n" + inputs_table(files);
     h += "<h2>Run</h2>\n" + run_table(r.run);
     h += "<h2>Map</h2>\n<p><img src=\"" + map_source + "\"" +
@@ -316,8 +320,9 @@ command_status make_report(platform& ui, const report_request& r) {
     const source_cells sources = source_cells_of(prepared.map);
     const value_statistics s = statistics_of(inputs->result.values, inputs->result.header,
                                              cell_kind_of(inputs->quantity), sources);
-    const std::vector<std::string> warnings =
-        result_warnings(prepared.map, file_name_of(request.result));
+    const std::vector<std::string>& warnings = prepared.map.warnings;
+    // The parameters the result was made with, where its records give them.
+    const project_parameters made_with = inputs->made_with.value_or(r.project);
 
     const QByteArray histogram = png_of(histogram_picture(s, quantity_heading(inputs->quantity)));
 
@@ -329,14 +334,14 @@ command_status make_report(platform& ui, const report_request& r) {
     if (pdf) {
         bytes = pdf_of(
             [&](int map_width) {
-                return report_html(r, files, warnings, s, inputs->quantity, !sources.empty(),
-                                   QStringLiteral("map.png"), QStringLiteral("histogram.png"),
-                                   map_width);
+                return report_html(r, made_with, files, warnings, s, inputs->quantity,
+                                   !sources.empty(), QStringLiteral("map.png"),
+                                   QStringLiteral("histogram.png"), map_width);
             },
             map_bytes, histogram);
     } else {
         const QString html =
-            report_html(r, files, warnings, s, inputs->quantity, !sources.empty(),
+            report_html(r, made_with, files, warnings, s, inputs->quantity, !sources.empty(),
                         "data:image/png;base64," + QString::fromLatin1(map_bytes.toBase64()),
                         "data:image/png;base64," + QString::fromLatin1(histogram.toBase64()), 0);
         bytes = html.toUtf8();

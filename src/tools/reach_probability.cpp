@@ -1,11 +1,13 @@
 #include "tools/reach_probability.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/cone_arithmetic.h"
 #include "engine/row_progress.h"
 #include "grids/markers.h"
+#include "grids/number_text.h"
 
 namespace velmora {
 
@@ -14,6 +16,23 @@ namespace {
 bool is_slope(double v) { return v >= 0 && v <= 90; }
 
 }  // namespace
+
+double angle_floor_needed(const slope_distribution& d) {
+    const double lowest =
+        d.shape == slope_distribution::kind::normal ? d.first - 4 * d.second : d.first;
+    return std::max(1.0, std::floor(lowest * 10) / 10);
+}
+
+std::string angle_floor_problem(double floor, const slope_distribution& d,
+                                const std::string& map_name) {
+    const double below = probability_of_reach(floor, d);
+    const double needed = angle_floor_needed(d);
+    if (!(below > largest_weight_below_floor) || !(floor > needed)) return {};
+    return map_name + ": the angle map starts at a cone slope of " + short_form(floor) +
+           "\u00b0, but " + format_pattern(below * 100, "#0.0") +
+           " % of the distribution lies below it; make the angle map from " + short_form(needed) +
+           "\u00b0 (velmora-cli angles --min-angle " + short_form(needed) + ")";
+}
 
 void reach_probability(const value_grid& angles, grid_header& header, const slope_distribution& d,
                        value_grid& probabilities, progress_sink& progress) {

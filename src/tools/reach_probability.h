@@ -7,6 +7,22 @@
 
 namespace velmora {
 
+// The floor [degrees] an angle map must start from for the distribution:
+// mean − 4 sd for a normal one, the lowest slope for a uniform one, at
+// least 1° either way, rounded down to a tenth of a degree.
+double angle_floor_needed(const slope_distribution& d);
+
+// The largest share of the distribution's weight that may lie below the
+// floor of the angle map: the cells a map leaves without an angle would be
+// reached by the steeper slopes below its floor.
+inline constexpr double largest_weight_below_floor = 0.001;
+
+// The refusal, naming the floor needed, when more than that share of the
+// distribution's weight lies below floor, the floor of the angle map
+// map_name, and floor is above the floor needed; empty otherwise.
+std::string angle_floor_problem(double floor, const slope_distribution& d,
+                                const std::string& map_name);
+
 // Turns a reach-angle map (rows 0..nrows-1, columns 0..ncols-1 of the
 // header) into probabilities of reach, single precision. A cell that holds
 // no angle (the header's nodata, -1, or anything outside 0–90) gets -1.

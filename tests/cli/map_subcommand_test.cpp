@@ -40,7 +40,9 @@ TEST(MapSubcommand, TheBundledExampleReadsAsAMap) {
     const std::string png = run.dir.file("velocity_map.png");
     const cli_result r = run_cli({"map", run.dir.file("alpine.prc"), png, "--quiet"});
     ASSERT_EQ(r.code, 0) << r.err;
+    // The copy of the example leaves its .prj files behind.
     EXPECT_EQ(r.err,
+              "Warning: dem.asc: coordinate system unknown: cells taken as metres\n"
               "Warning: velocity.asc: the reach touches the DEM's frame (386 cells reached on the "
               "outer cells): the runout may continue beyond the DEM\n");
 

@@ -50,6 +50,10 @@ struct runout_folder {
         const std::string head =
             "ncols 3\nnrows 4\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n";
         dir.write("dem.asc", head + "40 40 40\n30 30 30\n20 20 20\n10 10 10\n");
+        // A DEM in a known system, so that only the reach is warned of.
+        std::filesystem::copy_file(
+            std::filesystem::path(VELMORA_SOURCE_DIR) / "examples/alpine/dem.prj",
+            dir.path() / "dem.prj");
         dir.write("src.asc", head +
                                  "-9999 -9999 -9999\n-9999 0 -9999\n-9999 -9999 -9999\n"
                                  "-9999 -9999 -9999\n");

@@ -274,12 +274,15 @@ void map_window_test::warnings_stand_above_the_map() {
     std::unique_ptr<map_window> window(open_map_window(nullptr, ui, files.request()));
     QVERIFY(window != nullptr);
     QCOMPARE(window->warnings(),
-             QStringLiteral("Warning: velocity.asc: the reach touches the DEM's frame (7 cells "
+             QStringLiteral("Warning: dem.asc: coordinate system unknown: cells taken as metres\n"
+                            "Warning: velocity.asc: the reach touches the DEM's frame (7 cells "
                             "reached on the outer cells): the runout may continue beyond the DEM"));
     QVERIFY(!named<QLabel>(*window, "map_warnings")->isHidden());
-    // The same grid as elevations is no reach: nothing to warn of.
+    // The same grid as elevations is no reach, and mapped alone no DEM
+    // measures its cells: nothing to warn of.
     map_request elevations = files.request();
     elevations.quantity = map_quantity::elevation;
+    elevations.dem.clear();
     std::unique_ptr<map_window> plain(open_map_window(nullptr, ui, elevations));
     QVERIFY(plain != nullptr);
     QCOMPARE(plain->warnings(), QString());

@@ -89,5 +89,46 @@ TEST(ReachProbability, CellsWithoutAnAngleStayEmpty) {
     EXPECT_EQ(header.zmax, 1);
 }
 
+TEST(ReachProbability, TheAngleMapsFloorMustLeaveNoWeightOfTheDistributionBelowIt) {
+    struct row {
+        const char* what;
+        double floor;
+        slope_distribution d;
+        const char* refusal;  // nullptr: taken
+    };
+    const row rows[] = {
+        {"a third below the floor",
+         20,
+         {kind::normal, 22, 5},
+         "ang.asc: the angle map starts at a cone slope of 20\u00b0, but 34.5 % of the "
+         "distribution lies below it; make the angle map from 2\u00b0 (velmora-cli angles "
+         "--min-angle 2)"},
+        {"far above the floor", 20, {kind::normal, 40, 3}, nullptr},
+        // 0.1 % lies 3.09 deviations below the mean: 20 lies 3.0 and 3.2 below.
+        {"just more than 0.1 %", 20, {kind::normal, 29, 3}, "0.1 %"},
+        {"just less than 0.1 %", 20, {kind::normal, 29.6, 3}, nullptr},
+        // A floor as low as the rule gives is taken, whatever lies below it.
+        {"the floor needed itself", 1, {kind::normal, 3, 2}, nullptr},
+        {"a tenth above the floor needed", 1.1, {kind::normal, 3, 2}, "from 1\u00b0"},
+        {"uniform from the floor", 30, {kind::uniform, 30, 36}, nullptr},
+        {"uniform below the floor", 30, {kind::uniform, 28, 38}, "20.0 % of the distribution"},
+        {"uniform, the needed floor rounded down",
+         30,
+         {kind::uniform, 28.47, 38},
+         "from 28.4\u00b0"},
+    };
+    for (const row& k : rows) {
+        SCOPED_TRACE(k.what);
+        const std::string problem = angle_floor_problem(k.floor, k.d, "ang.asc");
+        if (k.refusal == nullptr)
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(k.refusal), std::string::npos) << problem;
+    }
+    EXPECT_EQ(angle_floor_needed({kind::normal, 33, 2}), 25);
+    EXPECT_EQ(angle_floor_needed({kind::normal, 5, 2}), 1);
+    EXPECT_EQ(angle_floor_needed({kind::uniform, 0.5, 10}), 1);
+}
+
 }  // namespace
 }  // namespace velmora

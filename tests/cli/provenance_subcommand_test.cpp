@@ -1,0 +1,156 @@
+// Every grid a command writes records how it was made; map and report read
+// the records back, label the result with them and say when the project or
+// its inputs have moved on; probability refuses an angle map whose floor
+// cuts its distribution.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "grids/grid_metadata.h"
+#include "project/provenance.h"
+#include "support/cli_runner.h"
+#include "support/plane_grids.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using velmora::grid_metadata;
+
+std::string project_text(const std::string& cone) {
+    return "DTM_filename:\tdem.asc\r\nSource_point_file_name:\tsrc.asc\r\nOutput_file:\tout.asc\r\n"
+           "Method:\t0\r\nAngle_option:\t0\r\nUse_all_values:\t1\r\nCone_angle:\t" +
+           cone + "\r\n";
+}
+
+struct run_folder {
+    temp_dir dir;
+    std::string project = dir.write("p.prc", project_text("30.0"));
+    run_folder() {
+        dir.write("dem.asc", plane_dem);
+        dir.write("src.asc", one_source);
+    }
+    grid_metadata records_of(const std::string& name) const {
+        grid_metadata records;
+        std::string error;
+        EXPECT_TRUE(velmora::read_grid_metadata(dir.file(name), records, error)) << error;
+        return records;
+    }
+    std::string value(const std::string& grid, const std::string& key) const {
+        const grid_metadata records = records_of(grid);
+        const std::string* v = velmora::record_value(records, key);
+        return v == nullptr ? "(none)" : *v;
+    }
+};
+
+TEST(ProvenanceSubcommands, ARunRecordsItsParametersAndInputsBesideTheGrid) {
+    run_folder f;
+    ASSERT_EQ(run_cli({"run", f.project, "--quiet"}).code, 0);
+    EXPECT_TRUE(std::filesystem::exists(f.dir.file("out.asc.aux.xml")));
+    EXPECT_EQ(f.value("out.asc", "COMMAND"), "run");
+    EXPECT_EQ(f.value("out.asc", "CONE_SLOPE"), "30");
+    EXPECT_EQ(f.value("out.asc", "OUTPUT_TYPE"), "0");
+    EXPECT_EQ(f.value("out.asc", "INPUT.DEM.NAME"), "dem.asc");
+    EXPECT_EQ(f.value("out.asc", "INPUT.DEM.BYTES"), std::to_string(plane_dem.size()));
+    EXPECT_EQ(f.value("out.asc", "INPUT.SOURCES.NAME"), "src.asc");
+    EXPECT_EQ(f.value("out.asc", "INPUT.SOURCES.SHA256").size(), 64u);
+}
+
+TEST(ProvenanceSubcommands, AStaleProjectIsWarnedOfAndTheResultKeepsItsOwnParameters) {
+    run_folder f;
+    ASSERT_EQ(run_cli({"run", f.project, "--quiet"}).code, 0);
+    const std::string frame =
+        "Warning: out.asc: the reach touches the DEM's frame (7 cells reached on the outer "
+        "cells): the runout may continue beyond the DEM\n";
+    const std::string unknown =
+        "Warning: dem.asc: coordinate system unknown: cells taken as metres\n";
+
+    // Mapped as made: nothing stale.
+    cli_result fresh = run_cli({"map", f.project, f.dir.file("m.png"), "--quiet"});
+    ASSERT_EQ(fresh.code, 0) << fresh.err;
+    EXPECT_EQ(fresh.err, unknown + frame);
+
+    // The project now says 40 degrees.
+    f.dir.write("p.prc", project_text("40.0"));
+    const std::string stale =
+        "Warning: out.asc: this result was made with a cone slope of 30\u00b0; the project now "
+        "says 40\u00b0\n";
+    cli_result map = run_cli({"map", f.project, f.dir.file("m.png"), "--quiet"});
+    ASSERT_EQ(map.code, 0) << map.err;
+    EXPECT_EQ(map.err, unknown + stale + frame);
+    cli_result report = run_cli({"report", f.project, f.dir.file("r.html"), "--quiet"});
+    ASSERT_EQ(report.code, 0) << report.err;
+    EXPECT_EQ(report.err, unknown + stale + frame);
+    const std::string html = read_bytes(f.dir.file("r.html"));
+    EXPECT_NE(html.find("Cone slope</th><td>30.00\u00b0"), std::string::npos);
+    EXPECT_EQ(html.find("40.00\u00b0"), std::string::npos);
+    EXPECT_NE(html.find("the project now says 40"), std::string::npos);
+    EXPECT_NE(html.find("dem.asc</td><td>3 \u00d7 4</td><td>10.000 m</td><td>coordinate system "
+                        "unknown: cells taken as metres</td>"),
+              std::string::npos);
+
+    // The DEM edited in place: its checksum no longer matches.
+    f.dir.write("p.prc", project_text("30.0"));
+    std::string edited = plane_dem;
+    edited.replace(edited.find("100 100 100"), 11, "100 100 101");
+    f.dir.write("dem.asc", edited);
+    cli_result changed = run_cli({"map", f.project, f.dir.file("m.png"), "--quiet"});
+    ASSERT_EQ(changed.code, 0) << changed.err;
+    EXPECT_EQ(changed.err, unknown +
+                               "Warning: out.asc: the DEM dem.asc has changed since this result "
+                               "was made (its SHA-256 is not the one recorded)\n" +
+                               frame);
+}
+
+TEST(ProvenanceSubcommands, ProbabilityRefusesAnAngleMapWhoseFloorCutsTheDistribution) {
+    run_folder f;
+    const cli_result angles =
+        run_cli({"angles", f.project, f.dir.file("ang.asc"), "--min-angle", "20", "--quiet"});
+    ASSERT_EQ(angles.code, 0) << angles.err;
+    EXPECT_EQ(f.value("ang.asc", "COMMAND"), "angles");
+    EXPECT_EQ(f.value("ang.asc", "ANGLE_FLOOR"), "20");
+    EXPECT_EQ(f.value("ang.asc", "CONE_SLOPE"), "(none)");
+
+    const cli_result cut = run_cli({"probability", f.dir.file("ang.asc"), f.dir.file("p.asc"),
+                                    "--mean", "22", "--sd", "5", "--quiet"});
+    EXPECT_EQ(cut.code, 1);
+    EXPECT_EQ(cut.err,
+              "ang.asc: the angle map starts at a cone slope of 20\u00b0, but 34.5 % of the "
+              "distribution lies below it; make the angle map from 2\u00b0 (velmora-cli angles "
+              "--min-angle 2)\n");
+    EXPECT_FALSE(std::filesystem::exists(f.dir.file("p.asc")));
+
+    const cli_result above = run_cli({"probability", f.dir.file("ang.asc"), f.dir.file("p.asc"),
+                                      "--mean", "40", "--sd", "3", "--quiet"});
+    ASSERT_EQ(above.code, 0) << above.err;
+    EXPECT_EQ(f.value("p.asc", "COMMAND"), "probability");
+    EXPECT_EQ(f.value("p.asc", "DISTRIBUTION"), "normal");
+    EXPECT_EQ(f.value("p.asc", "MEAN"), "40");
+    EXPECT_EQ(f.value("p.asc", "ANGLE_FLOOR"), "20");
+    EXPECT_EQ(f.value("p.asc", "INPUT.ANGLE_MAP.NAME"), "ang.asc");
+
+    // A map made before maps recorded their floor is taken as it stands.
+    std::filesystem::remove(f.dir.file("ang.asc.aux.xml"));
+    EXPECT_EQ(run_cli({"probability", f.dir.file("ang.asc"), f.dir.file("q.asc"), "--mean", "22",
+                       "--sd", "5", "--quiet"})
+                  .code,
+              0);
+}
+
+TEST(ProvenanceSubcommands, ReleaseRecordsItsThresholds) {
+    run_folder f;
+    ASSERT_EQ(run_cli({"release", f.dir.file("dem.asc"), f.dir.file("r.asc"), "--min-slope", "40",
+                       "--aspect", "180:30", "--quiet"})
+                  .code,
+              0);
+    EXPECT_EQ(f.value("r.asc", "COMMAND"), "release");
+    EXPECT_EQ(f.value("r.asc", "MIN_SLOPE"), "40");
+    EXPECT_EQ(f.value("r.asc", "MAX_SLOPE"), "90");
+    EXPECT_EQ(f.value("r.asc", "ASPECT"), "180");
+    EXPECT_EQ(f.value("r.asc", "HALF_WIDTH"), "30");
+    EXPECT_EQ(f.value("r.asc", "MIN_CELLS"), "1");
+    EXPECT_EQ(f.value("r.asc", "INPUT.DEM.NAME"), "dem.asc");
+}
+
+}  // namespace
