@@ -32,6 +32,36 @@ grid_header band_header(grid_header header, const value_grid& band) {
     return header;
 }
 
+// How the band was made, for the map, the report and a GIS: the release
+// rate, the slope distribution, the lowest slope followed and the energy.
+grid_metadata frequency_records(const frequency_request& r, const project_parameters& p,
+                                std::size_t band) {
+    grid_metadata m{{"command", "frequency"}};
+    if (r.rate_grid.empty())
+        m.push_back({"release_rate", short_form(r.rate)});
+    else
+        m.push_back({"release_rate_grid", file_name_of(r.rate_grid)});
+    if (r.slopes.shape == slope_distribution::kind::normal) {
+        m.push_back({"slope_distribution", "normal"});
+        m.push_back({"slope_mean", short_form(r.slopes.first)});
+        m.push_back({"slope_sd", short_form(r.slopes.second)});
+    } else {
+        m.push_back({"slope_distribution", "uniform"});
+        m.push_back(
+            {"slope_range", short_form(r.slopes.first) + ":" + short_form(r.slopes.second)});
+    }
+    m.push_back({"lowest_slope", short_form(frequency_floor(r.slopes))});
+    std::string thresholds;
+    for (double e : r.energies) thresholds += (thresholds.empty() ? "" : ",") + short_form(e);
+    if (!thresholds.empty()) {
+        m.push_back({"energy_thresholds_kJ", thresholds});
+        m.push_back({"mean_block_mass", short_form(p.mean_block_mass)});
+        m.push_back({"speed_factor", short_form(p.speed_factor)});
+    }
+    m.push_back({"least_energy_kJ", band == 0 ? "0" : short_form(r.energies[band - 1])});
+    return m;
+}
+
 bool refuse(platform& ui, const std::string& text) {
     ui.show_message(text, message_icon::critical, application_title);
     return false;
@@ -130,6 +160,7 @@ command_status frequency_steps(program_state& state, platform& ui, const frequen
         band.ready = false;
         band.values = std::move(bands[k]);
         const grid_header header = band_header(state.result_header, band.values);
+        options.metadata = frequency_records(r, p, k);
         const command_status written =
             write_tool_grid(ui, header, band, paths[k], file_name_of(paths[k]), options);
         if (written != command_status::done) {

@@ -85,6 +85,16 @@ TEST(FrequencySubcommand, APlaneBelowOneSourceGetsTheClosedForm) {
             EXPECT_NEAR(strong[row * 3 + col], fast, 1e-7) << row << "," << col;
         }
     }
+    // How each band was made, beside it for GDAL and QGIS.
+    const std::string records = read_bytes(dir.file("f_100kJ.asc.aux.xml"));
+    for (const std::string record :
+         {"<MDI key=\"command\">frequency</MDI>", "<MDI key=\"release_rate\">0.5</MDI>",
+          "<MDI key=\"slope_distribution\">normal</MDI>", "<MDI key=\"slope_mean\">40</MDI>",
+          "<MDI key=\"slope_sd\">5</MDI>", "<MDI key=\"lowest_slope\">20</MDI>",
+          "<MDI key=\"energy_thresholds_kJ\">100</MDI>", "<MDI key=\"least_energy_kJ\">100</MDI>"})
+        EXPECT_NE(records.find(record), std::string::npos) << record << "\n" << records;
+    EXPECT_NE(read_bytes(dir.file("f.asc.aux.xml")).find("<MDI key=\"least_energy_kJ\">0</MDI>"),
+              std::string::npos);
     EXPECT_EQ(all[1], 0.5);
     EXPECT_EQ(strong[4], 0.0);  // 10 m below the source: not enough drop
     EXPECT_GT(strong[7], 0.0);
