@@ -10,6 +10,8 @@ from .angles_algorithm import AnglesAlgorithm
 from .cones_algorithm import ConesAlgorithm
 from .engine_location import ENGINE_SETTING
 from .envelope_algorithm import EnvelopeAlgorithm
+from .frequency_algorithm import FrequencyAlgorithm
+from .hazard_algorithm import HazardAlgorithm
 from .map_algorithm import MapAlgorithm
 from .probability_algorithm import ProbabilityAlgorithm
 from .release_algorithm import ReleaseAlgorithm
@@ -30,6 +32,8 @@ ALGORITHMS = (
     ReleaseAlgorithm,
     ValidateAlgorithm,
     MapAlgorithm,
+    FrequencyAlgorithm,
+    HazardAlgorithm,
 )
 
 
