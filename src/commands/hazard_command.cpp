@@ -1,5 +1,6 @@
 #include "commands/hazard_command.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "grids/coded_grid.h"
 #include "grids/file_dialogs.h"
 #include "grids/grid_format.h"
+#include "grids/grid_metadata.h"
 #include "grids/grid_reading.h"
 #include "grids/number_text.h"
 #include "project/text_file.h"
@@ -103,13 +105,42 @@ bool outputs_apart(platform& ui, const hazard_request& r, const hazard_matrix& m
     return true;
 }
 
+// The matrix in one line, its rows apart by "; ", as the map and the report
+// read it back.
+std::string matrix_record(const hazard_matrix& m) {
+    std::string text = "intensity,lowest energy kJ";
+    for (double t : m.periods) text += "," + (std::isinf(t) ? std::string("inf") : short_form(t));
+    for (std::size_t k = 0; k < m.boxes.size(); ++k) {
+        text += "; " + m.intensities[k] + "," + short_form(m.energies[k]);
+        for (hazard_class c : m.boxes[k]) text += std::string(",") + class_name(c);
+    }
+    return text;
+}
+
+// How the classes were made: the matrix, the frequency file and what its
+// own records say of the release rate, the slopes and the thresholds.
+grid_metadata hazard_records(const hazard_request& r, const hazard_matrix& m) {
+    grid_metadata records{{"command", "hazard"},
+                          {"frequency", file_name_of(r.frequency)},
+                          {"matrix", r.matrix.empty() ? "Swiss staircase" : file_name_of(r.matrix)},
+                          {"matrix_rows", matrix_record(m)}};
+    grid_metadata made;
+    std::string error;
+    if (read_grid_metadata(r.frequency, made, error))
+        for (const metadata_item& item : made)
+            if (item.key != "command" && item.key != "least_energy_kJ") records.push_back(item);
+    return records;
+}
+
 command_status write_classes(platform& ui, const grid_header& frequency_header,
-                             const code_grid& classes, const std::string& path) {
+                             const code_grid& classes, const std::string& path,
+                             const grid_metadata& records) {
     grid_header header = frequency_header;
     header.zmin = 0;
     header.zmax = hazard_class_count - 1;
     if (grid_format_of(path) == geotiff_format)
-        return show_outcome(ui, write_class_geotiff(ui, header, classes, path, class_entries()))
+        return show_outcome(
+                   ui, write_class_geotiff(ui, header, classes, path, class_entries(), records))
                    ? command_status::done
                    : command_status::not_written;
     coded_grid grid;
@@ -117,7 +148,10 @@ command_status write_classes(platform& ui, const grid_header& frequency_header,
     grid.codes = classes;
     for (std::size_t i = 0; i < grid.codes.size(); ++i)
         if (grid.codes.data()[i] == no_hazard_data) grid.codes.data()[i] = -1;
-    const command_status written = write_tool_grid(ui, header, grid, path, file_name_of(path));
+    grid_write_options options;
+    options.metadata = records;
+    const command_status written =
+        write_tool_grid(ui, header, grid, path, file_name_of(path), options);
     if (written != command_status::done) return written;
     return show_outcome(ui, write_class_style(path, class_entries())) ? command_status::done
                                                                       : command_status::not_written;
@@ -149,7 +183,7 @@ command_status hazard_steps(platform& ui, const hazard_request& r) {
     const std::vector<const value_grid*> rows = row_grids(m, grids);
     code_grid classes;
     hazard_classes(all.values, rows, all.header, m, classes, ui);
-    command_status status = write_classes(ui, all.header, classes, r.output);
+    command_status status = write_classes(ui, all.header, classes, r.output, hazard_records(r, m));
     if (status == command_status::done && !r.zones.empty())
         status = write_zones(ui, all.header, classes, all.values, rows, m, r.zones);
     ui.end_progress();

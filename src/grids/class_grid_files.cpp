@@ -1,5 +1,6 @@
 #include "grids/class_grid_files.h"
 
+#include <cpl_string.h>
 #include <cpl_vsi.h>
 #include <gdal.h>
 #include <gdal_alg.h>
@@ -15,6 +16,7 @@
 #include "grids/gdal_session.h"
 #include "grids/grid_output.h"
 #include "grids/grid_writing.h"
+#include "grids/metadata_side_file.h"
 #include "platform/file_replacement.h"
 
 namespace velmora {
@@ -97,7 +99,7 @@ outcome replace_file(const std::string& path, const unsigned char* bytes, std::s
 
 outcome write_class_geotiff(progress_sink& progress, const grid_header& header,
                             const code_grid& classes, const std::string& path,
-                            const std::vector<class_entry>& entries) {
+                            const std::vector<class_entry>& entries, const grid_metadata& records) {
     grid_output output;
     if (outcome opened = open_for_output(path, output); !opened.ok()) return opened;
     const std::string& temporary = output.temporary_path();
@@ -111,6 +113,11 @@ outcome write_class_geotiff(progress_sink& progress, const grid_header& header,
                                    GDT_Byte, const_cast<char**>(options))};
     if (!made.dataset) return outcome::refused(named(path, gdal.last_error()));
     set_lattice(made.dataset, header);
+    if (!records.empty()) {
+        char** list = metadata_list_of(records);
+        GDALSetMetadata(made.dataset, list, metadata_domain);
+        CSLDestroy(list);
+    }
     GDALRasterBandH band = GDALGetRasterBand(made.dataset, 1);
     GDALSetRasterNoDataValue(band, class_nodata_code);
     GDALColorTableH table = GDALCreateColorTable(GPI_RGB);

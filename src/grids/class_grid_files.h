@@ -4,6 +4,7 @@
 
 #include "grids/grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_metadata.h"
 #include "platform/outcome.h"
 #include "platform/progress_sink.h"
 
@@ -25,11 +26,13 @@ inline constexpr int class_nodata_code = 255;
 
 // Writes the classes (codes 0..254, class_nodata_code on empty cells) to
 // path as a one-byte GeoTIFF whose colour table gives each entry's colour
-// (empty cells transparent), through a temporary renamed over the target
-// once complete. A refusal names the file.
+// (empty cells transparent) and whose VELMORA metadata holds the records,
+// through a temporary renamed over the target once complete. A refusal
+// names the file.
 outcome write_class_geotiff(progress_sink& progress, const grid_header& header,
                             const code_grid& classes, const std::string& path,
-                            const std::vector<class_entry>& entries);
+                            const std::vector<class_entry>& entries,
+                            const grid_metadata& records = {});
 
 // The QGIS style that draws a class grid in the entries' colours: the
 // grid's name with the ending .qml, which QGIS takes up with the grid.

@@ -207,6 +207,14 @@ TEST(HazardSubcommand, ClassesZonesAndColoursAsGdalReadsThem) {
     EXPECT_NE(info.find("NoData Value=255"), std::string::npos) << info;
     EXPECT_NE(info.find("Color Table"), std::string::npos) << info;
     EXPECT_NE(info.find("4: 230,20,30,255"), std::string::npos) << info;
+    const std::string records =
+        output_of("gdalinfo -mdd VELMORA " + shell_quoted(dir.file("h.tif")));
+    EXPECT_NE(records.find("matrix=Swiss staircase"), std::string::npos) << records;
+    EXPECT_NE(records.find("matrix_rows=intensity,lowest energy kJ,30,100,300,inf; "
+                           "strong,300,high,high,high,residual; medium,30,high,medium,medium,"
+                           "residual; weak,0,medium,low,low,residual"),
+              std::string::npos)
+        << records;
     const std::string back = output_of("gdal_translate -q -of AAIGrid " +
                                        shell_quoted(dir.file("h.tif")) + " /vsistdout/");
     const std::vector<double> read_back = esri_cells(back);
