@@ -13,6 +13,7 @@
 #include "grids/grid_messages.h"
 #include "grids/local_path.h"
 #include "grids/markers.h"
+#include "grids/metre_units.h"
 #include "grids/row_gauge.h"
 
 namespace velmora {
@@ -122,6 +123,22 @@ std::string gdal_raster::open(const std::string& path, grid_header& header) {
     const char* wkt = GDALGetProjectionRef(dataset_);
     header.coordinate_system = wkt && *wkt ? coordinate_system_from(wkt) : "";
     if (header.coordinate_system.empty()) header.coordinate_system = coordinate_system_beside(path);
+    take_lattice_in_metres(header);
+
+    // Values in metres: the band's scale and offset (an Int16 DEM in
+    // decimetres has a scale of 0.1), then its unit or its vertical system's.
+    int has_scale = 0;
+    int has_offset = 0;
+    scale_ = GDALGetRasterScale(band_, &has_scale);
+    offset_ = GDALGetRasterOffset(band_, &has_offset);
+    if (!has_scale || !std::isfinite(scale_)) scale_ = 1;
+    if (!has_offset || !std::isfinite(offset_)) offset_ = 0;
+    const char* unit = GDALGetRasterUnitType(band_);
+    length_unit vertical = unit_named(unit ? unit : "");
+    if (vertical.is_metre()) vertical = vertical_unit_of(header.coordinate_system);
+    if (!vertical.is_metre()) header.vertical_unit_converted = vertical.name;
+    metres_per_value_ = vertical.metres;
+    rescaled_ = scale_ != 1 || offset_ != 0 || metres_per_value_ != 1;
 
     int block_cols = 0;
     int block_rows = 0;
@@ -173,6 +190,9 @@ std::string gdal_raster::read_rows(progress_sink& progress, const std::string& s
                 if ((nan_nodata_ && std::isnan(v)) || (nodata_cells_ && v == nodata_cell_) ||
                     (mask_ && masked[line + std::size_t(c)] == 0))
                     v = replacement;
+                else if (rescaled_)
+                    v = static_cast<float>((static_cast<double>(v) * scale_ + offset_) *
+                                           metres_per_value_);
                 if (!std::isfinite(v)) return text::value_not_finite;
                 cells_of_row[c] = v;
                 if (v > zmax) zmax = v;

@@ -47,6 +47,12 @@ class gdal_raster {
     GDALDatasetH dataset_ = nullptr;
     GDALRasterBandH band_ = nullptr;
     GDALRasterBandH mask_ = nullptr;  // the file's own mask, when it has one
+    // value = (cell * scale + offset) * metres per unit, for every cell that
+    // is not NODATA, when rescaled_.
+    double scale_ = 1;
+    double offset_ = 0;
+    double metres_per_value_ = 1;
+    bool rescaled_ = false;
     bool nan_nodata_ = false;
     bool nodata_cells_ = false;  // a NODATA that is not NaN
     float nodata_cell_ = 0;      // that NODATA as the cells are read

@@ -24,6 +24,11 @@ struct grid_header {
     std::string file_name;
     // WKT of the grid's coordinate system; empty when the file named none.
     std::string coordinate_system;
+    // The units reading converted to metres (metre_units.h), for the report:
+    // the file's horizontal unit ("US survey foot") and its elevations' unit;
+    // empty when they were metres or not known.
+    std::string horizontal_unit_converted;
+    std::string vertical_unit_converted;
 
     bool operator==(const grid_header&) const = default;
 };

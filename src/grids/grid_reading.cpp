@@ -7,6 +7,7 @@
 #include "grids/grid_format.h"
 #include "grids/grid_header_reading.h"
 #include "grids/grid_messages.h"
+#include "grids/metre_units.h"
 #include "grids/surfer_reading.h"
 
 namespace velmora {
@@ -30,7 +31,11 @@ outcome read_grid(progress_sink& progress, value_grid& values, grid_header& head
     read.then(accepted == surfer_format
                   ? read_surfer_data(progress, header, values, surfer_file, display_name, options)
                   : read_esri_data(progress, header, values, display_name, options));
-    if (read.ok()) header.coordinate_system = coordinate_system_beside(path);
+    if (read.ok()) {
+        header.coordinate_system = coordinate_system_beside(path);
+        take_lattice_in_metres(header);
+        take_values_in_metres(header, values, vertical_unit_of(header.coordinate_system));
+    }
     return read;
 }
 

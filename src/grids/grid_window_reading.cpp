@@ -10,6 +10,7 @@
 #include "grids/grid_messages.h"
 #include "grids/header_line.h"
 #include "grids/markers.h"
+#include "grids/metre_units.h"
 
 namespace velmora {
 namespace {
@@ -49,6 +50,8 @@ outcome read_grid_window(progress_sink& progress, value_grid& values, grid_heade
     if (last_row < first_row) {
         values.resize(0, header.ncols);
         header.coordinate_system = coordinate_system_beside(path);
+        take_lattice_in_metres(header);
+        take_values_in_metres(header, values, vertical_unit_of(header.coordinate_system));
         return read;
     }
     if (first_row < 0 || last_row >= header.nrows)
@@ -110,6 +113,8 @@ outcome read_grid_window(progress_sink& progress, value_grid& values, grid_heade
         header.zmin = zmin;
     }
     header.coordinate_system = coordinate_system_beside(path);
+    take_lattice_in_metres(header);
+    take_values_in_metres(header, values, vertical_unit_of(header.coordinate_system));
     progress.show_progress("", 0, true);
     return read;
 }
