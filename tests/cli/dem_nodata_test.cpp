@@ -150,8 +150,8 @@ struct variant {
 
 // The DEMs of ground() with its holes marked in every way a DEM marks them.
 std::vector<variant> every_marking(const temp_dir& dir) {
-    const float lowest = std::numeric_limits<float>::lowest();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    static const float lowest = std::numeric_limits<float>::lowest();
+    static const double nan = std::numeric_limits<double>::quiet_NaN();
     return {
         {"srtm.asc", [&](const std::string& p) { dir.write(p, esri_dem("-32768")); }},
         {"zero.asc", [&](const std::string& p) { dir.write(p, esri_dem("0")); }},
