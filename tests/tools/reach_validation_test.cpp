@@ -56,6 +56,43 @@ TEST(ReachValidation, CountsEachSlopeOverTheStudyArea) {
     EXPECT_EQ(s.steepest_95, 36.0);
 }
 
+// Slopes at which the reach both misses observed cells and covers
+// unobserved ones (0 < H < 1, F > 0), counted by hand: the skill score is
+// the difference H - F, not H - F·H or H·(1 - F), and the best slope is the
+// one of the highest difference.
+TEST(ReachValidation, TheSkillScoreIsTheHitRateLessTheFalseAlarmRate) {
+    // Observed (blocks): cells 0 (2), 1, 3 and 6; unobserved: 2, 4, 5, 7, 8.
+    row_fixture f({40, 30, 35, 20, 45, 25, -1, 28, -1}, {2, 1, 0, 1, 0, 0, 1, 0, 0});
+    const validation_summary s = validate_reach(f.angles, f.observed, f.study, {22, 27, 33, 36});
+    ASSERT_EQ(s.rows.size(), 4u);
+    const struct {
+        std::int64_t tp, fp, fn, tn;
+        double hit, false_alarm, tss, blocks;
+    } expected[] = {
+        // 22°: reached 0, 1, 2, 4, 5, 7.
+        {2, 4, 2, 1, 2.0 / 4, 4.0 / 5, 2.0 / 4 - 4.0 / 5, 3.0 / 5},
+        // 27°: reached 0, 1, 2, 4, 7.
+        {2, 3, 2, 2, 2.0 / 4, 3.0 / 5, -0.1, 3.0 / 5},
+        // 33°: reached 0, 2, 4.
+        {1, 2, 3, 3, 1.0 / 4, 2.0 / 5, -0.15, 2.0 / 5},
+        // 36°: reached 0, 4.
+        {1, 1, 3, 4, 1.0 / 4, 1.0 / 5, 0.05, 2.0 / 5},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        const validation_row& r = s.rows[i];
+        EXPECT_EQ(r.tp, expected[i].tp) << i;
+        EXPECT_EQ(r.fp, expected[i].fp) << i;
+        EXPECT_EQ(r.fn, expected[i].fn) << i;
+        EXPECT_EQ(r.tn, expected[i].tn) << i;
+        EXPECT_DOUBLE_EQ(r.hit_rate, expected[i].hit) << i;
+        EXPECT_DOUBLE_EQ(r.false_alarm_rate, expected[i].false_alarm) << i;
+        EXPECT_NEAR(r.tss, expected[i].tss, 1e-15) << i;
+        EXPECT_DOUBLE_EQ(r.blocks_reached, expected[i].blocks) << i;
+    }
+    // H - F·H would rank 27° first (0.2), ahead of 36° (0.2, later).
+    EXPECT_EQ(s.best, 3u);
+}
+
 TEST(ReachValidation, AreaUnderTheCurveCountsTiesHalf) {
     // Observed 40 beats both; observed 30 ties the unobserved 30 and beats the
     // unreached one: (1 + 1 + 0.5 + 1) / 4.
