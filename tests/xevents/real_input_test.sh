@@ -22,11 +22,19 @@ for tool in Xvfb xdotool; do
     fi
 done
 
+# The window's status bar is read through the accessibility bus, on a
+# session bus of the test's own.
+if [ -z "${VELMORA_XEVENTS_BUS:-}" ] && command -v dbus-run-session >/dev/null; then
+    VELMORA_XEVENTS_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+bus_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null && wait "$bus_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -73,6 +81,29 @@ export QT_QPA_PLATFORM=xcb
 # The program's settings go to a home of its own.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$XDG_CONFIG_HOME"
+
+# The accessibility bus, where a screen reader (and status_text.py) reads
+# what the window shows; without it (outside CI) the status bar's texts are
+# not checked.
+status_reader=""
+a11y_bus_up() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1
+}
+if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -x /usr/libexec/at-spi-bus-launcher ] &&
+    /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
+    bus_pid=$!
+    if wait_until 10 a11y_bus_up; then
+        export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+        status_reader="$source_dir/tests/xevents/status_text.py"
+    fi
+fi
+if [ -z "$status_reader" ] && [ -n "${CI:-}" ]; then
+    not_ok "the accessibility bus is missing (scripts/install-deps.sh installs it)"
+fi
+status_text() { /usr/bin/python3 "$status_reader" 2>/dev/null; }
+status_says() { [ "$(status_text)" = "$1" ]; }
 
 main_window=""
 visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | sort; }
@@ -342,9 +373,10 @@ else
 fi
 
 # A long run stopped with Escape, then one stopped with the Cancel button
-# (a source on every cell of a steep slope under a flat cone: half a minute
-# on many cores):
-# the previous output stays as it was and the window takes input again.
+# (a source on every cell of a steep slope under a flat cone, the mean
+# velocity of every block: half a minute on many cores, and an output the
+# run would write, as mean velocities know no range limit): the previous
+# output stays as it was and the window takes input again.
 big=$work/big
 mkdir -p "$big"
 cells=900
@@ -356,7 +388,7 @@ awk -v n=$cells 'BEGIN {
     printf "ncols\t%d\nnrows\t%d\nxllcorner\t0.\nyllcorner\t0.\ncellsize\t5.\nNODATA_value\t-9999.\n", n, n
     for (r = 0; r < n; r++) { line = ""; for (c = 0; c < n; c++) line = line "1 "; print line }
 }' >"$big/sources.asc"
-printf 'DTM_filename:\tdem.asc\r\nSource_point_file_name:\tsources.asc\r\nOutput_file:\tout.asc\r\nMethod:\t1\r\nAngle_option:\t0\r\nUse_all_values:\t1\r\nCone_angle:\t20.0\r\n' >"$big/big.prc"
+printf 'DTM_filename:\tdem.asc\r\nSource_point_file_name:\tsources.asc\r\nOutput_file:\tout.asc\r\nMethod:\t3\r\nValue_method:\t1\r\nAngle_option:\t0\r\nUse_all_values:\t1\r\nCone_angle:\t20.0\r\nSpeed_factor:\t1.0\r\nMean_bloc_mass:\t1000.0\r\n' >"$big/big.prc"
 echo "previous output" >"$big/out.asc"
 cp "$big/out.asc" "$work/previous"
 
@@ -405,6 +437,8 @@ stop_run() { # how the run is stopped: a key name or "button"
         not_ok "$1 did not stop the run: the program still computes"
     elif ! same_bytes "$big/out.asc" "$work/previous" || ! no_temporary_left; then
         not_ok "$1 stopped the run but the previous output changed or a temporary stayed"
+    elif [ -n "$status_reader" ] && ! wait_until 5 status_says "Run cancelled"; then
+        not_ok "$1 stopped the run but the status bar says \"$(status_text)\", not \"Run cancelled\""
     else
         ok "$1 stops a long run and leaves the previous output as it was" \
             "(window back after $(awk -v a="$asked" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s)"
