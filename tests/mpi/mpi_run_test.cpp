@@ -106,6 +106,9 @@ mpi_result run_mpi(int processes, const std::string& project,
     std::string command = env.empty() ? "" : env + " ";
     command += shell_quoted(VELMORA_MPIEXEC);
     if (geteuid() == 0) command += " --allow-run-as-root";
+    // A session folder of its own: mpirun calls started at the same moment
+    // race for the shared one under /tmp.
+    command += " --mca orte_tmpdir_base " + shell_quoted(capture.path().string());
     command += " --oversubscribe -n " + std::to_string(processes) + " " +
                shell_quoted(VELMORA_MPI_PATH) + " run " + shell_quoted(project);
     for (const std::string& a : extra) command += " " + shell_quoted(a);
