@@ -38,7 +38,11 @@ for i in range(desktop.get_child_count()):
         continue
     for i in range(app.get_child_count()):
         frame = app.get_child_at_index(i)
-        if frame is not None and frame.get_role_name() == "frame" and frame.get_name() == "VELMORA":
+        # The main window: "VELMORA", or "big.prc — VELMORA" with a project.
+        if frame is None or frame.get_role_name() != "frame":
+            continue
+        title = frame.get_name()
+        if title == "VELMORA" or title.endswith("\u2014 VELMORA"):
             print("\n".join(status_labels(frame)))
             sys.exit(0)
 sys.exit(1)
