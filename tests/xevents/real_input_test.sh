@@ -95,7 +95,6 @@ if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -x /usr/libexec/at-spi-bus-launch
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
     bus_pid=$!
     if wait_until 10 a11y_bus_up; then
-        export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
         status_reader="$source_dir/tests/xevents/status_text.py"
     fi
 fi
@@ -391,6 +390,17 @@ awk -v n=$cells 'BEGIN {
 printf 'DTM_filename:\tdem.asc\r\nSource_point_file_name:\tsources.asc\r\nOutput_file:\tout.asc\r\nMethod:\t3\r\nValue_method:\t1\r\nAngle_option:\t0\r\nUse_all_values:\t1\r\nCone_angle:\t20.0\r\nSpeed_factor:\t1.0\r\nMean_bloc_mass:\t1000.0\r\n' >"$big/big.prc"
 echo "previous output" >"$big/out.asc"
 cp "$big/out.asc" "$work/previous"
+
+# The long runs in a program started afresh that shows its widgets on the
+# accessibility bus, so that the status bar can be read (the drives above
+# run without it, at the pace a user's program has).
+if [ -n "$status_reader" ]; then
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    start_program
+    unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+fi
 
 xdotool key alt+f
 sleep 0.4
