@@ -14,6 +14,7 @@
 #include "engine/compute_cones.h"
 #include "engine/cone_arithmetic.h"
 #include "engine/fast/compute_cones_fast.h"
+#include "engine/reach_angle.h"
 
 namespace velmora {
 namespace {
@@ -182,6 +183,36 @@ TEST_P(ConeBoundary, ACellOnTheSectorsEdgeIsInside) {
             }
             EXPECT_GE(on_edge, 8);  // (±3, 3), (±6, 6), (±7, 7), (±9, 9)
         }
+    }
+}
+
+// The reach-angle map of a source only 2 cm above the floor (the header's
+// zmin above its ground) among cells 8 cm above it: cells above the apex
+// pass the cone test next to it, and two cells away the run's window, which
+// shrinks with the slope, limits their angle. The fast engine takes the
+// steps that honour the window wherever a cell may lie that far above the
+// apex, as the headroom allows, even where the ground below the apex is
+// nowhere near the floor.
+TEST(ConeBoundaryFastEngine, CellsAboveTheApexKeepTheWindowsLimit) {
+    cone_case field(5, 9, 100.08f);
+    field.dem(2, 4) = 100.0f;
+    field.add_source(2, 4);
+    field.header.zmin = 100.08;  // the floor 2 cm below the source
+    field.parameters.method = 5;
+    field.parameters.cone_angle = 1;
+    const coded_grid reference = field.run();
+    ASSERT_FALSE(reference.ready);
+    // Two cells east: h²/d² = 0.0799²/4, the window's (0.02/1)² below it.
+    ASSERT_NE(reference.values(2, 6), -1.0f);
+    ASSERT_LT(reference.values(2, 6), reach_angle_degrees(0.0799f * 0.0799f / 4, 1));
+    for (const int threads : {1, 3}) {
+        coded_grid fast;
+        grid_header header = field.header;
+        silent_progress quiet;
+        compute_cones_fast(field.dem, header, field.sources, fast, field.parameters, quiet,
+                           threads);
+        EXPECT_EQ(fast.values, reference.values) << threads << " threads";
+        EXPECT_EQ(header, field.out_header) << threads << " threads";
     }
 }
 

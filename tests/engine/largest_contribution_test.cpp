@@ -41,6 +41,46 @@ TEST(LargestContribution, BoundsEveryPairOfTheSegment) {
     }
 }
 
+// The pair at the segment's nearest cell and on its lowest ground, beside
+// deep holes: the envelope's float roundings (the drop, then the drop plus
+// the ground) put the contribution above the cone's surface by up to a few
+// millimetres, far more than a float's step there, so a segment whose cells
+// all hold the surface would be passed over by a bound without its margin
+// although the pair raises them.
+TEST(LargestContribution, BoundsThePairAtTheNearestCellOverADeepHole) {
+    const struct {
+        double cone_angle;
+        float z, hole;   // the source's and the target's ground [m]
+        int cols, rows;  // the target's offset in cells of 5 m
+    } cases[] = {
+        {10, 0.0f, -1000.0f, 1, 0},     {10, 0.0f, -10000.0f, 2, 0},
+        {10, 0.0f, -100000.0f, 1, 2},   {10, 0.0f, -1000000.0f, 1, 0},
+        {10, 250.0f, -1000.0f, 1, 1},   {10, 250.0f, -10000.0f, 2, 0},
+        {10, 250.0f, -100000.0f, 1, 2}, {10, 250.0f, -1000000.0f, 1, 0},
+        {10, 1500.0f, -10000.0f, 2, 0}, {10, 1500.0f, -1000000.0f, 1, 0},
+        {10, 3000.0f, -10000.0f, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.z << " over " << c.hole);
+        cone_pair p;
+        p.k = cone_cotangent(c.cone_angle);
+        p.zs = c.z + source_lift;
+        p.delta_x = cell_offset(c.cols, 0, 5.0);
+        p.delta_y = cell_offset(c.rows, 0, 5.0);
+        p.zt = c.hole;
+        ASSERT_LT(reach_margin(p), 0.0);
+        const double nearest = squared_distance(p);
+        const float e = cone_surface(drop_below_cone(p), p.zt);
+        // A cell may hold a value at or above the surface that the pair exceeds.
+        const double surface = p.zs - std::sqrt(nearest) / p.k;
+        ASSERT_GE(static_cast<double>(std::nextafter(e, -1e30f)), surface);
+        EXPECT_LE(e, largest_contribution_bound(cone_mode::envelope, p.zs, p.k, nearest, c.hole));
+        const float v = block_velocity(drop_below_cone(p));
+        EXPECT_LE(v,
+                  largest_contribution_bound(cone_mode::max_velocity, p.zs, p.k, nearest, c.hole));
+    }
+}
+
 TEST(LargestContribution, SaysNothingWhereItCannot) {
     const double inf = std::numeric_limits<double>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
