@@ -4,7 +4,13 @@
 // the bytes of the result), and a run that stops must say why in a message.
 //
 // The input is the project text, then the DEM's bytes, then the source
-// grid's bytes, separated by a line "@@@". The grids are written beside the
+// grid's bytes, separated by a line "@@@"; after a third such line, two
+// bytes draw the DEM's NODATA and the source grid's, each from the ways
+// grids mark their empty cells (-9999, SRTM's -32768, 0, -3.4e38,
+// -9999.123, Surfer's blank …), which replace every "@ND@" in the DEM and
+// in the source grid. When the DEM names its own NODATA that way and none
+// of its other cells holds it, its holes must give the bytes of the same DEM
+// marking them with the source grid's NODATA. The grids are written beside the
 // project as dem.asc, dem.grd, src.asc and src.grd, so that the project's
 // relative names find them whichever ending they use. The result always goes
 // to out.asc or out.grd beside them (the ending of the project's own output
@@ -14,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,19 +42,60 @@ using fuzzing::bytes_of;
     std::abort();
 }
 
-// The input cut at its first two "@@@" lines: project, DEM, sources.
+// The input cut at its first three "@@@" lines: project, DEM, sources and
+// the NODATA choices.
 std::vector<std::string_view> parts_of(std::string_view input) {
     constexpr std::string_view separator = "\n@@@\n";
     std::vector<std::string_view> parts;
-    while (parts.size() < 2) {
+    while (parts.size() < 3) {
         std::size_t at = input.find(separator);
         if (at == std::string_view::npos) break;
         parts.push_back(input.substr(0, at));
         input.remove_prefix(at + separator.size());
     }
     parts.push_back(input);
-    parts.resize(3);
+    parts.resize(4);
     return parts;
+}
+
+// The NODATA values the choices draw from.
+constexpr const char* nodata_texts[] = {"-9999",     "-32768",     "0",     "-3.4e38",
+                                        "-9999.123", "1.70141e38", "32767", "-1.79e308"};
+
+std::string nodata_drawn(std::string_view choices, std::size_t which) {
+    const auto byte = which < choices.size() ? static_cast<unsigned char>(choices[which]) : 0;
+    return nodata_texts[byte % std::size(nodata_texts)];
+}
+
+// The grid's bytes with every "@ND@" replaced by nodata.
+std::string with_nodata(std::string_view grid, const std::string& nodata) {
+    std::string text(grid);
+    for (std::size_t at = text.find("@ND@"); at != std::string::npos;
+         at = text.find("@ND@", at + nodata.size()))
+        text.replace(at, 4, nodata);
+    return text;
+}
+
+// True when some field of the grid other than "@ND@" reads as the number
+// nodata does (as a single-precision cell holds it).
+bool holds_elsewhere(std::string_view grid, const std::string& nodata) {
+    const float value = std::strtof(nodata.c_str(), nullptr);
+    std::string field;
+    auto check = [&] {
+        if (field.empty() || field == "@ND@") return false;
+        char* end = nullptr;
+        const float v = std::strtof(field.c_str(), &end);
+        return end != field.c_str() && v == value;
+    };
+    for (const char c : grid) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (check()) return true;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return check();
 }
 
 struct run_outcome {
@@ -68,7 +116,11 @@ run_outcome run_with(const program_state& opened, engine_options::kind engine,
     r.status = run_cone_command(state, ui);
     r.messages = ui.message_texts();
     r.result = bytes_of(output);
+    // The result's side files (its .prj, its record of how it was made) go
+    // with it.
     std::filesystem::remove(output, ec);
+    std::filesystem::remove(output + ".aux.xml", ec);
+    std::filesystem::remove(std::filesystem::path(output).replace_extension(".prj"), ec);
     if (r.status != command_status::done && r.messages.empty())
         broken("a run that stops says why in a message");
     return r;
@@ -84,11 +136,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         velmora::fuzzing::write_file(path, reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                      bytes.size());
     };
+    const std::string dem_nodata = nodata_drawn(parts[3], 0);
+    const std::string source_nodata = nodata_drawn(parts[3], 1);
     put(project.path(), parts[0]);
-    for (const char* ending : {".asc", ".grd"}) {
-        put(project.beside(std::string("dem") + ending), parts[1]);
-        put(project.beside(std::string("src") + ending), parts[2]);
-    }
+    auto put_dem = [&](const std::string& nodata) {
+        for (const char* ending : {".asc", ".grd"})
+            put(project.beside(std::string("dem") + ending), with_nodata(parts[1], nodata));
+    };
+    put_dem(dem_nodata);
+    for (const char* ending : {".asc", ".grd"})
+        put(project.beside(std::string("src") + ending), with_nodata(parts[2], source_nodata));
 
     scripted_platform ui;
     program_state opened;
@@ -108,6 +165,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reference.status == command_status::done && reference.result.empty() &&
         reference.messages.empty())
         broken("a run that ends well writes its result");
+    if (reference.status == command_status::done && dem_nodata != source_nodata &&
+        parts[1].find("NODATA_value @ND@") != std::string_view::npos &&
+        !holds_elsewhere(parts[1], dem_nodata)) {
+        put_dem(source_nodata);
+        const run_outcome shared = run_with(opened, engine_options::kind::reference, output);
+        if (shared.status == command_status::done && shared.result != reference.result)
+            broken("the DEM's own NODATA empties its cells as the source grid's does");
+        put_dem(dem_nodata);
+    }
     // Nothing but the inputs stays beside the project: no temporary, no result.
     std::size_t files = 0;
     for (const auto& entry :
