@@ -21,7 +21,9 @@ if [ -x build/src/cli/velmora-cli ] && [ -f examples/alpine/alpine.prc ]; then
   build/src/cli/velmora-cli hazard $out/frequency.asc $out/hazard.tif --zones $out/hazard_zones.gpkg
   build/src/cli/velmora-cli map $out/hazard.tif $out/hazard_map.png --quantity hazard \
     --dem examples/alpine/dem.asc --sources examples/alpine/sources.asc --title "Rockfall hazard"
-  echo "Hazard: blocks a year per cell in $out/frequency.asc (and _30kJ, _300kJ), classes in hazard.tif, zones in hazard_zones.gpkg, map hazard_map.png"
+  build/src/cli/velmora-cli run examples/alpine/hazard.prc
+  build/src/cli/velmora-cli report examples/alpine/hazard.prc $out/hazard_report.html --hazard $out/hazard.tif
+  echo "Hazard: blocks a year per cell in $out/frequency.asc (and _30kJ, _300kJ), classes in hazard.tif, zones in hazard_zones.gpkg, map hazard_map.png, report hazard_report.html"
 fi
 if [ -x build/src/gui/velmora ]; then
   echo "Start the window with: build/src/gui/velmora"

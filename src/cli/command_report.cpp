@@ -24,16 +24,22 @@ void add_report_subcommand(CLI::App& app, invocation& call) {
         ->required()
         ->check(CLI::ExistingFile);
     sub->add_option("OUTPUT", *output, "Report to write: .html or .pdf")->required();
+    auto hazard = std::make_shared<std::string>();
+    sub->add_option("--hazard", *hazard,
+                    "Class grid of velmora-cli hazard: the report gets its matrix, the areas of "
+                    "its classes and the assumptions of its frequencies")
+        ->check(CLI::ExistingFile);
     add_quiet_option(*sub, call.options);
-    sub->callback([&call, project, output] {
-        call.run = [project, output](program_state& state, terminal_platform& ui) {
+    sub->callback([&call, project, output, hazard] {
+        call.run = [project, output, hazard](program_state& state, terminal_platform& ui) {
             if (!report_name_accepted(*output, ui)) return command_status::stopped;
             ui.queue_file_answer(*project);  // the Open dialog's choice
             const command_status opened = command_open(state, ui);
             if (opened != command_status::done) return opened;
             const project_parameters& p = state.parameters;
             const std::string over = input_written_over(
-                *output, {*project, p.dem_file_name, p.source_file_name, p.output_file_name});
+                *output,
+                {*project, p.dem_file_name, p.source_file_name, p.output_file_name, *hazard});
             if (!over.empty()) {
                 ui.show_message("The report " + *output + " would overwrite its input " + over,
                                 message_icon::critical);
@@ -42,6 +48,7 @@ void add_report_subcommand(CLI::App& app, invocation& call) {
             report_request request;
             request.project = p;
             request.output = *output;
+            request.hazard = *hazard;
             offscreen_gui gui;
             return make_report(ui, request);
         };

@@ -17,6 +17,7 @@
 
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
+#include "maps/hazard_report.h"
 #include "maps/map_command.h"
 #include "maps/map_files.h"
 #include "maps/map_numbers.h"
@@ -212,7 +213,8 @@ QString statistics_table(const value_statistics& s, map_quantity q) {
 QString report_html(const report_request& r, const project_parameters& made_with,
                     const std::vector<input_file>& files, const std::vector<std::string>& warnings,
                     const value_statistics& s, map_quantity q, bool sources_known,
-                    const QString& map_source, const QString& histogram_source, int map_width) {
+                    const QString& map_source, const QString& histogram_source, int map_width,
+                    const QString& hazard) {
     QString h =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
         escaped("VELMORA report: " + r.project.comment) +
@@ -242,6 +244,7 @@ QString report_html(const report_request& r, const project_parameters& made_with
          statistics_table(s, q);
     if (q != map_quantity::reach && s.cells > 0)
         h += "<p><img src=\"" + histogram_source + "\" width=\"640\" alt=\"histogram\"></p>\n";
+    h += hazard;
     h += "<h2>Caveats</h2>\n<p>" + escaped(caveats) + "</p>\n</body></html>\n";
     return h;
 }
@@ -325,6 +328,11 @@ command_status make_report(platform& ui, const report_request& r) {
     const project_parameters made_with = inputs->made_with.value_or(r.project);
 
     const QByteArray histogram = png_of(histogram_picture(s, quantity_heading(inputs->quantity)));
+    hazard_section hazard;
+    if (!r.hazard.empty()) {
+        hazard = hazard_report_section(ui, r.hazard);
+        if (!hazard.read) return command_status::stopped;
+    }
 
     std::vector<input_file> files;
     if (inputs->dem) files.push_back({"DEM", request.dem, &inputs->dem->header});
@@ -336,14 +344,14 @@ command_status make_report(platform& ui, const report_request& r) {
             [&](int map_width) {
                 return report_html(r, made_with, files, warnings, s, inputs->quantity,
                                    !sources.empty(), QStringLiteral("map.png"),
-                                   QStringLiteral("histogram.png"), map_width);
+                                   QStringLiteral("histogram.png"), map_width, hazard.html);
             },
             map_bytes, histogram);
     } else {
-        const QString html =
-            report_html(r, made_with, files, warnings, s, inputs->quantity, !sources.empty(),
-                        "data:image/png;base64," + QString::fromLatin1(map_bytes.toBase64()),
-                        "data:image/png;base64," + QString::fromLatin1(histogram.toBase64()), 0);
+        const QString html = report_html(
+            r, made_with, files, warnings, s, inputs->quantity, !sources.empty(),
+            "data:image/png;base64," + QString::fromLatin1(map_bytes.toBase64()),
+            "data:image/png;base64," + QString::fromLatin1(histogram.toBase64()), 0, hazard.html);
         bytes = html.toUtf8();
     }
     file_replacement file;

@@ -19,6 +19,7 @@ struct report_request {
     project_parameters project;
     std::optional<run_record> run;  // nullopt: a report of an existing result
     std::string output;             // .html (self-contained) or .pdf
+    std::string hazard;  // a class grid (velmora-cli hazard) whose section follows; empty none
 };
 
 // The report of a project's result: its parameters, its input files (name,

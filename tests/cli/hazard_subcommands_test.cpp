@@ -305,3 +305,51 @@ TEST(HazardSubcommand, RefusesWhatItCannotRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportSubcommand, AHazardSectionGivesTheMatrixTheAreasAndTheAssumptions) {
+    temp_dir dir;
+    const std::string p = project(dir, "1000");
+    ASSERT_EQ(run_cli({"run", p, "-q"}).code, 0);
+    write_frequencies(dir);
+    dir.write("f.asc.aux.xml",
+              "<PAMDataset>\n  <Metadata domain=\"VELMORA\">\n"
+              "    <MDI key=\"command\">frequency</MDI>\n"
+              "    <MDI key=\"release_rate\">0.001</MDI>\n"
+              "    <MDI key=\"slope_distribution\">uniform</MDI>\n"
+              "    <MDI key=\"slope_range\">28:36</MDI>\n"
+              "    <MDI key=\"lowest_slope\">28</MDI>\n"
+              "    <MDI key=\"energy_thresholds_kJ\">30,300</MDI>\n"
+              "    <MDI key=\"mean_block_mass\">2700</MDI>\n"
+              "    <MDI key=\"speed_factor\">1</MDI>\n"
+              "    <MDI key=\"least_energy_kJ\">0</MDI>\n"
+              "  </Metadata>\n</PAMDataset>\n");
+    ASSERT_EQ(run_cli({"hazard", dir.file("f.asc"), dir.file("h.tif"), "-q"}).code, 0);
+    const cli_result made =
+        run_cli({"report", p, dir.file("r.html"), "--hazard", dir.file("h.tif"), "-q"});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const std::string html = read_bytes(dir.file("r.html"));
+    for (const std::string part : {
+             "<tr><td>intensity \\ return period</td><td>1\u201330 years</td><td>30\u2013100 "
+             "years</td><td>100\u2013300 years</td><td>over 300 years</td></tr>",
+             "<tr><td>medium (E \u2265 30 kJ)</td><td "
+             "style=\"background:rgb(230,20,30)\">high</td>",
+             "<tr><td>high</td><td>1</td><td>100</td><td>0.01</td></tr>",
+             "<tr><td>medium</td><td>2</td><td>200</td><td>0.02</td></tr>",
+             "<tr><td>low</td><td>0</td><td>0</td><td>0.00</td></tr>",
+             "<tr><td>residual</td><td>1</td><td>100</td><td>0.01</td></tr>",
+             "<tr><td>Release rate</td><td>0.001 blocks a year from every source cell</td></tr>",
+             "<tr><td>Cone slope</td><td>uniform over 28:36\u00b0; cones followed down to "
+             "28\u00b0</td></tr>",
+             "<tr><td>Energy thresholds</td><td>30,300 kJ (blocks of 2700 kg, speed factor "
+             "1)</td></tr>",
+         })
+        EXPECT_NE(html.find(part), std::string::npos) << part;
+    EXPECT_LT(html.find("<h2>Hazard</h2>"), html.find("<h2>Caveats</h2>"));
+    // Without --hazard the report has no such section.
+    ASSERT_EQ(run_cli({"report", p, dir.file("plain.html"), "-q"}).code, 0);
+    EXPECT_EQ(read_bytes(dir.file("plain.html")).find("<h2>Hazard</h2>"), std::string::npos);
+}
+
+}  // namespace
