@@ -64,6 +64,7 @@ command_status probability_steps(platform& ui, const std::string& angle_map,
                       {"LOWEST", short_form(d.first)},
                       {"STEEPEST", short_form(d.second)}};
     if (floor_known) parameters.push_back({"ANGLE_FLOOR", *floor_text});
+    options.records_beside = true;
     options.metadata = provenance_records("probability", parameters, {{"ANGLE_MAP", angle_map}});
     const command_status written =
         write_tool_grid(ui, header, result, output, file_name_of(output), options);

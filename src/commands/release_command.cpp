@@ -54,6 +54,7 @@ command_status release_steps(program_state& state, platform& ui, const std::stri
         parameters.push_back({"HALF_WIDTH", short_form(options.half_width)});
     }
     parameters.push_back({"MIN_CELLS", std::to_string(options.min_cells)});
+    how.records_beside = true;
     how.metadata = provenance_records("release", parameters, {{"DEM", dem_path}});
     const command_status written = write_tool_grid(ui, header, sources, path, file_title, how);
     ui.end_progress();

@@ -109,6 +109,7 @@ command_status write_result(program_state& state, platform& ui, const std::strin
     grid_write_options options = state.grid_options;
     options.value_decimals = value_decimals;
     options.metadata = records;
+    options.records_beside = true;  // a GeoTIFF's bytes stay those velmora-mpi writes
     if (!show_outcome(ui, write_grid(ui, state.result_header, std::move(output), state.result_grid,
                                      path, format, options)))
         return command_status::not_written;

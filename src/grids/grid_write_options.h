@@ -13,6 +13,10 @@ struct grid_write_options {
     // Records of how the grid was made, in GDAL's metadata: none by default,
     // and then no side file.
     grid_metadata metadata;
+    // The records beside a GeoTIFF too (its .aux.xml, which GDAL and QGIS
+    // read as well): its bytes are then those of the same grid written
+    // without records, at any time and by every program that writes it.
+    bool records_beside = false;
 };
 
 }  // namespace velmora

@@ -60,7 +60,8 @@ outcome write_layout(progress_sink& progress, const grid_header& header, grid_ou
     // A plain GeoTIFF holds its records; GDAL's COG driver copies none into
     // its layout, which cannot be extended afterwards, so a cloud-optimised
     // one gets them beside it, as the text grids do.
-    const bool records_inside = format == geotiff_format && !options.cloud_optimised;
+    const bool records_inside =
+        format == geotiff_format && !options.cloud_optimised && !options.records_beside;
     outcome laid;
     text_row_threads threads;
     threads.threads = options.threads;
