@@ -10,6 +10,7 @@
 #include "grids/file_dialogs.h"
 #include "grids/geographic_dem.h"
 #include "grids/grid_reading.h"
+#include "grids/metre_units.h"
 #include "tools/find_cliff_bottom.h"
 #include "tools/source_marks.h"
 #include "tools/tool_files.h"
@@ -52,6 +53,7 @@ using namespace source_marks;
             ui, read_grid(ui, state.source_grid.values, source_header, source_name, source_path)))
         return false;
 
+    take_lattice_as_dems(dem_header, source_header);
     if (!same_area(dem_header, source_header)) {
         ui.show_message(not_same_area_text, message_icon::critical);
         return false;

@@ -10,6 +10,7 @@
 #include "grids/grid_format.h"
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
+#include "grids/metre_units.h"
 #include "project/provenance.h"
 #include "tools/reach_survey.h"
 #include "tools/source_marks.h"
@@ -47,6 +48,7 @@ void release_command_grids(program_state& state) {
                                     p.source_file_name)))
         return false;
 
+    take_lattice_as_dems(state.dem_header, state.source_header);
     if (!same_area(state.dem_header, state.source_header)) {
         ui.show_message(not_same_area_text, message_icon::critical, application_title);
         return false;

@@ -89,6 +89,20 @@ void take_lattice_in_metres(grid_header& header) {
     header.horizontal_unit_converted = unit.name;
 }
 
+void take_lattice_as_dems(const grid_header& dem, grid_header& source) {
+    if (!source.coordinate_system.empty() || !source.horizontal_unit_converted.empty()) return;
+    const length_unit unit = unit_named(dem.horizontal_unit_converted);
+    if (unit.is_metre()) return;
+    const double f = unit.metres;
+    source.xmin *= f;
+    source.xmax *= f;
+    source.ymin *= f;
+    source.ymax *= f;
+    source.dx *= f;
+    source.dy *= f;
+    source.horizontal_unit_converted = unit.name;
+}
+
 void take_values_in_metres(grid_header& header, value_grid& values, const length_unit& unit) {
     if (unit.is_metre()) return;
     const float nodata = cell_nodata(header.nodata);

@@ -34,6 +34,11 @@ length_unit vertical_unit_of(const std::string& wkt);
 // Other headers are left as they are.
 void take_lattice_in_metres(grid_header& header);
 
+// A source grid without a coordinate system beside a DEM whose lattice was
+// taken from feet to metres lies in the DEM's feet too: its lattice is
+// converted alike, so that it covers the DEM's cells. Nothing otherwise.
+void take_lattice_as_dems(const grid_header& dem, grid_header& source);
+
 // Multiplies every cell of values that is not the header's NODATA by the
 // unit's metres, with the header's range, and names the unit in
 // vertical_unit_converted. Nothing for metres.

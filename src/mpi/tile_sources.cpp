@@ -14,6 +14,7 @@
 #include "grids/file_dialogs.h"
 #include "grids/geographic_dem.h"
 #include "grids/grid_window_reading.h"
+#include "grids/metre_units.h"
 #include "tools/source_marks.h"
 
 namespace velmora::mpi {
@@ -35,6 +36,7 @@ bool read_run_headers(platform& ui, const project_parameters& p, grid_header& so
                       read_grid_window(ui, none, source_header, file_name_of(p.source_file_name),
                                        p.source_file_name, 0, -1)))
         return false;
+    take_lattice_as_dems(dem_header, source_header);
     if (!same_area(dem_header, source_header)) {
         ui.show_message(not_same_area_text, message_icon::critical, application_title);
         return false;
