@@ -10,8 +10,15 @@
 
 namespace velmora {
 
+namespace {
+// The page's unit at a zoom: text, lines and margins the same size on the
+// screen at every zoom, until a glyph would come down to a page pixel or two
+// (zoomed far into the cells), where they grow with the cells again.
+double unit_at(double zoom) { return std::max(1 / zoom, 1.0 / 8); }
+}  // namespace
+
 map_canvas::map_canvas(prepared_map map, QWidget* parent)
-    : QWidget(parent), map_(std::move(map)), layout_(layout_map(map_, 0)) {
+    : QWidget(parent), map_(std::move(map)), layout_(layout_map_at_unit(map_, unit_at(zoom_))) {
     setObjectName(QStringLiteral("map_canvas"));
     setMouseTracking(true);
     setMinimumSize(320, 240);
@@ -20,7 +27,18 @@ map_canvas::map_canvas(prepared_map map, QWidget* parent)
 
 void map_canvas::set_map(prepared_map map) {
     map_ = std::move(map);
-    layout_ = layout_map(map_, 0);
+    if (follows_window_)
+        fit();
+    else
+        set_zoom(zoom_, QPointF(width() / 2.0, height() / 2.0));
+}
+
+void map_canvas::set_zoom(double zoom, QPointF about) {
+    // The page's parts move as the unit changes; the cell under about stays.
+    const QPointF in_frame = page_at(about) - QPointF(layout_.frame.topLeft());
+    zoom_ = zoom;
+    layout_ = layout_map_at_unit(map_, unit_at(zoom_));
+    offset_ = about - (QPointF(layout_.frame.topLeft()) + in_frame) * zoom_;
     update();
 }
 
@@ -29,19 +47,26 @@ QPointF map_canvas::page_at(QPointF widget) const { return (widget - offset_) / 
 QPointF map_canvas::widget_at(QPointF page) const { return page * zoom_ + offset_; }
 
 void map_canvas::zoom_by(double factor, QPointF about) {
-    const QPointF page = page_at(about);
-    zoom_ = std::clamp(zoom_ * factor, 0.02, 64.0);
-    offset_ = about - page * zoom_;
-    update();
+    follows_window_ = false;
+    set_zoom(std::clamp(zoom_ * factor, 0.02, 64.0), about);
 }
 
 void map_canvas::fit() {
     if (width() <= 0 || height() <= 0) return;
-    zoom_ = std::min(width() / static_cast<double>(layout_.width),
-                     height() / static_cast<double>(layout_.height));
-    offset_ =
-        QPointF((width() - layout_.width * zoom_) / 2, (height() - layout_.height * zoom_) / 2);
-    fitted_ = true;
+    // Beside and around the cells the page takes the same screen pixels at
+    // every zoom (at unit 1 a page pixel is a screen pixel); the cells get
+    // the rest. A legend taller than the window runs below it.
+    const map_layout at_one = layout_map_at_unit(map_, 1);
+    const double beside = at_one.width - at_one.frame.width();
+    const double around =
+        at_one.height - std::max<double>(at_one.frame.height(), at_one.panel.height());
+    zoom_ = std::clamp(std::min((width() - beside) / at_one.frame.width(),
+                                (height() - around) / at_one.frame.height()),
+                       0.02, 64.0);
+    layout_ = layout_map_at_unit(map_, unit_at(zoom_));
+    offset_ = QPointF((width() - layout_.width * zoom_) / 2,
+                      std::max(0.0, (height() - layout_.height * zoom_) / 2));
+    follows_window_ = true;
     update();
 }
 
@@ -72,6 +97,7 @@ void map_canvas::mousePressEvent(QMouseEvent* event) {
 void map_canvas::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_) {
         offset_ += event->position() - drag_from_;
+        follows_window_ = false;
         drag_from_ = event->position();
         update();
     }
@@ -86,7 +112,8 @@ void map_canvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void map_canvas::resizeEvent(QResizeEvent*) {
-    if (!fitted_) fit();
+    // The whole map follows the window's size until it is zoomed or moved.
+    if (follows_window_) fit();
 }
 
 }  // namespace velmora

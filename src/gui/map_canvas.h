@@ -9,8 +9,10 @@ namespace velmora {
 
 // The Map window's drawing: the same map the batch tool writes, painted
 // by src/maps, zoomed with the wheel (about the pointer) and panned by
-// dragging. The page position under the pointer is reported for the
-// window's readout.
+// dragging. Its text, lines and margins keep their size on the screen at
+// every zoom (the page is laid out at the unit 1 / zoom); printed and
+// exported maps keep the batch tool's layout. The page position under the pointer is reported for
+// the window's readout.
 class map_canvas final : public QWidget {
     Q_OBJECT
   public:
@@ -42,11 +44,13 @@ class map_canvas final : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void set_zoom(double zoom, QPointF about);
+
     prepared_map map_;
     map_layout layout_;
     double zoom_ = 1;
-    QPointF offset_;  // widget position of the page's origin
-    bool fitted_ = false;
+    QPointF offset_;              // widget position of the page's origin
+    bool follows_window_ = true;  // the whole page, fitted again on every resize
     bool dragging_ = false;
     QPointF drag_from_;
 };

@@ -13,6 +13,8 @@
 #include "frm_main.h"
 #include "grids/number_text.h"
 #include "maps/validation_plot.h"
+#include "platform/same_file.h"
+#include "project/text_file.h"
 #include "tools/validation_text.h"
 
 namespace velmora {
@@ -66,8 +68,18 @@ validation_window::validation_window(frmmain& owner) : QWidget(&owner, Qt::Windo
     use_best_->setObjectName(QStringLiteral("validation_use_best"));
     use_best_->setEnabled(false);
     connect(use_best_, &QPushButton::clicked, this, &validation_window::use_best_slope);
+    save_table_ = new QPushButton(QStringLiteral("Save table\u2026"), this);
+    save_table_->setObjectName(QStringLiteral("validation_save_table"));
+    save_table_->setEnabled(false);
+    connect(save_table_, &QPushButton::clicked, this, [this] { (void)save_table(); });
+    save_plot_ = new QPushButton(QStringLiteral("Save plot\u2026"), this);
+    save_plot_->setObjectName(QStringLiteral("validation_save_plot"));
+    save_plot_->setEnabled(false);
+    connect(save_plot_, &QPushButton::clicked, this, [this] { (void)save_plot(); });
     buttons->addWidget(compute_button);
     buttons->addWidget(use_best_);
+    buttons->addWidget(save_table_);
+    buttons->addWidget(save_plot_);
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
@@ -81,6 +93,8 @@ validation_window::validation_window(frmmain& owner) : QWidget(&owner, Qt::Windo
         {"slope", "tp", "fp", "fn", "tn", "hit_rate", "false_alarm_rate", "tss", "blocks_reached"});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setVisible(false);
+    // Every column as wide as its header or its widest number, whichever is wider.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(table_, 1);
     resize(1240, 980);
 }
@@ -150,8 +164,59 @@ void validation_window::show_outcome() {
     }
     table_->selectRow(static_cast<int>(s.best));
     use_best_->setEnabled(true);
+    save_table_->setEnabled(true);
+    save_plot_->setEnabled(true);
     use_best_->setText(QStringLiteral("Use best slope (") + slope_text(s.rows[s.best].slope) +
                        QStringLiteral("°)"));
+}
+
+std::optional<std::string> validation_window::ask_output(const char* title, const char* filter,
+                                                         const char* extension,
+                                                         const char* proposed) {
+    file_request ask;
+    ask.mode = 2;
+    ask.filter = filter;
+    ask.default_extension = extension;
+    ask.title = title;
+    ask.proposed_name = proposed;
+    const file_choice chosen = owner_.ui().ask_file(ask);
+    if (chosen.result != file_choice::outcome::chosen) return std::nullopt;
+    for (QLineEdit* input : {observed_, area_}) {
+        const std::string name = input->text().toStdString();
+        if (name.empty() || !same_file(chosen.path, name)) continue;
+        owner_.ui().show_message(
+            chosen.path + ": this is the comparison's input " + name + "; choose another file",
+            message_icon::critical, application_title);
+        return std::nullopt;
+    }
+    return chosen.path;
+}
+
+bool validation_window::save_table() {
+    if (!outcome_) return false;
+    const std::optional<std::string> path = ask_output(
+        "Save table", "CSV table (*.csv)|*.csv|All files (*.*)|*.*", "csv", "validation.csv");
+    if (!path) return false;
+    if (const auto failure =
+            replace_text_file(*path, validation_csv(outcome_->summary, outcome_->points))) {
+        owner_.ui().show_message(*path + ": " + *failure, message_icon::critical,
+                                 application_title);
+        return false;
+    }
+    return true;
+}
+
+bool validation_window::save_plot() {
+    if (!outcome_) return false;
+    const std::optional<std::string> path = ask_output(
+        "Save plot", "PNG picture (*.png)|*.png|All files (*.*)|*.*", "png", "validation.png");
+    if (!path) return false;
+    if (const std::string failure = write_validation_plot(outcome_->summary, *path);
+        !failure.empty()) {
+        owner_.ui().show_message(failure, message_icon::critical, application_title);
+        return false;
+    }
+    return true;
 }
 
 validation_window* open_validation_window(frmmain& owner) {

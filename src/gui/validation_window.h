@@ -34,10 +34,19 @@ class validation_window final : public QWidget {
     // message ended it (shown on the main window's platform).
     bool compute();
     void use_best_slope();
+    // "Save table..." writes the table as velmora-cli validate --out does,
+    // "Save plot..." the picture as --plot does; each asks for the file and
+    // answers whether it was written. Both wait for a comparison.
+    bool save_table();
+    bool save_plot();
 
   private:
     void browse(QLineEdit& field, const char* title);
     void show_outcome();
+    // The file to save to, or nothing when cancelled or refused: never one
+    // of the comparison's inputs.
+    std::optional<std::string> ask_output(const char* title, const char* filter,
+                                          const char* extension, const char* proposed);
 
     frmmain& owner_;
     QLineEdit* observed_ = nullptr;
@@ -47,6 +56,8 @@ class validation_window final : public QWidget {
     QTableWidget* table_ = nullptr;
     QLabel* plot_ = nullptr;
     QPushButton* use_best_ = nullptr;
+    QPushButton* save_table_ = nullptr;
+    QPushButton* save_plot_ = nullptr;
     std::optional<validation_outcome> outcome_;
 };
 

@@ -52,23 +52,11 @@ void fit_cells(int cols, int rows, int room_x, int room_y, map_layout& l) {
     }
 }
 
-}  // namespace
-
-map_layout layout_map(const prepared_map& map, int width, int automatic_side) {
-    map_layout l;
-    const int cols = std::max(1, map.header.ncols);
-    const int rows = std::max(1, map.header.nrows);
-    if (width <= 0) {
-        // Automatic: about automatic_side pixels for the grid's longer side,
-        // text at its base size.
-        const int side = std::max(1, automatic_side);
-        fit_cells(cols, rows, side, side, l);
-        const int frame_w = (cols * l.num + l.den - 1) / l.den;
-        width = std::max(1000, frame_w + 450);
-        l.unit = 1;
-    } else {
-        l.unit = width / base_width;
-    }
+// The frame at the page's left margin, the legend panel right of it and the
+// caption below, all at unit; the cells' scale (num / den) already chosen
+// unless refit.
+void place_parts(const prepared_map& map, int cols, int rows, int width, bool refit,
+                 map_layout& l) {
     l.width = width;
     const double u = l.unit;
     const int left = static_cast<int>(std::lround(110 * u));
@@ -76,7 +64,7 @@ map_layout layout_map(const prepared_map& map, int width, int automatic_side) {
     const int top = static_cast<int>(std::lround(80 * u));
     const int room_x = std::max(1, width - left - right);
     const int room_y = std::max(1, 2 * width);
-    fit_cells(cols, rows, room_x, room_y, l);
+    if (refit) fit_cells(cols, rows, room_x, room_y, l);
     const int frame_w = (cols * l.num + l.den - 1) / l.den;
     const int frame_h = (rows * l.num + l.den - 1) / l.den;
     l.frame = QRect(left + (room_x - frame_w) / 2, top, frame_w, frame_h);
@@ -96,6 +84,41 @@ map_layout layout_map(const prepared_map& map, int width, int automatic_side) {
     const double caption_h = (static_cast<double>(map.caption.size()) * 22 + 10) * u;
     l.caption = QRectF(left, below, width - left - 20 * u, caption_h);
     l.height = static_cast<int>(std::ceil(below + caption_h + 10 * u));
+}
+
+}  // namespace
+
+map_layout layout_map(const prepared_map& map, int width, int automatic_side) {
+    map_layout l;
+    const int cols = std::max(1, map.header.ncols);
+    const int rows = std::max(1, map.header.nrows);
+    if (width <= 0) {
+        // Automatic: about automatic_side pixels for the grid's longer side,
+        // text at its base size.
+        const int side = std::max(1, automatic_side);
+        fit_cells(cols, rows, side, side, l);
+        const int frame_w = (cols * l.num + l.den - 1) / l.den;
+        width = std::max(1000, frame_w + 450);
+        l.unit = 1;
+    } else {
+        l.unit = width / base_width;
+    }
+    place_parts(map, cols, rows, width, true, l);
+    return l;
+}
+
+map_layout layout_map_at_unit(const prepared_map& map, double unit) {
+    map_layout l;
+    const int cols = std::max(1, map.header.ncols);
+    const int rows = std::max(1, map.header.nrows);
+    fit_cells(cols, rows, automatic_map_side, automatic_map_side, l);
+    l.unit = unit;
+    // Room for the frame and the margins, no wider: the cells keep their
+    // scale and the frame sits at the left margin whatever the unit.
+    const int frame_w = (cols * l.num + l.den - 1) / l.den;
+    const int margins =
+        static_cast<int>(std::lround(110 * unit)) + static_cast<int>(std::lround(340 * unit));
+    place_parts(map, cols, rows, frame_w + margins, false, l);
     return l;
 }
 

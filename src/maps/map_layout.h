@@ -34,6 +34,12 @@ struct map_layout {
 inline constexpr int automatic_map_side = 1200;
 map_layout layout_map(const prepared_map& map, int width, int automatic_side = automatic_map_side);
 
+// The automatic page's cells (num / den) with the text, the lines and the
+// margins at the given unit instead of 1: a screen that shows the page at
+// zoom z draws it at unit 1 / z, and its text keeps its size in screen
+// pixels however far the cells are zoomed.
+map_layout layout_map_at_unit(const prepared_map& map, double unit);
+
 // The six lines of the world file (.pgw) of a PNG drawn with this layout:
 // pixel sizes and the map coordinates of the centre of the upper-left pixel.
 std::string world_file_text(const map_layout& layout, const grid_header& header);

@@ -36,6 +36,7 @@ class map_window_test : public QObject {
     void a_second_run_redraws_its_map_and_says_what_it_wrote();
     void an_unreadable_grid_opens_no_window();
     void warnings_stand_above_the_map();
+    void text_keeps_its_screen_size_and_the_map_follows_the_window();
 };
 
 namespace {
@@ -292,3 +293,41 @@ void map_window_test::warnings_stand_above_the_map() {
 
 QTEST_MAIN(map_window_test)
 #include "map_window_test.moc"
+
+// The page is laid out at the unit 1 / zoom: its text, 13 page pixels at
+// unit 1, stays 13 screen pixels zoomed out and in, down to the unit's floor.
+void map_window_test::text_keeps_its_screen_size_and_the_map_follows_the_window() {
+    map_files files;
+    scripted_platform ui;
+    map_window* window = open_map_window(nullptr, ui, files.request());
+    QVERIFY(window != nullptr);
+    std::unique_ptr<map_window> owned(window);
+    window->resize(800, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    map_canvas& canvas = window->canvas();
+    const QPointF middle(canvas.width() / 2.0, canvas.height() / 2.0);
+    // Whole and fitted: the page's width or its cells and margins fill the canvas.
+    QVERIFY(canvas.zoom() * canvas.layout().width <= canvas.width() + 1);
+    QCOMPARE(canvas.layout().unit * canvas.zoom(), 1.0);
+    for (const double factor : {0.1, 30.0}) {
+        canvas.zoom_by(factor, middle);
+        QVERIFY(std::abs(canvas.layout().unit * canvas.zoom() - 1) < 1e-12);
+    }
+    // Far into the cells the unit stops at an eighth: glyphs of two page pixels.
+    canvas.zoom_by(10, middle);
+    QVERIFY(canvas.zoom() > 8);
+    QCOMPARE(canvas.layout().unit, 0.125);
+
+    // The whole map again, then the window grows: the map grows with it.
+    QTest::keyClick(window, Qt::Key_0);
+    const double fitted = canvas.zoom();
+    window->resize(1100, 1000);
+    QTRY_VERIFY(canvas.zoom() > fitted);
+    QVERIFY(canvas.zoom() * canvas.layout().width <= canvas.width() + 1);
+    // Zoomed by the user, it stays as it is.
+    canvas.zoom_by(1.5, middle);
+    const double zoomed = canvas.zoom();
+    window->resize(900, 800);
+    QApplication::processEvents();
+    QCOMPARE(canvas.zoom(), zoomed);
+}

@@ -4,6 +4,8 @@
 #include "gui/validation_window.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include "platform/scripted_platform.h"
 #include "support/plane_grids.h"
 #include "support/temp_dir.h"
+#include "tools/validation_text.h"
 
 using namespace velmora;
 
@@ -26,6 +29,7 @@ class validation_window_test : public QObject {
     void a_runs_reach_is_recovered_and_its_slope_taken();
     void a_bad_slope_list_is_refused();
     void a_mistyped_events_file_is_said_before_any_work();
+    void table_and_plot_are_saved_as_the_batch_tool_writes_them();
 };
 
 namespace {
@@ -125,3 +129,56 @@ void validation_window_test::a_mistyped_events_file_is_said_before_any_work() {
 
 QTEST_MAIN(validation_window_test)
 #include "validation_window_test.moc"
+
+void validation_window_test::table_and_plot_are_saved_as_the_batch_tool_writes_them() {
+    reach_project p;
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.open_project_file(p.project);
+    QTest::mouseClick(named<QPushButton>(window, "run_cone"), Qt::LeftButton);
+    validation_window* v = open_from_menu(window);
+    QVERIFY(v != nullptr);
+    QPushButton* save_table = named<QPushButton>(*v, "validation_save_table");
+    QPushButton* save_plot = named<QPushButton>(*v, "validation_save_plot");
+    QCOMPARE(save_table->text(), QString::fromUtf8("Save table\u2026"));
+    QCOMPARE(save_plot->text(), QString::fromUtf8("Save plot\u2026"));
+    QVERIFY(!save_table->isEnabled() && !save_plot->isEnabled());
+    const std::string mask = p.dir.file("mask.asc");
+    v->observed().setText(QString::fromStdString(mask));
+    v->slopes().setText(QStringLiteral("28:32:1"));
+    QVERIFY(v->compute());
+    QVERIFY(save_table->isEnabled() && save_plot->isEnabled());
+
+    // Every header reads whole: its column is at least as wide as the header
+    // needs for its caption and margins.
+    const QHeaderView* header = v->table().horizontalHeader();
+    for (int c = 0; c < v->table().columnCount(); ++c)
+        QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+                 qPrintable(v->table().horizontalHeaderItem(c)->text()));
+
+    const std::string table = p.dir.file("table.csv");
+    ui.answer_file(table);
+    QVERIFY(v->save_table());
+    const std::string csv = read_bytes(table);
+    QCOMPARE(csv.substr(0, csv.find('\n')),
+             std::string("slope,tp,fp,fn,tn,hit_rate,false_alarm_rate,tss,blocks_reached"));
+    QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), 6L);  // the header and five slopes
+    QVERIFY(csv.find("\n30,") != std::string::npos);
+
+    const std::string plot = p.dir.file("plot.png");
+    ui.answer_file(plot);
+    QTest::mouseClick(save_plot, Qt::LeftButton);
+    const QImage picture(QString::fromStdString(plot));
+    QCOMPARE(picture.size(), QSize(1200, 520));
+
+    // An input is never the output: the events file stays as it was.
+    const std::string events_before = read_bytes(mask);
+    ui.clear();
+    ui.answer_file(mask);
+    QVERIFY(!v->save_table());
+    QCOMPARE(ui.message_texts().size(), std::size_t{1});
+    QVERIFY(ui.message_texts()[0].find(mask) != std::string::npos);
+    QCOMPARE(read_bytes(mask), events_before);
+    ui.cancel_file();
+    QVERIFY(!v->save_plot());
+}

@@ -203,3 +203,32 @@ TEST(MapPixels, HazardClassesTakeTheirColoursAndNoHazardShowsTheGround) {
     EXPECT_EQ(p.map.scale.palette.front().label, "high");
     EXPECT_EQ(p.map.scale.palette.back().label, "residual");
 }
+
+// A screen shows the page at zoom z drawn at unit 1 / z: the cells keep the
+// automatic page's scale, the margins, the legend and the caption scale with
+// the unit, and the frame keeps to the left margin.
+TEST(MapLayoutAtUnit, CellsAsTheAutomaticPageMarginsAtTheUnit) {
+    need_gui();
+    const map_preparation p = prepare_map(velocity_fixture(), {});
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    const map_layout automatic = layout_map(p.map, 0);
+    for (const double unit : {0.125, 1.0, 2.5, 40.0}) {
+        const map_layout l = layout_map_at_unit(p.map, unit);
+        EXPECT_EQ(l.unit, unit);
+        EXPECT_EQ(l.num, automatic.num) << unit;
+        EXPECT_EQ(l.den, automatic.den) << unit;
+        EXPECT_EQ(l.frame.size(), automatic.frame.size()) << unit;
+        const int left = static_cast<int>(std::lround(110 * unit));
+        const int right = static_cast<int>(std::lround(340 * unit));
+        EXPECT_EQ(l.frame.topLeft(), QPoint(left, static_cast<int>(std::lround(80 * unit))))
+            << unit;
+        EXPECT_EQ(l.width, l.frame.width() + left + right) << unit;
+        EXPECT_DOUBLE_EQ(l.panel.left(), l.frame.right() + 1 + 40 * unit) << unit;
+        EXPECT_DOUBLE_EQ(l.panel.height(), 620 * unit) << unit;
+        EXPECT_GE(l.caption.top(), l.frame.bottom() + 50 * unit) << unit;
+        EXPECT_GE(l.height, l.caption.bottom()) << unit;
+    }
+    // The batch tool's automatic page is not the screen's: its width keeps
+    // to 1000 pixels at least.
+    EXPECT_EQ(automatic.width, std::max(1000, automatic.frame.width() + 450));
+}
