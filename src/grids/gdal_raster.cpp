@@ -112,10 +112,14 @@ std::string gdal_raster::open(const std::string& path, grid_header& header) {
         // The NODATA as the cells come in single precision: converted as
         // GDAL converts them (a Float64 NODATA beyond the float range
         // becomes an infinity).
-        nodata_cells_ = true;
         GDALCopyWords(&nodata, GDT_Float64, 0, &nodata_cell_, GDT_Float32, 0, 1);
     }
     header.nodata = has_nodata && std::isfinite(nodata) ? nodata : default_nodata;
+    // Cells that hold the NODATA are rewritten when the header keeps another
+    // float for it (a NODATA beyond the float range or infinite), and kept
+    // from the scaling.
+    nodata_value_ = has_nodata && !nan_nodata_;
+    rewrite_nodata_ = nodata_value_ && nodata_cell_ != cell_nodata(header.nodata);
     // A mask of the file's own (GeoTIFF's internal mask, a .msk beside it)
     // empties its cells; the masks GDAL derives from NODATA add nothing.
     if (!(GDALGetMaskFlags(band_) & (GMF_ALL_VALID | GMF_NODATA))) mask_ = GDALGetMaskBand(band_);
@@ -184,15 +188,22 @@ std::string gdal_raster::read_rows(progress_sink& progress, const std::string& s
         for (int i = 0; i < count; ++i) {
             float* cells_of_row = values.row(header.nrows - 1 - (top + i) - first_row);
             const std::size_t line = std::size_t(i) * std::size_t(ncols);
-            const float* from = chunk.data() + line;
+            float* from = chunk.data() + line;
+            // Most rasters need none of this: the plain loop below stays as fast.
+            if (mask_ || rewrite_nodata_ || rescaled_) {
+                for (int c = 0; c < ncols; ++c) {
+                    float& v = from[c];
+                    if ((nan_nodata_ && std::isnan(v)) || (nodata_value_ && v == nodata_cell_) ||
+                        (mask_ && masked[line + std::size_t(c)] == 0))
+                        v = replacement;
+                    else if (rescaled_)
+                        v = static_cast<float>((static_cast<double>(v) * scale_ + offset_) *
+                                               metres_per_value_);
+                }
+            }
             for (int c = 0; c < ncols; ++c) {
                 float v = from[c];
-                if ((nan_nodata_ && std::isnan(v)) || (nodata_cells_ && v == nodata_cell_) ||
-                    (mask_ && masked[line + std::size_t(c)] == 0))
-                    v = replacement;
-                else if (rescaled_)
-                    v = static_cast<float>((static_cast<double>(v) * scale_ + offset_) *
-                                           metres_per_value_);
+                if (std::isnan(v) && nan_nodata_) v = replacement;
                 if (!std::isfinite(v)) return text::value_not_finite;
                 cells_of_row[c] = v;
                 if (v > zmax) zmax = v;

@@ -54,10 +54,11 @@ class gdal_raster {
     double metres_per_value_ = 1;
     bool rescaled_ = false;
     bool nan_nodata_ = false;
-    bool nodata_cells_ = false;  // a NODATA that is not NaN
-    float nodata_cell_ = 0;      // that NODATA as the cells are read
-    int block_rows_ = 1;         // rows of the file's blocks
-    int rows_per_read_ = 256;    // rows of one request, starting on a multiple of it
+    bool nodata_value_ = false;    // a NODATA that is not NaN
+    float nodata_cell_ = 0;        // that NODATA as the cells are read
+    bool rewrite_nodata_ = false;  // those cells take the header's NODATA
+    int block_rows_ = 1;           // rows of the file's blocks
+    int rows_per_read_ = 256;      // rows of one request, starting on a multiple of it
 };
 
 // The lattice of a north-up geotransform of ncols x nrows cells as the
