@@ -44,6 +44,9 @@ void map_entries::after_run(double seconds) {
     save_report_->setEnabled(true);
     map_request request;
     take_project(request, window_.state().parameters);
+    // The map names the project as it ran, not the saved file it differs from.
+    request.project_unsaved = window_.state().fields != window_.state().saved_fields;
+    request.caption = run_caption(window_.state().parameters, request.project_unsaved);
     // A second run of the same output redraws the Map window already showing
     // it: a window under the same title must not keep the old result.
     map_window* map = nullptr;

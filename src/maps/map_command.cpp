@@ -85,7 +85,8 @@ void take_records(const map_request& request, map_inputs& in) {
     project_parameters base = request.project.value_or(project_parameters{});
     if (base.output_file_name.empty()) base.output_file_name = request.result;
     in.made_with = parameters_from_records(records, base);
-    if (request.project || in.caption.empty()) in.caption = run_caption(*in.made_with);
+    if (request.project || in.caption.empty())
+        in.caption = run_caption(*in.made_with, request.project_unsaved);
     if (request.project)
         for (std::string& w : stale_record_warnings(records, *request.project, name))
             in.warnings.push_back(std::move(w));
@@ -93,7 +94,7 @@ void take_records(const map_request& request, map_inputs& in) {
 
 }  // namespace
 
-std::vector<std::string> run_caption(const project_parameters& p) {
+std::vector<std::string> run_caption(const project_parameters& p, bool unsaved) {
     std::vector<std::string> lines;
     lines.push_back("Cone slope " + fixed(p.cone_angle, 1) + "\u00b0, " + direction_text(p) +
                     ", output: " + output_type_text(p) +
@@ -105,8 +106,9 @@ std::vector<std::string> run_caption(const project_parameters& p) {
     lines.push_back(
         "DEM " + file_name_of(p.dem_file_name) + ", sources " + file_name_of(p.source_file_name) +
         ", result " + file_name_of(p.output_file_name) +
-        (p.project_file_name.empty() ? std::string()
-                                     : ", project " + file_name_of(p.project_file_name)));
+        (p.project_file_name.empty() ? std::string(unsaved ? ", project not saved" : "")
+                                     : ", project " + file_name_of(p.project_file_name) +
+                                           (unsaved ? " with changes not saved" : "")));
     return lines;
 }
 

@@ -27,6 +27,9 @@ struct map_request {
     // The project whose result this is (take_project): the result's records
     // of how it was made are compared with it.
     std::optional<project_parameters> project;
+    // The window's fields differed from the saved project file when it ran:
+    // the caption says so rather than name the file alone.
+    bool project_unsaved = false;
 };
 
 // A run's project: its output as the result, its DEM and sources (where the
@@ -36,7 +39,8 @@ void take_project(map_request& request, const project_parameters& project);
 
 // The caption lines of a run: the cone slope, the direction limit, the
 // output type, the source cells used, the DEM and the sources.
-std::vector<std::string> run_caption(const project_parameters& project);
+// unsaved: the project's fields differ from its saved file.
+std::vector<std::string> run_caption(const project_parameters& project, bool unsaved = false);
 
 // Reads the request's grids (through the grid readers, messages on ui) and
 // the result's records of how it was made: a run's records give the

@@ -17,6 +17,7 @@
 
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
+#include "grids/metre_units.h"
 #include "maps/hazard_report.h"
 #include "maps/map_command.h"
 #include "maps/map_files.h"
@@ -168,7 +169,14 @@ QString inputs_table(const std::vector<input_file>& files) {
              escaped(system_text(h, f.role == "DEM")) + "</td><td><tt>" +
              escaped(sha256_of(f.path)) + "</tt></td></tr>\n";
     }
-    return t + "</table>\n";
+    t += "</table>\n";
+    // Feet taken for metres would put every distance and height out by a
+    // third: the report says which input was converted on reading.
+    for (const input_file& f : files) {
+        const std::string note = units_note(*f.header);
+        if (!note.empty()) t += "<p>" + escaped(file_name_of(f.path) + ": " + note) + "</p>\n";
+    }
+    return t;
 }
 
 QString run_table(const std::optional<run_record>& run) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "grids/grid_metadata.h"
 #include "project/provenance.h"
@@ -151,6 +153,39 @@ TEST(ProvenanceSubcommands, ReleaseRecordsItsThresholds) {
     EXPECT_EQ(f.value("r.asc", "HALF_WIDTH"), "30");
     EXPECT_EQ(f.value("r.asc", "MIN_CELLS"), "1");
     EXPECT_EQ(f.value("r.asc", "INPUT.DEM.NAME"), "dem.asc");
+}
+
+// GDAL's own tool makes the grids of a system in US survey feet.
+TEST(ProvenanceSubcommands, TheReportSaysWhichInputsWereConvertedFromFeet) {
+    if (std::system("command -v gdal_translate >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gdal_translate";
+    temp_dir dir;
+    const std::string head =
+        "ncols 3\nnrows 3\nxllcorner 6000000\nyllcorner 2000000\ncellsize 10\n"
+        "NODATA_value -9999\n";
+    const std::pair<const char*, std::string> grids[] = {
+        {"dem", head + "30 30 30\n20 20 20\n10 10 10\n"},
+        {"src", head + "-9999 0 -9999\n-9999 -9999 -9999\n-9999 -9999 -9999\n"},
+        {"out", head + "-9999 1 -9999\n1 1 1\n-9999 1 -9999\n"},
+    };
+    for (const auto& [name, text] : grids) {
+        const std::string asc = dir.write(std::string(name) + ".asc", text);
+        const std::string command = "gdal_translate -q -a_srs EPSG:2227 " + shell_quoted(asc) +
+                                    " " + shell_quoted(dir.file(std::string(name) + ".tif"));
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const std::string project = dir.write(
+        "p.prc",
+        "DTM_filename:\tdem.tif\nSource_point_file_name:\tsrc.tif\nOutput_file:\tout.tif\n"
+        "Method:\t0\nAngle_option:\t0\nUse_all_values:\t1\nCone_angle:\t30.0\n");
+    const cli_result r = run_cli({"report", project, dir.file("r.html"), "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string html = read_bytes(dir.file("r.html"));
+    for (const char* name : {"dem.tif", "src.tif", "out.tif"})
+        EXPECT_NE(html.find(std::string("<p>") + name +
+                            ": horizontal units US survey foot converted to metres on reading"),
+                  std::string::npos)
+            << name;
 }
 
 }  // namespace

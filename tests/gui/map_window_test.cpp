@@ -37,6 +37,7 @@ class map_window_test : public QObject {
     void an_unreadable_grid_opens_no_window();
     void warnings_stand_above_the_map();
     void text_keeps_its_screen_size_and_the_map_follows_the_window();
+    void the_footer_names_the_project_as_it_ran();
 };
 
 namespace {
@@ -289,6 +290,32 @@ void map_window_test::warnings_stand_above_the_map() {
     QCOMPARE(plain->warnings(), QString());
     QVERIFY(named<QLabel>(*plain, "map_warnings")->isHidden());
     QVERIFY(ui.warning_texts().empty());
+}
+
+void map_window_test::the_footer_names_the_project_as_it_ran() {
+    temp_dir dir;
+    dir.write("dem.asc", plane_dem);
+    dir.write("src.asc", one_source);
+    const std::string project =
+        dir.write("p.prc",
+                  "DTM_filename:\tdem.asc\nSource_point_file_name:\tsrc.asc\n"
+                  "Output_file:\tout.asc\nMethod:\t1\nAngle_option:\t0\nUse_all_values:\t1\n"
+                  "Cone_angle:\t30.0\n");
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.open_project_file(project);
+    auto* run = named<QPushButton>(window, "run_cone");
+    QTest::mouseClick(run, Qt::LeftButton);
+    map_window* map = window.findChild<map_window*>();
+    QVERIFY(map != nullptr);
+    QVERIFY(map->canvas().map().caption.at(1).ends_with(", project p.prc"));
+    // The slope changed in the window and run without saving.
+    named<QLineEdit>(window, "Cone_slope")->setText(QStringLiteral("60"));
+    QTest::mouseClick(run, Qt::LeftButton);
+    const std::vector<std::string>& caption = map->canvas().map().caption;
+    QVERIFY2(caption.at(0).starts_with("Cone slope 60.0\u00b0"), caption.at(0).c_str());
+    QVERIFY2(caption.at(1).ends_with(", project p.prc with changes not saved"),
+             caption.at(1).c_str());
 }
 
 QTEST_MAIN(map_window_test)
