@@ -24,6 +24,23 @@ QFont font_of(double pixels, bool bold = false) {
 
 QColor qcolour(map_colour c) { return QColor(c.red, c.green, c.blue); }
 
+// The title at its size while it fits the page beside its left margin; a
+// longer one (a project's comment) smaller, down to the caption's size, and
+// then cut with an ellipsis rather than run off the page.
+void paint_title(QPainter& p, const prepared_map& m, const map_layout& l) {
+    const double u = l.unit;
+    const QString title = QString::fromStdString(m.title);
+    const double room = l.width - l.frame.x() - 20 * u;
+    double size = 24 * u;
+    p.setFont(font_of(size, true));
+    while (size > 13 * u && QFontMetricsF(p.font()).horizontalAdvance(title) > room) {
+        size -= u;
+        p.setFont(font_of(size, true));
+    }
+    p.drawText(QPointF(l.frame.x(), 45 * u),
+               QFontMetricsF(p.font()).elidedText(title, Qt::ElideRight, room));
+}
+
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 // The edges between source and other cells, as one path in page pixels.
@@ -350,8 +367,7 @@ void paint_map(QPainter& p, const prepared_map& m, const map_layout& l, raster_m
     paint_ticks(p, m, l);
 
     p.setPen(Qt::black);
-    p.setFont(font_of(24 * u, true));
-    p.drawText(QPointF(l.frame.x(), 45 * u), text(m.title));
+    paint_title(p, m, l);
 
     const double after_legend = paint_legend(p, m, l);
     paint_north_arrow(p, l, after_legend + arrow_below_legend * u);

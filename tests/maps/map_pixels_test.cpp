@@ -42,6 +42,33 @@ QRgb pixel_of_cell(const QImage& image, const map_layout& l, int row, int col, i
 
 }  // namespace
 
+// Dark pixels of the title's band (above the frame) in columns [from, to).
+int dark_title_pixels(const QImage& image, const map_layout& l, int from, int to) {
+    int dark = 0;
+    for (int y = 0; y < l.frame.top() - 2; ++y)
+        for (int x = from; x < to; ++x)
+            if (qAlpha(image.pixel(x, y)) > 0 && qGray(image.pixel(x, y)) < 128) ++dark;
+    return dark;
+}
+
+TEST(MapPixels, ALongTitleStaysOnThePage) {
+    need_gui();
+    map_inputs in = velocity_fixture();
+    // A comment of the project runs on without a space.
+    const std::string long_title =
+        "Synthetic alpine valley side, 600 x 600 cells at 5 m: " + std::string(120, 'W');
+    for (const std::string& title : {long_title, std::string("fixture")}) {
+        in.title = title;
+        const map_preparation p = prepare_map(in, {});
+        ASSERT_TRUE(p.error.empty()) << p.error;
+        const map_layout l = layout_map(p.map, 800);
+        const QImage image = png_of(p.map, l);
+        const int margin = static_cast<int>(std::floor(20 * l.unit)) - 1;
+        EXPECT_GT(dark_title_pixels(image, l, 0, l.width), 0) << title;
+        EXPECT_EQ(dark_title_pixels(image, l, l.width - margin, l.width), 0) << title;
+    }
+}
+
 TEST(MapPixels, CellsTakeTheRampAtTheirValueAndEmptyCellsAreTransparent) {
     need_gui();
     const map_preparation p = prepare_map(velocity_fixture(), {});
