@@ -384,6 +384,8 @@ void frmmain::build_menus() {
             [this] { run_command([this] { release_areas_tool_command(); }); });
     connect(add_entry(mnu_tools, "mnu_validate", "Validate against mapped events..."),
             &QAction::triggered, this, [this] { adopt_window(open_validation_window(*this)); });
+    connect(add_entry(mnu_tools, "mnu_hazard", "Hazard..."), &QAction::triggered, this,
+            [this] { run_command([this] { hazard_tool_command(); }); });
     new map_entries(*this, bar->addMenu(QStringLiteral("&Map")));
 
     QMenu* mnuView = bar->addMenu(QStringLiteral("&View"));

@@ -123,6 +123,8 @@ class frmmain final : public QMainWindow {
     void Mnu_view_command();
     void reach_angle_map_command();
     void release_areas_tool_command();
+    // Tools > "Hazard...": the frequencies and classes, then their map.
+    void hazard_tool_command();
 
     void build_controls(double dpi);
     void build_menus();

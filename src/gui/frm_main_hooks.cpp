@@ -15,7 +15,9 @@
 #include "frm_main.h"
 #include "gui/already_shown.h"
 #include "gui/eraser_window.h"
+#include "gui/hazard_prompts.h"
 #include "gui/map_entries.h"
+#include "gui/map_window.h"
 #include "gui/reprojection_prompt.h"
 #include "gui/view_window.h"
 
@@ -52,6 +54,18 @@ void frmmain::reach_angle_map_command() {
 }
 
 void frmmain::release_areas_tool_command() { already_shown(command_release_areas(state_, *ui_)); }
+
+void frmmain::hazard_tool_command() {
+    const auto classes = hazard_prompts(state_, *ui_);
+    if (!classes) return;
+    map_request request;
+    request.result = *classes;
+    request.dem = state_.parameters.dem_file_name;
+    request.sources = state_.parameters.source_file_name;
+    request.quantity = map_quantity::hazard;
+    request.title = "Rockfall hazard";
+    adopt_window(open_map_window(this, *ui_, request));
+}
 
 void frmmain::Mnu_view_command() { adopt_window(open_view_window(this, *ui_)); }
 

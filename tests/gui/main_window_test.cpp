@@ -214,7 +214,7 @@ void main_window_test::menus_hold_their_entries() {
                      "mnu_surfer_blanks=Surfer outputs: unreached cells blank",
                      "Mnu_view=View file", "mnu_reach_angles=Reach-angle map...",
                      "mnu_release_areas=Release areas from DEM...",
-                     "mnu_validate=Validate against mapped events..."}));
+                     "mnu_validate=Validate against mapped events...", "mnu_hazard=Hazard..."}));
     // Off until chosen: the cut-off replaces NODATA cells as well.
     QAction* keep_nodata = named<QAction>(window, "mnu_cutoff_keep_nodata");
     QVERIFY(keep_nodata->isCheckable());
