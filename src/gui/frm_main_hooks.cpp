@@ -18,6 +18,7 @@
 #include "gui/hazard_prompts.h"
 #include "gui/map_entries.h"
 #include "gui/map_window.h"
+#include "gui/release_dialog.h"
 #include "gui/reprojection_prompt.h"
 #include "gui/view_window.h"
 
@@ -53,7 +54,9 @@ void frmmain::reach_angle_map_command() {
     already_shown(reach_angle_command(state_, *ui_, default_lowest_slope));
 }
 
-void frmmain::release_areas_tool_command() { already_shown(command_release_areas(state_, *ui_)); }
+void frmmain::release_areas_tool_command() {
+    already_shown(release_areas_from_window(this, state_, *ui_));
+}
 
 void frmmain::hazard_tool_command() {
     const auto classes = hazard_prompts(state_, *ui_);

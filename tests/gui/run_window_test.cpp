@@ -3,6 +3,7 @@
 // options clicked, the scripted platform answering the dialogs.
 #include <QAction>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "gui/frm_main.h"
+#include "gui/release_dialog.h"
 #include "gui_test_support.h"
 #include "platform/scripted_platform.h"
 #include "support/plane_grids.h"
@@ -208,8 +210,14 @@ void run_window_test::reach_angles_and_release_areas_from_the_tools_menu() {
 
     const std::string released = project.dir.file("released.asc");
     project.ui.clear();
+    // The options come first, in the tool's own dialog; then the DEM and the output.
+    when_modal_appears([](QWidget* modal) {
+        auto* dialog = qobject_cast<release_dialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        dialog->min_slope().setValue(40);
+        dialog->accept();
+    });
     project.ui.answer_file(project.dem);
-    project.ui.answer_input("40");
     project.ui.answer_file(released);
     named<QAction>(project.window, "mnu_release_areas")->trigger();
     QCOMPARE(project.ui.message_texts(), std::vector<std::string>{});
