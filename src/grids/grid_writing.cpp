@@ -89,11 +89,11 @@ outcome write_layout(progress_sink& progress, const grid_header& header, grid_ou
     file_group_replacement side_files;
     std::string side_error;
     if (!output.temporary_path().empty()) {
-        if (format != geotiff_format && !prepare_prj(header, output, side_files, side_error))
-            return refuse(side_error);
-        if (!prepare_metadata_side_file(options.metadata, output.target_path(), records_inside,
-                                        side_files, side_error))
-            return refuse(side_error);
+        const bool prepared =
+            (format == geotiff_format || prepare_prj(header, output, side_files, side_error)) &&
+            prepare_metadata_side_file(options.metadata, output.target_path(), records_inside,
+                                       side_files, side_error);
+        if (!prepared) return refuse(side_files.failed_path() + ": " + side_error);
     }
     if (output.failed() || !output.finish(side_files)) {
         std::string message = output.error_text();

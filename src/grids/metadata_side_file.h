@@ -28,9 +28,9 @@ std::string metadata_side_file_text(const grid_metadata& metadata);
 // the records, when there are some that the grid does not hold inside;
 // otherwise,
 // when the side file there holds records of ours, which describe the grid
-// being replaced, its removal. False with the side file's path and the
-// problem in error when it cannot be written. The keys are the caller's to
-// check (metadata_key_problem).
+// being replaced, its removal. False with the system's description in error
+// (the group's failed_path() names the side file) when it cannot be written. The keys are the
+// caller's to check (metadata_key_problem).
 [[nodiscard]] bool prepare_metadata_side_file(const grid_metadata& metadata,
                                               const std::string& target, bool held_inside,
                                               file_group_replacement& group, std::string& error);

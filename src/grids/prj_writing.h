@@ -13,8 +13,9 @@ namespace velmora {
 // already describes the same system, which is then left as it is. A grid
 // without a system has a .prj there (of either case) removed with the group:
 // it would describe the grid being replaced. Otherwise the system goes into
-// a temporary of the group. False, with the .prj's path and the system's
-// description in error, when that temporary cannot be written.
+// a temporary of the group. False, with the system's description in error
+// (the group's failed_path() names the .prj), when that temporary cannot be
+// written.
 [[nodiscard]] bool prepare_prj(const grid_header& header, const grid_output& grid_file,
                                file_group_replacement& side_files, std::string& error);
 

@@ -13,6 +13,7 @@
 
 #include "maps/map_painter.h"
 #include "maps/svg_finish.h"
+#include "platform/file_group_replacement.h"
 #include "platform/file_replacement.h"
 
 namespace velmora {
@@ -127,22 +128,8 @@ QByteArray map_bytes(const prepared_map& map, const map_layout& l, map_format fo
     return painted ? bytes : QByteArray();
 }
 
-// Opens the replacement of path and writes the bytes; an empty text when done.
-std::string write_into(file_replacement& file, const std::string& path, const char* data,
-                       std::size_t size) {
-    std::string error;
-    if (!file.open(path, error)) return problem(path, QString::fromStdString(error));
-    if (std::fwrite(data, 1, size, file.stream()) != size) {
-        const int e = errno;
-        file.discard();
-        return problem(path, QString::fromStdString(system_error_text(e)));
-    }
-    return {};
-}
-
-std::string committed(file_replacement& file, const std::string& path) {
-    const int e = file.commit();
-    return e == 0 ? std::string() : problem(path, QString::fromStdString(system_error_text(e)));
+std::string problem_of(const std::string& path, int error) {
+    return problem(path, QString::fromStdString(system_error_text(error)));
 }
 
 }  // namespace
@@ -155,28 +142,26 @@ std::string write_map(const prepared_map& map, const map_layout& l, const std::s
     const QByteArray bytes = map_bytes(map, l, format);
     if (bytes.isEmpty()) return problem(path, QStringLiteral("the drawing failed"));
     file_replacement file;
-    std::string failure =
-        write_into(file, path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (!failure.empty()) return failure;
-    if (format != map_format::png) return committed(file, path);
-    // The PNG and its side files are replaced together, the side files first.
-    const std::string world = world_file_path(path);
-    const std::string lines = world_file_text(l, map.header);
-    file_replacement world_out;
-    failure = write_into(world_out, world, lines.data(), lines.size());
-    if (failure.empty()) failure = committed(world_out, world);
-    if (failure.empty() && !map.header.coordinate_system.empty()) {
+    std::string error;
+    if (!file.open(path, error)) return problem(path, QString::fromStdString(error));
+    const auto size = static_cast<std::size_t>(bytes.size());
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size, file.stream()) != size)
+        return problem_of(path, errno ? errno : EIO);
+    // The PNG and its side files are replaced together, the picture last;
+    // a map without a coordinate system takes the old map's side file away.
+    file_group_replacement side_files;
+    if (format == map_format::png) {
         const std::string side = side_file_path(path);
-        const std::string xml = side_file_text(map.header.coordinate_system);
-        file_replacement side_out;
-        failure = write_into(side_out, side, xml.data(), xml.size());
-        if (failure.empty()) failure = committed(side_out, side);
+        const bool added =
+            side_files.add(world_file_path(path), world_file_text(l, map.header), error) &&
+            (map.header.coordinate_system.empty() ||
+             side_files.add(side, side_file_text(map.header.coordinate_system), error));
+        if (!added) return problem(side_files.failed_path(), QString::fromStdString(error));
+        if (map.header.coordinate_system.empty()) side_files.remove_stale(side);
     }
-    if (!failure.empty()) {
-        file.discard();
-        return failure;
-    }
-    return committed(file, path);
+    const int failure = side_files.commit(file);
+    return failure == 0 ? std::string() : problem_of(side_files.failed_path(), failure);
 }
 
 }  // namespace velmora

@@ -22,10 +22,12 @@ QByteArray map_png(const prepared_map& map, const map_layout& layout);
 
 // Writes the map to path in the format its name ends with (a PNG with its
 // world file beside it, and its side file when the grid has a coordinate
-// system). Each file goes to a temporary beside it, renamed
-// over the target only when complete. Answers an empty text when written,
-// else a message naming the file and the problem; nothing is then left
-// behind and an existing file keeps its content.
+// system; a side file left from an earlier map goes when it has none). The
+// files of a PNG are replaced together: each is written and synced to a
+// temporary beside it, and only then are they renamed, the picture last.
+// Answers an empty text when written, else a message naming the file and
+// the problem; nothing is then left behind and every existing file keeps its
+// content.
 std::string write_map(const prepared_map& map, const map_layout& layout, const std::string& path);
 
 }  // namespace velmora

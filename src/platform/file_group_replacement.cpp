@@ -37,17 +37,17 @@ class folder_lock {
 bool file_group_replacement::add(const std::string& target, std::string_view bytes,
                                  std::string& error) {
     file_replacement file;
-    std::string problem;
-    if (!file.open(target, problem)) {
-        error = target + ": " + problem;
+    if (!file.open(target, error)) {
         discard();
+        failed_path_ = target;
         return false;
     }
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size()) {
-        error = target + ": " + system_error_text(errno ? errno : EIO);
+        error = system_error_text(errno ? errno : EIO);
         file.discard();
         discard();
+        failed_path_ = target;
         return false;
     }
     members_.push_back(std::move(file));
@@ -59,9 +59,10 @@ void file_group_replacement::remove_stale(const std::string& target) { stale_.pu
 int file_group_replacement::commit(file_replacement& main) noexcept {
     failed_path_.clear();
     auto fail = [&](const std::string& path, int failure) {
-        failed_path_ = path;
+        const std::string failed = path;  // path may be a member's, gone with it
         main.discard();
         discard();
+        failed_path_ = failed;
         return failure;
     };
     for (file_replacement& member : members_)
@@ -84,6 +85,7 @@ int file_group_replacement::commit(file_replacement& main) noexcept {
 }
 
 void file_group_replacement::discard() noexcept {
+    failed_path_.clear();
     for (file_replacement& member : members_) member.discard();
     members_.clear();
     stale_.clear();

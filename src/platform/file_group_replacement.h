@@ -26,9 +26,9 @@ class file_group_replacement {
     file_group_replacement& operator=(const file_group_replacement&) = delete;
 
     // A side file with these bytes, written now to a temporary beside
-    // target. False, with the target's path and the system's description in
-    // error, when the temporary cannot be made or written; the group is then
-    // discarded.
+    // target. False, with the system's description in error and failed_path()
+    // naming the target, when the temporary cannot be made or written; the
+    // group is then discarded.
     [[nodiscard]] bool add(const std::string& target, std::string_view bytes, std::string& error);
 
     // A side file that the new version has no more: removed, when it exists,

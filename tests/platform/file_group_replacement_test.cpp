@@ -31,8 +31,12 @@ int replace_group(const std::string& main_path, const std::string& main_bytes,
     if (!main.open(main_path, error)) return -1;
     std::fwrite(main_bytes.data(), 1, main_bytes.size(), main.stream());
     file_group_replacement group;
-    for (const auto& [path, bytes] : sides)
-        if (!group.add(path, bytes, error)) return -1;
+    for (const auto& [path, bytes] : sides) {
+        if (!group.add(path, bytes, error)) {
+            failed = group.failed_path();
+            return -1;
+        }
+    }
     for (const std::string& path : stale) group.remove_stale(path);
     const int failure = group.commit(main);
     failed = group.failed_path();
@@ -67,7 +71,8 @@ TEST(FileGroupReplacement, ASideFileThatCannotBeMadeLeavesEveryMemberAsItWas) {
                   {{dir.file("g.asc.aux.xml"), "new records"}, {dir.file("g.prj"), "new system"}},
                   {}, error, failed),
               -1);
-    EXPECT_EQ(error.rfind(dir.file("g.prj") + ": ", 0), 0u) << error;
+    EXPECT_EQ(failed, dir.file("g.prj"));
+    EXPECT_EQ(error, "Is a directory");
     EXPECT_EQ(read_bytes(dir.file("g.asc")), "old grid");
     EXPECT_EQ(read_bytes(dir.file("g.asc.aux.xml")), "old records");
     EXPECT_EQ(files_in(dir), (std::vector<std::string>{"g.asc", "g.asc.aux.xml", "g.prj"}));
