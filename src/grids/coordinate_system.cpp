@@ -3,22 +3,19 @@
 #include <gdal.h>
 #include <ogr_spatialref.h>
 
+#include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <vector>
 
 #include "grids/file_dialogs.h"
 #include "grids/gdal_session.h"
 #include "grids/grid_format.h"
+#include "grids/small_file_reading.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A .prj larger than this is no coordinate system; it is not read.
-constexpr std::uintmax_t largest_prj = 1 << 20;
 
 bool import_into(OGRSpatialReference& srs, const std::string& text) {
     // A .prj may start or end with blank lines (gdalsrsinfo writes them),
@@ -42,13 +39,47 @@ std::string wkt_of(const OGRSpatialReference& srs, const char* format) {
     return wkt;
 }
 
-std::string read_small_file(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > largest_prj || ec) return "";
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+bool is_blank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// The datum shift to WGS 84 a system carries (WKT1's TOWGS84, a bound
+// system's transformation); empty when it carries none.
+std::vector<double> datum_shift_of(const OGRSpatialReference& srs) {
+    std::array<double, 7> shift{};
+    if (srs.GetTOWGS84(shift.data(), 7) != OGRERR_NONE) return {};
+    return {shift.begin(), shift.end()};
+}
+
+// A shift of seven zeros says that the datum is WGS 84's: no shift at all.
+bool shifts_the_datum(const OGRSpatialReference& srs) {
+    for (double term : datum_shift_of(srs))
+        if (term != 0) return true;
+    return false;
+}
+
+bool is_same(const OGRSpatialReference& a, const OGRSpatialReference& b) {
+    // The grids' axes are east and north whatever order a geographic
+    // system lists them in.
+    const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES",
+                             "CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};
+    return a.IsSame(&b, options) != 0;
+}
+
+bool same_authority_entry(const OGRSpatialReference& a, const OGRSpatialReference& b) {
+    const char* authority = a.GetAuthorityName(nullptr);
+    const char* code = a.GetAuthorityCode(nullptr);
+    const char* other_authority = b.GetAuthorityName(nullptr);
+    const char* other_code = b.GetAuthorityCode(nullptr);
+    return authority && code && other_authority && other_code &&
+           EQUAL(authority, other_authority) && std::string(code) == other_code;
+}
+
+// The system as an ESRI .prj gives it: GDAL's own reading of what it
+// writes there, names as ESRI spells them.
+bool import_esri_form(const OGRSpatialReference& srs, OGRSpatialReference& esri) {
+    const std::string text = wkt_of(srs, "FORMAT=WKT1_ESRI");
+    return !text.empty() && import_into(esri, text);
 }
 
 }  // namespace
@@ -57,12 +88,29 @@ std::string prj_path_of(const std::string& grid_path) {
     return fs::path(grid_path).replace_extension(".prj").string();
 }
 
-std::string coordinate_system_beside(const std::string& grid_path) {
+outcome read_coordinate_system_beside(const std::string& grid_path, std::string& system) {
+    system.clear();
     for (const char* ending : {".prj", ".PRJ"}) {
-        std::string text = read_small_file(fs::path(grid_path).replace_extension(ending));
-        if (!text.empty()) return coordinate_system_from(text);
+        const std::string prj = fs::path(grid_path).replace_extension(ending).string();
+        const small_file file = read_small_file(prj, largest_prj_bytes);
+        if (file.outcome == small_file::state::missing) continue;
+        if (file.outcome != small_file::state::read)
+            return outcome::refused("The coordinate system file " + prj +
+                                    " cannot be read: " + file.problem(largest_prj_bytes) + "!");
+        // A .prj of blanks says nothing, as one that is not there.
+        if (is_blank(file.text)) continue;
+        system = coordinate_system_from(file.text);
+        if (system.empty())
+            return outcome::refused("The coordinate system file " + prj +
+                                    " describes no coordinate system GDAL knows!");
+        return {};
     }
-    return "";
+    return {};
+}
+
+std::string coordinate_system_beside(const std::string& grid_path) {
+    std::string system;
+    return read_coordinate_system_beside(grid_path, system).ok() ? system : "";
 }
 
 std::string coordinate_system_of_file(const std::string& grid_path) {
@@ -122,15 +170,44 @@ std::string esri_wkt_of(const std::string& wkt) {
     return wkt_of(srs, "FORMAT=WKT1_ESRI");
 }
 
+std::string prj_text_of(const std::string& wkt) {
+    gdal_session gdal;
+    OGRSpatialReference srs;
+    if (!import_into(srs, wkt)) return "";
+    // ESRI's flavour, which every GIS reads, unless it loses part of the
+    // system (a datum shift, which it cannot hold): then GDAL's WKT 1, which
+    // holds one, or else WKT 2, which holds everything.
+    for (const char* format : {"FORMAT=WKT1_ESRI", "FORMAT=WKT1_GDAL"}) {
+        const std::string text = wkt_of(srs, format);
+        if (!text.empty() && same_whole_coordinate_system(wkt, coordinate_system_from(text)))
+            return text;
+    }
+    return wkt_of(srs, "FORMAT=WKT2_2019");
+}
+
+bool same_whole_coordinate_system(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return a.empty() && b.empty();
+    gdal_session gdal;
+    OGRSpatialReference first, second;
+    if (!import_into(first, a) || !import_into(second, b)) return false;
+    return is_same(first, second) && datum_shift_of(first) == datum_shift_of(second);
+}
+
 bool same_coordinate_system(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return a.empty() && b.empty();
     if (a == b) return true;
     gdal_session gdal;
     OGRSpatialReference first, second;
     if (!import_into(first, a) || !import_into(second, b)) return false;
-    const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES", "CRITERION=EQUIVALENT",
-                             nullptr};
-    return first.IsSame(&second, options) != 0;
+    // Only a shift other than none tells two systems of one datum apart.
+    const bool shifted = shifts_the_datum(first) || shifts_the_datum(second);
+    if (!shifted && same_authority_entry(first, second)) return true;
+    if (is_same(first, second)) return true;
+    // A system and its ESRI .prj: ESRI's names for a datum GDAL knows no
+    // entry for, its datum shift of none left out.
+    OGRSpatialReference first_esri, second_esri;
+    return !shifted && import_esri_form(first, first_esri) &&
+           import_esri_form(second, second_esri) && is_same(first_esri, second_esri);
 }
 
 outcome join_coordinate_systems(const grid_header& dem, grid_header& source) {

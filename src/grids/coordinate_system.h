@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "grids/grid_header.h"
@@ -13,8 +14,18 @@ namespace velmora {
 // replaced (dem.asc gives dem.prj).
 std::string prj_path_of(const std::string& grid_path);
 
+// A .prj larger than this holds no coordinate system; it is not read.
+inline constexpr std::uintmax_t largest_prj_bytes = std::uintmax_t{1} << 20;
+
 // The coordinate system given by the .prj beside a text grid (either case of
-// the ending); empty when there is none or GDAL cannot make sense of it.
+// the ending, .prj first); empty when there is none or it holds only blanks.
+// Refused, with a message naming the .prj and the problem, when it cannot be
+// read (a folder, no permission), is larger than largest_prj_bytes or
+// describes no system GDAL knows.
+outcome read_coordinate_system_beside(const std::string& grid_path, std::string& system);
+
+// As above, empty for a .prj that cannot be used: for deciding whether a
+// .prj is to be written again.
 std::string coordinate_system_beside(const std::string& grid_path);
 
 // The coordinate system of a grid file without reading its cells: the .prj
@@ -33,8 +44,19 @@ std::string coordinate_system_name(const std::string& wkt);
 // The system as ESRI WKT, as GDAL writes it into a .prj file.
 std::string esri_wkt_of(const std::string& wkt);
 
-// True when both are empty or both describe the same system.
+// The text of the .prj that holds the whole system: the ESRI WKT when it
+// says all of it, else GDAL's WKT 1 (which holds a datum shift), else WKT 2.
+std::string prj_text_of(const std::string& wkt);
+
+// True when both are empty or both describe the same system, as GDAL
+// compares them (its equivalence, the axis order of geographic systems
+// aside), and also when both name the same authority entry or give the same
+// ESRI .prj, unless one carries a datum shift other than none.
 bool same_coordinate_system(const std::string& a, const std::string& b);
+
+// Stricter: the same system with the same datum shift, which GDAL's
+// comparison leaves out when only one of the two names a shift.
+bool same_whole_coordinate_system(const std::string& a, const std::string& b);
 
 // A DEM and a source grid must lie in the same coordinate system when both
 // name one. Refused with a message naming both files when they do not;

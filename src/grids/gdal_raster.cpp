@@ -126,7 +126,10 @@ std::string gdal_raster::open(const std::string& path, grid_header& header) {
     header.last_header_line = has_nodata ? 5 : 4;
     const char* wkt = GDALGetProjectionRef(dataset_);
     header.coordinate_system = wkt && *wkt ? coordinate_system_from(wkt) : "";
-    if (header.coordinate_system.empty()) header.coordinate_system = coordinate_system_beside(path);
+    if (header.coordinate_system.empty()) {
+        const outcome beside = read_coordinate_system_beside(path, header.coordinate_system);
+        if (!beside.ok()) return beside.reason();
+    }
     take_lattice_in_metres(header);
 
     // Values in metres: the band's scale and offset (an Int16 DEM in

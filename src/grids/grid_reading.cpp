@@ -31,11 +31,11 @@ outcome read_grid(progress_sink& progress, value_grid& values, grid_header& head
     read.then(accepted == surfer_format
                   ? read_surfer_data(progress, header, values, surfer_file, display_name, options)
                   : read_esri_data(progress, header, values, display_name, options));
-    if (read.ok()) {
-        header.coordinate_system = coordinate_system_beside(path);
-        take_lattice_in_metres(header);
-        take_values_in_metres(header, values, vertical_unit_of(header.coordinate_system));
-    }
+    if (!read.ok()) return read;
+    outcome system = read_coordinate_system_beside(path, header.coordinate_system);
+    if (!system.ok()) return read.then(std::move(system).leaving(display_after::emptied));
+    take_lattice_in_metres(header);
+    take_values_in_metres(header, values, vertical_unit_of(header.coordinate_system));
     return read;
 }
 

@@ -49,7 +49,8 @@ outcome read_grid_window(progress_sink& progress, value_grid& values, grid_heade
     if (format == surfer_format) header.nodata = surfer_blank;
     if (last_row < first_row) {
         values.resize(0, header.ncols);
-        header.coordinate_system = coordinate_system_beside(path);
+        outcome system = read_coordinate_system_beside(path, header.coordinate_system);
+        if (!system.ok()) return read.then(std::move(system));
         take_lattice_in_metres(header);
         take_values_in_metres(header, values, vertical_unit_of(header.coordinate_system));
         return read;
@@ -112,7 +113,8 @@ outcome read_grid_window(progress_sink& progress, value_grid& values, grid_heade
         header.zmax = zmax;
         header.zmin = zmin;
     }
-    header.coordinate_system = coordinate_system_beside(path);
+    outcome system = read_coordinate_system_beside(path, header.coordinate_system);
+    if (!system.ok()) return read.then(std::move(system).leaving(display_after::emptied));
     take_lattice_in_metres(header);
     take_values_in_metres(header, values, vertical_unit_of(header.coordinate_system));
     progress.show_progress("", 0, true);

@@ -24,10 +24,11 @@ bool prepare_prj(const grid_header& header, const grid_output& grid_file,
         }
         return true;
     }
-    if (same_coordinate_system(coordinate_system_beside(target), header.coordinate_system))
-        return true;
-    const std::string wkt = esri_wkt_of(header.coordinate_system);
+    const std::string wkt = prj_text_of(header.coordinate_system);
     if (wkt.empty()) return true;
+    // The .prj there says the same, to the datum shift: it stays as it is.
+    if (same_whole_coordinate_system(coordinate_system_beside(target), header.coordinate_system))
+        return true;
     return side_files.add(prj_path_of(target), wkt, error);
 }
 
