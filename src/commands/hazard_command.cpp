@@ -105,18 +105,6 @@ bool outputs_apart(platform& ui, const hazard_request& r, const hazard_matrix& m
     return true;
 }
 
-// The matrix in one line, its rows apart by "; ", as the map and the report
-// read it back.
-std::string matrix_record(const hazard_matrix& m) {
-    std::string text = "intensity,lowest energy kJ";
-    for (double t : m.periods) text += "," + (std::isinf(t) ? std::string("inf") : short_form(t));
-    for (std::size_t k = 0; k < m.boxes.size(); ++k) {
-        text += "; " + m.intensities[k] + "," + short_form(m.energies[k]);
-        for (hazard_class c : m.boxes[k]) text += std::string(",") + class_name(c);
-    }
-    return text;
-}
-
 // How the classes were made: the matrix, the frequency file and what its
 // own records say of the release rate, the slopes and the thresholds.
 grid_metadata hazard_records(const hazard_request& r, const hazard_matrix& m) {

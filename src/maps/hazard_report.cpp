@@ -55,19 +55,6 @@ QString matrix_table(const hazard_matrix& m) {
     return t + "</table>\n";
 }
 
-// "a; b; c" back into the lines of a matrix file.
-std::string matrix_text_of(const std::string& record) {
-    std::string text;
-    std::size_t from = 0;
-    while (from <= record.size()) {
-        std::size_t at = record.find("; ", from);
-        if (at == std::string::npos) at = record.size();
-        text += record.substr(from, at - from) + "\n";
-        from = at + 2;
-    }
-    return text;
-}
-
 }  // namespace
 
 hazard_section hazard_report_section(platform& ui, const std::string& path) {
@@ -82,7 +69,7 @@ hazard_section hazard_report_section(platform& ui, const std::string& path) {
     hazard_matrix m = default_hazard_matrix();
     const std::string rows = record_of(records, "matrix_rows");
     if (!rows.empty()) {
-        const matrix_reading read = read_hazard_matrix(matrix_text_of(rows));
+        const matrix_reading read = read_matrix_record(rows);
         if (!read.problem) m = read.matrix;
     }
     std::vector<std::int64_t> cells(hazard_class_count, 0);

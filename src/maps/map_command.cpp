@@ -80,6 +80,10 @@ void take_records(const map_request& request, map_inputs& in) {
         in.warnings.push_back(error);
         return;
     }
+    if (const std::string* rows = record_value(records, "matrix_rows")) {
+        matrix_reading read = read_matrix_record(*rows);
+        if (!read.problem) in.matrix = std::move(read.matrix);
+    }
     const std::string* command = record_value(records, "COMMAND");
     if (command == nullptr || *command != "run") return;
     project_parameters base = request.project.value_or(project_parameters{});

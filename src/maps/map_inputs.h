@@ -8,6 +8,7 @@
 #include "maps/hillshade.h"
 #include "maps/map_quantity.h"
 #include "project/project_parameters.h"
+#include "tools/hazard_matrix.h"
 
 namespace velmora {
 
@@ -29,6 +30,7 @@ struct map_inputs {
     // The parameters the result's records say it was made with (a run's
     // result with its records only).
     std::optional<project_parameters> made_with;
+    std::optional<hazard_matrix> matrix;  // of a class grid, from its records
     // What may mislead beyond what the cells show (a stale result, a DEM
     // without a coordinate system), each led by a file name.
     std::vector<std::string> warnings;

@@ -4,10 +4,12 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "grids/number_text.h"
 #include "maps/map_numbers.h"
 
 namespace velmora {
@@ -126,6 +128,46 @@ double paint_wrapped(QPainter& p, const QRectF& room, const QString& s, const QF
     return used.height();
 }
 
+// The intensity x frequency matrix under the classes: a row per intensity,
+// a column per return period, each box in its class's colour. Answers the
+// height reached.
+double paint_matrix(QPainter& p, const hazard_matrix& matrix, const QRectF& panel, double y,
+                    double u) {
+    const QFont small = font_of(10 * u);
+    p.setFont(small);
+    const QFontMetricsF fm(small);
+    p.drawText(QPointF(panel.left(), y + fm.ascent()),
+               QStringLiteral("Intensity \u00d7 return period [years]"));
+    y += fm.height() + 4 * u;
+    double label_width = 0;
+    for (std::size_t k = 0; k < matrix.intensities.size(); ++k)
+        label_width = std::max(label_width, fm.horizontalAdvance(text(matrix.intensities[k])));
+    const double left = panel.left() + label_width + 6 * u;
+    const double box_w =
+        std::min(34 * u, (panel.right() - left) / std::max<std::size_t>(1, matrix.periods.size()));
+    const double box_h = 16 * u;
+    double from = 1;
+    for (std::size_t j = 0; j < matrix.periods.size(); ++j) {
+        const double t = matrix.periods[j];
+        const std::string head = std::isinf(t) ? ">" + short_form(from) : short_form(t);
+        p.drawText(QRectF(left + j * box_w, y, box_w, fm.height()), Qt::AlignCenter, text(head));
+        from = t;
+    }
+    y += fm.height() + 2 * u;
+    for (std::size_t k = 0; k < matrix.boxes.size(); ++k) {
+        p.drawText(QPointF(panel.left(), y + box_h / 2 + fm.ascent() / 2 - 1),
+                   text(matrix.intensities[k]));
+        for (std::size_t j = 0; j < matrix.boxes[k].size(); ++j) {
+            const class_colour& c = colour_of(matrix.boxes[k][j]);
+            const QRectF cell(left + j * box_w, y, box_w, box_h);
+            p.fillRect(cell, QColor(c.red, c.green, c.blue));
+            p.drawRect(cell);
+        }
+        y += box_h;
+    }
+    return y + 8 * u;
+}
+
 double paint_legend(QPainter& p, const prepared_map& m, const map_layout& l) {
     const double u = l.unit;
     const QRectF& panel = l.panel;
@@ -156,6 +198,10 @@ double paint_legend(QPainter& p, const prepared_map& m, const map_layout& l) {
             y += box + 4 * u;
         }
         y += 4 * u;
+        if (m.matrix) {
+            y = paint_matrix(p, *m.matrix, panel, y, u);
+            p.setFont(label_font);
+        }
     } else if (s.type == value_scale::kind::classed) {
         const int n = s.class_count();
         const int decimals = label_decimals(s.breaks.front(), s.breaks.back());

@@ -152,6 +152,7 @@ map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
         m.scale.type = value_scale::kind::single;
     else if (m.quantity == map_quantity::hazard) {
         m.scale.type = value_scale::kind::palette;
+        m.matrix = inputs.matrix ? *inputs.matrix : default_hazard_matrix();
         for (std::int32_t code = hazard_class_count - 1; code >= 1; --code) {
             const class_colour& c = colour_of(static_cast<hazard_class>(code));
             m.scale.palette.push_back(

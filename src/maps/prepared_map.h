@@ -6,6 +6,7 @@
 #include "grids/grid.h"
 #include "maps/map_inputs.h"
 #include "maps/value_scale.h"
+#include "tools/hazard_matrix.h"
 
 namespace velmora {
 
@@ -30,6 +31,7 @@ struct prepared_map {
     // The inputs' warnings, then those of the result's reach.
     std::vector<std::string> warnings;
     sun_position sun;
+    std::optional<hazard_matrix> matrix;  // the legend of a class grid
 
     // The colour of the cell, with alpha 0 where neither the result nor
     // the hillshade has a value. As 0xAARRGGBB.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "grids/number_text.h"
+
 namespace velmora {
 
 namespace {
@@ -136,6 +138,28 @@ matrix_reading read_hazard_matrix(std::string_view text) {
     }
     if (m.intensities.empty()) out.problem = "no intensity: give one line per intensity class";
     return out;
+}
+
+std::string matrix_record(const hazard_matrix& m) {
+    std::string text = "intensity,lowest energy kJ";
+    for (double t : m.periods) text += "," + (std::isinf(t) ? std::string("inf") : short_form(t));
+    for (std::size_t k = 0; k < m.boxes.size(); ++k) {
+        text += "; " + m.intensities[k] + "," + short_form(m.energies[k]);
+        for (hazard_class c : m.boxes[k]) text += std::string(",") + class_name(c);
+    }
+    return text;
+}
+
+matrix_reading read_matrix_record(std::string_view record) {
+    std::string text;
+    std::size_t from = 0;
+    while (from <= record.size()) {
+        std::size_t at = record.find("; ", from);
+        if (at == std::string_view::npos) at = record.size();
+        text += std::string(record.substr(from, at - from)) + "\n";
+        from = at + 2;
+    }
+    return read_hazard_matrix(text);
 }
 
 std::vector<double> matrix_energies(const hazard_matrix& m) {

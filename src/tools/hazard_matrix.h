@@ -57,6 +57,11 @@ struct matrix_reading {
 };
 matrix_reading read_hazard_matrix(std::string_view text);
 
+// The matrix in one line, its rows apart by "; ", as a grid's records hold
+// it; and read back.
+std::string matrix_record(const hazard_matrix& m);
+matrix_reading read_matrix_record(std::string_view record);
+
 // The energies above 0 the matrix needs frequencies of, ascending, each once.
 std::vector<double> matrix_energies(const hazard_matrix& m);
 

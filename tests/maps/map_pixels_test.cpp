@@ -226,6 +226,13 @@ TEST(MapPixels, HazardClassesTakeTheirColoursAndNoHazardShowsTheGround) {
     EXPECT_EQ(pixel_of_cell(image, l, 0, 0, 2), qRgb(255, 250, 215));
     EXPECT_EQ(qAlpha(pixel_of_cell(image, l, 0, 1, 2)), 0);
     EXPECT_EQ(qAlpha(pixel_of_cell(image, l, 0, 2, 2)), 0);
+    // The legend's matrix: the default one unless the grid's records give another.
+    ASSERT_TRUE(p.map.matrix);
+    EXPECT_EQ(p.map.matrix->boxes, default_hazard_matrix().boxes);
+    in.matrix = read_hazard_matrix("a,b,10\nany,0,high\n").matrix;
+    const map_preparation own = prepare_map(in, {});
+    ASSERT_TRUE(own.map.matrix);
+    EXPECT_EQ(own.map.matrix->intensities, std::vector<std::string>{"any"});
     ASSERT_EQ(p.map.scale.palette.size(), 4u);
     EXPECT_EQ(p.map.scale.palette.front().label, "high");
     EXPECT_EQ(p.map.scale.palette.back().label, "residual");

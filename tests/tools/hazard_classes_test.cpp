@@ -27,6 +27,20 @@ TEST(HazardMatrix, TheShippedFileIsTheDefault) {
     EXPECT_EQ(matrix_energies(m), (std::vector<double>{30, 300}));
 }
 
+TEST(HazardMatrix, ARecordOfTheMatrixReadsBackAsTheMatrix) {
+    const matrix_reading own =
+        read_hazard_matrix("a,b,10,inf\nany,0,high,low\nbig,250.5,none,medium\n");
+    ASSERT_FALSE(own.problem);
+    const std::string record = matrix_record(own.matrix);
+    EXPECT_EQ(record, "intensity,lowest energy kJ,10,inf; any,0,high,low; big,250.5,none,medium");
+    const matrix_reading back = read_matrix_record(record);
+    ASSERT_FALSE(back.problem) << *back.problem;
+    EXPECT_EQ(back.matrix.periods, own.matrix.periods);
+    EXPECT_EQ(back.matrix.energies, own.matrix.energies);
+    EXPECT_EQ(back.matrix.boxes, own.matrix.boxes);
+    EXPECT_EQ(back.matrix.intensities, own.matrix.intensities);
+}
+
 TEST(HazardMatrix, RefusesWhatIsNotAMatrix) {
     struct row {
         const char* text;
