@@ -9,7 +9,7 @@
 namespace velmora {
 
 namespace {
-constexpr int ramp_width = 128;
+constexpr int ramp_width = 96;
 constexpr int gap = 6;
 }  // namespace
 
@@ -18,15 +18,18 @@ value_legend::value_legend(QWidget* parent) : QWidget(parent) {
 }
 
 void value_legend::set_range(double low, double high) {
-    low_ = QString::fromStdString(short_form(low));
-    high_ = QString::fromStdString(short_form(high));
+    // The grid holds single-precision values: their text, not the double's.
+    low_ = QString::fromStdString(short_form(static_cast<float>(low)));
+    high_ = QString::fromStdString(short_form(static_cast<float>(high)));
+    // Never squeezed by the read-outs beside it: both limits stay whole.
+    setMinimumSize(sizeHint());
     updateGeometry();
     update();
 }
 
 QSize value_legend::sizeHint() const {
     const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(low_) + ramp_width + fm.horizontalAdvance(high_) + 2 * gap,
+    return QSize(fm.horizontalAdvance(low_) + ramp_width + fm.horizontalAdvance(high_) + 3 * gap,
                  fm.height());
 }
 
