@@ -1,5 +1,6 @@
 #include "commands/border_file_command.h"
 
+#include "commands/output_checks.h"
 #include "commands/tool_memory.h"
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
@@ -14,7 +15,8 @@ using namespace source_marks;
 
 command_status border_steps(program_state& state, platform& ui) {
     grid_header header;
-    if (!open_source_point_grid(ui, state.source_grid.values, header))
+    std::string input_path;
+    if (!open_source_point_grid(ui, state.source_grid.values, header, input_path))
         return command_status::stopped;
     if (!prepare_sources(state.source_grid, header, "", unused_fill_value, direction_mode, ui))
         return command_status::stopped;
@@ -25,8 +27,8 @@ command_status border_steps(program_state& state, platform& ui) {
     // The cells that are no border now hold -1.
     header.zmin = outside_mark;
 
-    const command_status written =
-        save_tool_grid(ui, header, state.source_grid, "Save border cliff source point grid file");
+    const command_status written = save_tool_grid(
+        ui, header, state.source_grid, "Save border cliff source point grid file", {input_path});
     // Without a chosen name the progress display stays as it is.
     if (written != command_status::stopped) ui.end_progress();
     return written;

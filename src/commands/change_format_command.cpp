@@ -1,5 +1,6 @@
 #include "commands/change_format_command.h"
 
+#include "commands/output_checks.h"
 #include "commands/tool_memory.h"
 #include "grids/file_dialogs.h"
 #include "grids/geographic_dem.h"
@@ -53,6 +54,10 @@ command_status change_format_steps(program_state& state, platform& ui) {
     if (!ask_file_name(ui, output_path, output_title, save_mode, format_change_filter(names),
                        names.new_extension, "Save grid file"))
         return command_status::stopped;
+    if (!output_apart_from_input(ui, input_path, output_path)) {
+        release_shared_grids(state);
+        return command_status::stopped;
+    }
 
     // The values are written, not codes left by an earlier command.
     state.source_grid.ready = false;

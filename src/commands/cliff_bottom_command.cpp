@@ -1,5 +1,6 @@
 #include "commands/cliff_bottom_command.h"
 
+#include "commands/output_checks.h"
 #include "commands/run_steps.h"
 #include "commands/tool_memory.h"
 #include "engine/empty_dem_cells.h"
@@ -21,10 +22,11 @@ namespace {
 
 using namespace source_marks;
 
-// From the DEM's dialog to the area check. False when a step ended the
-// command; its message has been shown.
+// From the DEM's dialog to the area check; inputs gets the paths of the
+// files read. False when a step ended the command; its message has been shown.
 [[nodiscard]] bool read_dem_and_sources(program_state& state, platform& ui, grid_header& dem_header,
-                                        grid_header& source_header, std::string& source_name) {
+                                        grid_header& source_header, std::string& source_name,
+                                        std::vector<std::string>& inputs) {
     std::string dem_path;
     std::string file_title;
     if (!ask_file_name(ui, dem_path, file_title, open_mode, tool_grid_filter_societe,
@@ -36,6 +38,7 @@ using namespace source_marks;
         ui.show_message(dem_path + " Does not exists!", message_icon::critical);
         return false;
     }
+    inputs.push_back(dem_path);
 
     state.dem_values.release();
     state.source_grid.values.release();
@@ -49,6 +52,7 @@ using namespace source_marks;
     if (!ask_existing_grid(ui, source_path, tool_grid_filter, "Open source point grid file"))
         return false;
     source_name = file_name_of(source_path);
+    inputs.push_back(source_path);
     if (!show_outcome(
             ui, read_grid(ui, state.source_grid.values, source_header, source_name, source_path)))
         return false;
@@ -66,7 +70,8 @@ using namespace source_marks;
 // From the preparation of the sources to the written file; the caller ends
 // the progress display.
 command_status keep_cliff_bottom(program_state& state, platform& ui, grid_header& source_header,
-                                 const std::string& source_name) {
+                                 const std::string& source_name,
+                                 const std::vector<std::string>& inputs) {
     if (!prepare_sources(state.source_grid, source_header, source_name, unused_fill_value,
                          direction_mode, ui))
         return command_status::stopped;
@@ -81,16 +86,18 @@ command_status keep_cliff_bottom(program_state& state, platform& ui, grid_header
                       source_header, outside_mark, border_mark, outside_mark, ui);
     bottom.ready = true;
 
-    return save_tool_grid(ui, source_header, bottom, "Save bottom cliff source point grid file");
+    return save_tool_grid(ui, source_header, bottom, "Save bottom cliff source point grid file",
+                          inputs);
 }
 
 command_status cliff_bottom_steps(program_state& state, platform& ui) {
     grid_header dem_header;
     grid_header source_header;
     std::string source_name;
-    if (!read_dem_and_sources(state, ui, dem_header, source_header, source_name))
+    std::vector<std::string> inputs;
+    if (!read_dem_and_sources(state, ui, dem_header, source_header, source_name, inputs))
         return command_status::stopped;
-    const command_status status = keep_cliff_bottom(state, ui, source_header, source_name);
+    const command_status status = keep_cliff_bottom(state, ui, source_header, source_name, inputs);
     ui.end_progress();
     return status;
 }

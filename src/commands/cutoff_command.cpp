@@ -1,5 +1,6 @@
 #include "commands/cutoff_command.h"
 
+#include "commands/output_checks.h"
 #include "commands/tool_memory.h"
 #include "tools/cut_off_values.h"
 #include "tools/number_prompt.h"
@@ -11,7 +12,8 @@ namespace {
 
 command_status cutoff_steps(program_state& state, platform& ui) {
     grid_header header;
-    if (!open_source_point_grid(ui, state.source_grid.values, header))
+    std::string input_path;
+    if (!open_source_point_grid(ui, state.source_grid.values, header, input_path))
         return command_status::stopped;
 
     const std::optional<float> threshold = ask_single_number(ui, "Value cut off");
@@ -30,8 +32,8 @@ command_status cutoff_steps(program_state& state, platform& ui) {
     // The values are written, not codes left by an earlier command.
     state.source_grid.ready = false;
 
-    const command_status written =
-        save_tool_grid(ui, header, state.source_grid, "Save border cliff source point grid file");
+    const command_status written = save_tool_grid(
+        ui, header, state.source_grid, "Save border cliff source point grid file", {input_path});
     // Without a chosen name the progress display stays as it is.
     if (written != command_status::stopped) ui.end_progress();
     return written;

@@ -21,8 +21,8 @@ namespace velmora {
     return true;
 }
 
-[[nodiscard]] bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header) {
-    std::string path;
+[[nodiscard]] bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header,
+                                          std::string& path) {
     if (!ask_existing_grid(ui, path, tool_grid_filter, "Open source point grid file")) return false;
     return show_outcome(ui, read_grid(ui, values, header, "", path));
 }
@@ -48,14 +48,10 @@ command_status write_tool_grid(platform& ui, const grid_header& header, const co
     return command_status::done;
 }
 
-command_status save_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
-                              const std::string& title) {
-    std::string path;
-    std::string file_title;
-    if (!ask_file_name(ui, path, file_title, save_mode, tool_grid_filter, tool_grid_extension,
-                       title))
-        return command_status::stopped;
-    return write_tool_grid(ui, header, grid, path, file_title);
+bool ask_tool_grid_name(platform& ui, std::string& path, std::string& file_title,
+                        const std::string& title) {
+    return ask_file_name(ui, path, file_title, save_mode, tool_grid_filter, tool_grid_extension,
+                         title);
 }
 
 }  // namespace velmora

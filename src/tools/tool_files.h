@@ -25,9 +25,10 @@ inline constexpr const char* tool_grid_extension = "grd";
                                      const std::string& title);
 
 // Puts up the open dialog for a source point grid and reads the chosen file
-// into values, no file name on the progress display. False when nothing was
-// read (message shown where there is one).
-[[nodiscard]] bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header);
+// into values, no file name on the progress display; path holds the chosen
+// file. False when nothing was read (message shown where there is one).
+[[nodiscard]] bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header,
+                                          std::string& path);
 
 // Writes grid under header to path in the format its ending names (.asc
 // ESRI, .tif or .tiff GeoTIFF, any other ending Surfer), showing "Save file: " and file_title. done
@@ -42,9 +43,9 @@ command_status write_tool_grid(platform& ui, const grid_header& header, const co
                                const std::string& path, const std::string& file_title,
                                const grid_write_options& options);
 
-// Puts up the Tools menu's save dialog under title and writes grid to the
-// chosen file as write_tool_grid does. stopped when no name was chosen.
-command_status save_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
-                              const std::string& title);
+// Puts up the Tools menu's save dialog under title. False when no name was
+// chosen; on true, path and file_title hold the choice.
+[[nodiscard]] bool ask_tool_grid_name(platform& ui, std::string& path, std::string& file_title,
+                                      const std::string& title);
 
 }  // namespace velmora

@@ -139,6 +139,36 @@ TEST(ToolsSubcommands, CutoffSaysWhyANumberIsRefused) {
     }
 }
 
+// Every tool reads its inputs before it writes: an output naming one of them,
+// in whatever spelling, would replace the grid being read with its own
+// result. Such a call is refused and the input stays as it was.
+TEST(ToolsSubcommands, AnOutputThatIsAnInputIsRefused) {
+    temp_dir dir;
+    const std::string src = dir.write("src.grd", sources);
+    const std::string dem = dir.write("dem.grd", level_dem);
+    const std::string src_again = dir.file(".") + "/src.grd";
+    const std::string dem_again = dir.file(".") + "/dem.grd";
+    const std::vector<std::vector<std::string>> calls = {
+        {"convert", src, src_again},
+        {"border", src, src_again},
+        {"cutoff", src, src_again, "--below", "0", "--value", "5"},
+        {"cliff", dem, src, src_again},
+        {"cliff", dem, src, dem_again},
+    };
+    for (const std::vector<std::string>& call : calls) {
+        const std::string& target = call[call[0] == "cutoff" ? 2 : call.size() - 1];
+        outcome r = run_tool(call);
+        EXPECT_EQ(r.code, 1) << call[0] << " " << target;
+        EXPECT_NE(r.err.find(target + ": it is the input file "), std::string::npos)
+            << call[0] << ": " << r.err;
+        EXPECT_EQ(read_bytes(src), sources) << call[0];
+        EXPECT_EQ(read_bytes(dem), level_dem) << call[0];
+    }
+    // Another file beside them is written as before.
+    EXPECT_EQ(run_tool({"border", src, dir.file("border.grd")}).code, 0);
+    EXPECT_EQ(read_bytes(dir.file("border.grd")), single_kept);
+}
+
 TEST(ToolsSubcommands, AMessageThatEndsTheCommandExitsWithOne) {
     temp_dir dir;
     const std::string src = dir.write("src.grd", sources);
