@@ -8,6 +8,7 @@
 #include "engine/cone_setup.h"
 #include "engine/passage_frequency.h"
 #include "engine/reach_angle.h"
+#include "engine/slope_share_table.h"
 
 // The arithmetic of one pair of a passage-frequency pass, shared by every
 // engine so that all of them give the same bits.
@@ -24,6 +25,7 @@ struct frequency_setup {
     // which none does: their shares need no arctangent and no erfc.
     double certain = 0;
     double impossible = 0;
+    slope_share_table normal_shares;  // empty for a uniform distribution
 };
 
 // Nine standard deviations above the mean the normal share is 1 - 1e-19,
@@ -60,6 +62,7 @@ inline frequency_setup make_frequency_setup(const grid_header& header,
     s.certain = squared_tangent(normal ? p.slopes.first + certain_deviations * p.slopes.second
                                        : p.slopes.second);
     s.impossible = normal ? 0.0 : squared_tangent(p.slopes.first);
+    if (normal) s.normal_shares = slope_share_table(p.slopes, s.lowest);
     return s;
 }
 
@@ -71,6 +74,8 @@ inline double slope_of_tangent(double t) { return std::atan(t) / radians_per_deg
 inline double share_arriving(const frequency_setup& s, double steepness) {
     if (steepness >= s.certain) return 1.0;
     if (steepness < s.impossible) return 0.0;
+    if (s.slopes.shape == slope_distribution::kind::normal)
+        return s.normal_shares.share(std::sqrt(steepness));
     return probability_of_reach(slope_of_tangent(std::sqrt(steepness)), s.slopes);
 }
 
