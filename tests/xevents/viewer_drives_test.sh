@@ -98,7 +98,8 @@ focus() { xdotool windowactivate --sync "$1" 2>/dev/null; sleep 0.3; }
 tools_entry() {
     focus "$main_window"
     xdotool key alt+t
-    sleep 0.5
+    # A loaded machine opens the menu late; keys before it would be lost.
+    sleep 1
     # shellcheck disable=SC2046
     xdotool key $(printf 'Down %.0s' $(seq 1 "$1")) Return
 }
@@ -108,6 +109,7 @@ answer_dialog() {
     find_dialog() { dialog=$(xdotool search --onlyvisible --name '.' | grep -vxF "$before" | tail -n 1); [ -n "$dialog" ]; }
     wait_until 10 find_dialog || return 1
     focus "$dialog"
+    sleep 0.5
     xdotool key ctrl+a
     xdotool type --delay 10 "$path"
     sleep 0.5
@@ -192,7 +194,7 @@ drive_stroke_erases_every_cell_and_eraser_stays_in_front() {
     # File > Save GRD.
     before=$(xdotool search --onlyvisible --name '.')
     xdotool mousemove --window "$eraser" 20 10 click 1
-    sleep 0.5
+    sleep 1
     xdotool key Down Return
     answer_dialog "$before" "$gui/erased.asc" || { not_ok "Save GRD opened no dialog"; return; }
     wait_until 10 test -f "$gui/erased.asc" || { not_ok "Save GRD wrote nothing"; return; }
