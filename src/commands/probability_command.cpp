@@ -1,5 +1,8 @@
 #include "commands/probability_command.h"
 
+#include <cstdint>
+#include <string>
+
 #include "commands/output_checks.h"
 #include "engine/grid_memory_guard.h"
 #include "grids/coded_grid.h"
@@ -49,8 +52,12 @@ command_status probability_steps(platform& ui, const std::string& angle_map,
     if (!show_outcome(ui, read_grid(ui, angles, header, file_name_of(angle_map), angle_map)))
         return command_status::stopped;
     coded_grid result;
-    reach_probability(angles, header, d, result.values, ui);
+    const std::int64_t no_slope = reach_probability(angles, header, d, result.values, ui);
     angles.release();
+    if (no_slope > 0)
+        ui.show_warning(file_name_of(angle_map) + ": " + std::to_string(no_slope) +
+                        " cells hold values outside 0 to 90 degrees, which no cone slope is, and "
+                        "are written as unreached: is it a reach-angle map (velmora-cli angles)?");
 
     grid_write_options options;
     options.value_decimals = probability_decimals;

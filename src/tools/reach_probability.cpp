@@ -34,8 +34,10 @@ std::string angle_floor_problem(double floor, const slope_distribution& d,
            "\u00b0 (velmora-cli angles --min-angle " + short_form(needed) + ")";
 }
 
-void reach_probability(const value_grid& angles, grid_header& header, const slope_distribution& d,
-                       value_grid& probabilities, progress_sink& progress) {
+std::int64_t reach_probability(const value_grid& angles, grid_header& header,
+                               const slope_distribution& d, value_grid& probabilities,
+                               progress_sink& progress) {
+    std::int64_t no_slope = 0;
     const std::int32_t rows = header.nrows;
     const std::int32_t cols = header.ncols;
     probabilities.resize(rows, cols, empty_marker);
@@ -45,7 +47,11 @@ void reach_probability(const value_grid& angles, grid_header& header, const slop
         float* out = probabilities.row(r);
         for (std::int32_t c = 0; c < cols; ++c) {
             const float a = in[c];
-            if (is_nodata_cell(a, header.nodata) || !is_slope(a)) continue;
+            if (is_nodata_cell(a, header.nodata) || a == empty_marker) continue;
+            if (!is_slope(a)) {
+                ++no_slope;
+                continue;
+            }
             out[c] = static_cast<float>(probability_of_reach(a, d));
             if (largest < out[c]) largest = out[c];
         }
@@ -54,6 +60,7 @@ void reach_probability(const value_grid& angles, grid_header& header, const slop
     }
     header.zmin = empty_marker;
     header.zmax = largest;
+    return no_slope;
 }
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/slope_distribution.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
@@ -28,8 +30,11 @@ std::string angle_floor_problem(double floor, const slope_distribution& d,
 // no angle (the header's nodata, -1, or anything outside 0–90) gets -1.
 // Sets the header's zmin to -1 and zmax to the largest probability (0 when
 // there is none). Shows "Probability Nb line: r / nrows" after each row.
+// Answers the number of cells that held a value outside 0–90 other than the
+// nodata and -1: no cone slope, so the grid is likely not an angle map.
 // Throws std::bad_alloc.
-void reach_probability(const value_grid& angles, grid_header& header, const slope_distribution& d,
-                       value_grid& probabilities, progress_sink& progress);
+std::int64_t reach_probability(const value_grid& angles, grid_header& header,
+                               const slope_distribution& d, value_grid& probabilities,
+                               progress_sink& progress);
 
 }  // namespace velmora

@@ -113,4 +113,35 @@ TEST(ProbabilitySubcommand, UnsoundDistributionsAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(read_bytes(f.map), before);
 }
 
+// A grid whose values cannot be cone slopes (a DEM given by mistake) leaves
+// every such cell unreached; the run says so instead of passing for an angle
+// map with no reach. 0 and 90 are slopes, the NODATA and -1 are no reach.
+TEST(ProbabilitySubcommand, ValuesThatAreNoConeSlopeAreCountedInAWarning) {
+    struct row {
+        std::string cells;
+        std::string warned;  // the count the warning gives, empty for none
+    };
+    const std::vector<row> rows = {
+        {"0 90 -1 -9999", ""},
+        {"45 90.5 -1 -9999", "1 cells"},
+        {"-0.5 45 1702 1023", "3 cells"},
+    };
+    for (const row& r : rows) {
+        temp_dir dir;
+        const std::string map = dir.write("m.asc", esri(4, 1, r.cells + "\r\n"));
+        const cli_result result =
+            run_cli({"probability", map, dir.file("p.asc"), "--mean", "33", "--sd", "2", "-q"});
+        EXPECT_EQ(result.code, 0) << r.cells;
+        EXPECT_TRUE(std::filesystem::exists(dir.file("p.asc"))) << r.cells;
+        if (r.warned.empty()) {
+            EXPECT_EQ(result.err.find("Warning: "), std::string::npos) << result.err;
+        } else {
+            EXPECT_NE(
+                result.err.find("Warning: m.asc: " + r.warned + " hold values outside 0 to 90"),
+                std::string::npos)
+                << r.cells << ": " << result.err;
+        }
+    }
+}
+
 }  // namespace
