@@ -3,7 +3,9 @@
 # suite (scripts/test.sh, CI) runs them all.
 set(velmora_slow_cases
     FastEngine.MatchesTheReferenceOnWideRowsCrossedByWalls
-    FastEngine.MatchesTheReferenceWithEveryInstructionSetOfTheMachine)
+    FastEngine.MatchesTheReferenceWithEveryInstructionSetOfTheMachine
+    DashNames.AHelpRequestBesideNamesIsWrongUsage
+    DemNodata.ToolsTakeTheHolesAsTheSourcesNodata)
 foreach(name ${velmora_slow_cases})
   set_tests_properties(${name} PROPERTIES LABELS slow)
 endforeach()
