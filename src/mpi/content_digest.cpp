@@ -1,14 +1,8 @@
 #include "mpi/content_digest.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <new>
-#include <vector>
-
-#include "platform/file_replacement.h"
 
 namespace velmora::mpi {
 
@@ -23,28 +17,6 @@ sha256::~sha256() { EVP_MD_CTX_free(context_); }
 
 void sha256::add(const void* data, std::size_t size) {
     if (size > 0) EVP_DigestUpdate(context_, data, size);
-}
-
-bool sha256::add_file(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = path + ": " + system_error_text(errno);
-        return false;
-    }
-    std::vector<unsigned char> block(1 << 20);
-    for (;;) {
-        const ssize_t got = ::read(fd, block.data(), block.size());
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = path + ": " + system_error_text(errno);
-            ::close(fd);
-            return false;
-        }
-        add(block.data(), static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return true;
 }
 
 digest sha256::finish() {

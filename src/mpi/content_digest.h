@@ -27,9 +27,6 @@ class sha256 {
         add_value(text.size());
         add(text.data(), text.size());
     }
-    // The whole content of the file at path; false with the file's name and
-    // the system's description in error.
-    [[nodiscard]] bool add_file(const std::string& path, std::string& error);
     // The digest of everything added; the object is then spent.
     digest finish();
 

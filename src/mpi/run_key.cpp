@@ -3,18 +3,28 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_checksum.h"
+
 namespace velmora::mpi {
 namespace {
 
-// The file's name and content, and those of its .aux.xml when there is one.
-[[nodiscard]] bool add_input(sha256& hash, const std::string& path, std::string& error) {
+// The file's name and the SHA-256 of its content.
+[[nodiscard]] bool add_file(sha256& hash, const std::string& path, std::string& error) {
+    std::string content;
+    if (!sha256_of_file(path, content, error)) return false;
     hash.add_text(path);
-    if (!hash.add_file(path, error)) return false;
+    hash.add_text(content);
+    return true;
+}
+
+// The file and its .aux.xml when there is one.
+[[nodiscard]] bool add_input(sha256& hash, const std::string& path, std::string& error) {
+    if (!add_file(hash, path, error)) return false;
     const std::string side = path + ".aux.xml";
     std::error_code ec;
     const bool has_side = std::filesystem::exists(side, ec);
     hash.add_value(has_side);
-    return !has_side || hash.add_file(side, error);
+    return !has_side || add_file(hash, side, error);
 }
 
 }  // namespace
@@ -22,8 +32,7 @@ namespace {
 bool run_key(const project_parameters& p, const tile_plan& plan, std::int32_t cols, digest& key,
              std::string& error) {
     sha256 hash;
-    hash.add_text(p.project_file_name);
-    if (!hash.add_file(p.project_file_name, error)) return false;
+    if (!add_file(hash, p.project_file_name, error)) return false;
     hash.add_value(p.method);
     hash.add_value(p.value_method);
     hash.add_value(p.cone_angle);
