@@ -23,6 +23,7 @@
 #include "mpi/tile_plan.h"
 #include "mpi/tile_sources.h"
 #include "mpi/tile_store.h"
+#include "project/provenance.h"
 
 namespace velmora::mpi {
 namespace {
@@ -154,7 +155,15 @@ struct shared_sources {
     grid_output output;
     if (!show_outcome(ui, open_for_output(path, output))) return false;
     stored_rows rows(store, result_in_codes(cone_mode_of(p.method, p.value_method)), ui);
-    if (!show_outcome(ui, write_grid_rows(ui, header, std::move(output), rows, path, format)))
+    // The records of how the result was made, as velmora-cli run writes them
+    // (beside a GeoTIFF too, whose bytes stay those of one process).
+    grid_write_options options;
+    options.metadata =
+        provenance_records("run", run_parameter_records(p),
+                           {{"DEM", p.dem_file_name}, {"SOURCES", p.source_file_name}});
+    options.records_beside = true;
+    if (!show_outcome(ui,
+                      write_grid_rows(ui, header, std::move(output), rows, path, format, options)))
         return false;
     store.remove_all();
     return true;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/grid_metadata.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
@@ -193,6 +194,32 @@ TEST_F(mpi_run, every_output_type_is_the_one_of_one_process) {
             EXPECT_FALSE(std::filesystem::exists(dir_.file(p.output + ".tiles"))) << what;
             std::filesystem::remove(dir_.file(p.output));
         }
+    }
+}
+
+// The result records how it was made as one process records it: the same
+// command, parameters and inputs' checksums; only the time it was made differs.
+TEST_F(mpi_run, the_result_records_what_one_process_records) {
+    for (const char* output : {"out.asc", "out.tif"}) {
+        project_choice p;
+        p.method = 3;
+        p.output = output;
+        const auto records_of = [&] {
+            velmora::grid_metadata records;
+            std::string error;
+            EXPECT_TRUE(velmora::read_grid_metadata(dir_.file(output), records, error)) << error;
+            std::erase_if(records,
+                          [](const velmora::metadata_item& r) { return r.key == "MADE_UTC"; });
+            return records;
+        };
+        const cli_result one = run_cli({"run", project(p), "--quiet"});
+        ASSERT_EQ(one.code, 0) << one.err;
+        const velmora::grid_metadata expected = records_of();
+        ASSERT_FALSE(expected.empty());
+        std::filesystem::remove(dir_.file(output));
+        const mpi_result r = run_mpi(2, project(p), {"--tile-rows", "7"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(records_of(), expected) << output;
     }
 }
 
