@@ -1,7 +1,6 @@
 #include "maps/run_report.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -24,6 +23,7 @@
 #include "maps/map_numbers.h"
 #include "maps/markup_text.h"
 #include "maps/result_warnings.h"
+#include "platform/file_checksum.h"
 #include "platform/file_replacement.h"
 #include "tools/value_statistics.h"
 
@@ -41,11 +41,8 @@ QString escaped(const std::string& s) { return QString::fromStdString(markup_tex
 std::string fixed(double v, int decimals) { return value_text(v, decimals); }
 
 std::string sha256_of(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return "(not readable)";
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return "(not readable)";
-    return hash.result().toHex().toStdString();
+    std::string digest, error;
+    return sha256_of_file(path, digest, error) ? digest : "(not readable)";
 }
 
 QByteArray png_of(const QImage& image) {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mpi/content_digest.h"
+#include "platform/sha256.h"
 #include "mpi/tile_plan.h"
 #include "project/project_parameters.h"
 

@@ -5,7 +5,7 @@
 #include "engine/fast/compute_cone_band.h"
 #include "grids/coded_grid.h"
 #include "grids/grid_row_source.h"
-#include "mpi/content_digest.h"
+#include "platform/sha256.h"
 #include "mpi/tile_plan.h"
 #include "platform/platform.h"
 

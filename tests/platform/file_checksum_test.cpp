@@ -1,6 +1,7 @@
 #include "platform/file_checksum.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -47,7 +48,10 @@ TEST(FileChecksum, GivesTheSha256OfTheBytes) {
 TEST(FileChecksum, AFileThatCannotBeReadIsNamed) {
     temp_dir dir;
     std::filesystem::create_directory(dir.file("folder.asc"));
-    for (const std::string& path : {dir.file("missing.asc"), dir.file("folder.asc")}) {
+    // A pipe nothing writes to is refused at once, not waited on.
+    ASSERT_EQ(mkfifo(dir.file("pipe.asc").c_str(), 0600), 0);
+    for (const std::string& path :
+         {dir.file("missing.asc"), dir.file("folder.asc"), dir.file("pipe.asc")}) {
         std::string digest, error;
         EXPECT_FALSE(sha256_of_file(path, digest, error));
         EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;

@@ -5,9 +5,12 @@
 
 struct evp_md_ctx_st;
 
-namespace velmora::mpi {
+namespace velmora {
 
 using digest = std::array<unsigned char, 32>;
+
+// The digest as 64 lower-case hexadecimal digits.
+std::string hex_of(const digest& sum);
 
 // SHA-256 (OpenSSL's) over the bytes fed in, in the order they come.
 class sha256 {
@@ -27,6 +30,10 @@ class sha256 {
         add_value(text.size());
         add(text.data(), text.size());
     }
+    // The whole content of the file at path; false with the file's path and
+    // the system's description in error. Only a regular file is read: a pipe
+    // or a device is refused rather than waited on.
+    [[nodiscard]] bool add_file(const std::string& path, std::string& error);
     // The digest of everything added; the object is then spent.
     digest finish();
 
@@ -34,4 +41,4 @@ class sha256 {
     evp_md_ctx_st* context_;
 };
 
-}  // namespace velmora::mpi
+}  // namespace velmora
