@@ -22,9 +22,12 @@ double exact_share(double tangent, const slope_distribution& d) {
 slope_share_table::slope_share_table(const slope_distribution& d, double lowest) : d_(d) {
     if (d.shape != slope_distribution::kind::normal || !(d.second > 0)) return;
     const double top = std::min(d.first + certain_deviations * d.second, steepest_tabulated);
-    if (!(lowest < top)) return;
+    // The energy bands bound pairs below the lowest slope followed too: the
+    // table reaches down to where the share is below 1e-18.
+    const double start = std::min(lowest, std::max(d.first - certain_deviations * d.second, 0.5));
+    if (!(start < top)) return;
     const double degrees_per_radian = 1.0 / radians_per_degree();
-    first_ = std::tan(lowest * radians_per_degree());
+    first_ = std::tan(start * radians_per_degree());
     double last = std::tan(top * radians_per_degree());
     // dz/dv = (180/π) / (S·(1 + v²)) is largest at the first tangent.
     step_ = table_step * d.second * (1.0 + first_ * first_) / degrees_per_radian;

@@ -17,7 +17,8 @@ namespace velmora {
 class slope_share_table {
   public:
     slope_share_table() = default;
-    // lowest: the slope [degrees] the table starts at; the table ends where
+    // lowest: the slope [degrees] the table starts at, or nine deviations
+    // below the mean (but not below 0.5°) when that is lower; the table ends where
     // the share is 1 in every double, at 80° or after `most_nodes` nodes,
     // whichever comes first. No table for a uniform distribution.
     slope_share_table(const slope_distribution& d, double lowest);
