@@ -73,6 +73,21 @@ TEST(HostileMessages, AGridNameThatIsAFolderOrAPipeSaysWhatItIs) {
     }
 }
 
+TEST(HostileMessages, AnSqliteFileNamedAsAGeoPackageSaysWhatIsMissing) {
+    temp_dir dir;
+    ASSERT_EQ(shell(dir,
+                    "python3 -c \"import sqlite3; c = sqlite3.connect('db.gpkg'); "
+                    "c.execute('create table t(a)'); c.commit()\""),
+              0);
+    const std::string db = dir.file("db.gpkg");
+    const cli_result r = run_cli({"convert", db, dir.file("out.asc")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind("db.gpkg: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("GeoPackage"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("header"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
+}
+
 TEST(HostileMessages, AFullDiskNamesTheFileBeingWritten) {
     // A file system of 64 KiB, when this test may mount one.
     temp_dir dir;
