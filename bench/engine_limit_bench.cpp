@@ -166,7 +166,7 @@ run_steps_seconds whole_run(const std::string& dem_path, const std::string& sour
     }
     t.read = seconds_since(start);
     start = std::chrono::steady_clock::now();
-    if (!prepare_sources(sources, header, "sources", 1, 0, ui)) {
+    if (!show_outcome(ui, prepare_sources(sources, header, "sources", 1, 0, ui))) {
         std::fprintf(stderr, "sources refused\n");
         return t;
     }

@@ -1,10 +1,11 @@
 // velmora-cli angles PROJECT.prc OUTPUT [--min-angle DEG]: Open the project,
-// then "Reach-angle map...", OUTPUT answering its save dialog. The project's
+// then "Reach-angle map...", OUTPUT the file its save dialog asks for. The project's
 // own output file is not touched.
 
 #include <memory>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/subcommand.h"
 #include "commands/project_commands.h"
 #include "commands/reach_angle_command.h"
@@ -33,12 +34,12 @@ void add_angles_subcommand(CLI::App& app, invocation& call) {
     add_sight_options(*sub, call.options);
     sub->callback([&call, project, output, lowest] {
         call.run = [&call, project, output, lowest](program_state& state, terminal_platform& ui) {
-            ui.queue_file_answer(*project);  // the Open dialog's choice
-            const command_status opened = command_open(state, ui);
+            const command_status opened = command_open_chosen(state, ui, opened_name(*project));
             if (opened != command_status::done) return opened;
             apply_sight_options(call.options, state);
-            ui.queue_file_answer(*output);  // the save dialog's choice
-            return reach_angle_command(state, ui, *lowest);
+            const command_status checked = reach_angle_checks(state, ui, *lowest);
+            if (checked != command_status::done) return checked;
+            return reach_angle_map(state, ui, saved_name(*output, "asc"), *lowest);
         };
     });
 }

@@ -1,9 +1,10 @@
-// velmora-cli border SOURCES OUTPUT: Tools > "Create Border File", the two
-// file names answering its open and save dialogs.
+// velmora-cli border SOURCES OUTPUT: Tools > "Create Border File", with the
+// two file names the window asks for in its open and save dialogs.
 
 #include <memory>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/subcommand.h"
 #include "commands/border_file_command.h"
 
@@ -22,10 +23,9 @@ void add_border_subcommand(CLI::App& app, invocation& call) {
         ->required();
     add_quiet_option(*sub, call.options);
     sub->callback([&call, sources, output] {
-        call.run = [sources, output](program_state& state, terminal_platform& ui) {
-            ui.queue_file_answer(*sources);
-            ui.queue_file_answer(*output);
-            return command_border(state, ui);
+        call.run = [sources, output](program_state&, terminal_platform& ui) {
+            return show_ending(ui,
+                               border_file(opened_name(*sources), saved_name(*output, "grd"), ui));
         };
     });
 }

@@ -1,9 +1,10 @@
 // velmora-cli cliff DEM SOURCES OUTPUT: Tools > "Create bottom of cliff
-// file", the three file names answering its dialogs in order.
+// file", with the three file names the window asks for in its dialogs.
 
 #include <memory>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/subcommand.h"
 #include "commands/cliff_bottom_command.h"
 
@@ -24,11 +25,9 @@ void add_cliff_subcommand(CLI::App& app, invocation& call) {
         ->required();
     add_quiet_option(*sub, call.options);
     sub->callback([&call, dem, sources, output] {
-        call.run = [dem, sources, output](program_state& state, terminal_platform& ui) {
-            ui.queue_file_answer(*dem);
-            ui.queue_file_answer(*sources);
-            ui.queue_file_answer(*output);
-            return command_cliff_bottom(state, ui);
+        call.run = [dem, sources, output](program_state&, terminal_platform& ui) {
+            return show_ending(ui, cliff_bottom_file(opened_name(*dem), opened_name(*sources),
+                                                     saved_name(*output, "grd"), ui));
         };
     });
 }

@@ -1,13 +1,15 @@
 // velmora-cli convert INPUT OUTPUT: Tools > "Change format file". The format
 // written follows OUTPUT's ending, as it follows the name chosen in the save
-// dialog.
+// dialog; a name without one gets the other format's, as the dialog gives.
 
 #include <memory>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/subcommand.h"
 #include "commands/change_format_command.h"
 #include "grids/grid_reprojection.h"
+#include "tools/format_change_names.h"
 
 namespace velmora::cli {
 
@@ -42,15 +44,16 @@ void add_convert_subcommand(CLI::App& app, invocation& call) {
     add_quiet_option(*sub, call.options);
     add_grid_output_options(*sub, call.options, true);
     sub->callback([&call, input, output, target, method, cell_size] {
-        call.run = [input, output, target, method, cell_size, &call](program_state& state,
+        call.run = [input, output, target, method, cell_size, &call](program_state&,
                                                                      terminal_platform& ui) {
-            state.grid_options = call.options.grid_options;
-            state.reprojection.target_system = *target;
-            state.reprojection.method = resampling_named(*method).value_or(resampling::bilinear);
-            state.reprojection.cell_size = *cell_size;
-            ui.queue_file_answer(*input);
-            ui.queue_file_answer(*output);
-            return command_change_format(state, ui);
+            reprojection_request reprojection;
+            reprojection.target_system = *target;
+            reprojection.method = resampling_named(*method).value_or(resampling::bilinear);
+            reprojection.cell_size = *cell_size;
+            const std::string from = opened_name(*input);
+            const std::string to = saved_name(*output, format_change_names_of(from).new_extension);
+            return show_ending(ui, change_format_file(from, to, call.options.grid_options,
+                                                      reprojection, ui));
         };
     });
 }

@@ -1,10 +1,11 @@
 // velmora-cli cutoff INPUT OUTPUT --below T --value V: Tools > "Cut off
-// file". The file names answer its dialogs, T the prompt "Value cut off" and
-// V the prompt "New value".
+// file", with the file names the window asks for in its dialogs, T the
+// answer to "Value cut off" and V to "New value".
 
 #include <memory>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/subcommand.h"
 #include "commands/cutoff_command.h"
 #include "tools/number_prompt.h"
@@ -52,13 +53,13 @@ void add_cutoff_subcommand(CLI::App& app, invocation& call) {
                   "Leave NODATA cells empty instead of replacing them too");
     add_quiet_option(*sub, call.options);
     sub->callback([&call, args] {
-        call.run = [args](program_state& state, terminal_platform& ui) {
-            state.cutoff_keeps_nodata = args->keep_nodata;
-            ui.queue_file_answer(args->input);
-            ui.queue_input_answer(args->below);
-            ui.queue_input_answer(args->value);
-            ui.queue_file_answer(args->output);
-            return command_cutoff(state, ui);
+        call.run = [args](program_state&, terminal_platform& ui) {
+            cutoff_options options;
+            options.below = *single_number_of(args->below);
+            options.value = *single_number_of(args->value);
+            options.keep_nodata = args->keep_nodata;
+            return show_ending(ui, cutoff_file(opened_name(args->input),
+                                               saved_name(args->output, "grd"), options, ui));
         };
     });
 }

@@ -1,10 +1,11 @@
 // velmora-cli envelope PROJECT.prc OUTPUT: Open the project, then Tools >
-// "Cone envelope + Topo. of project", OUTPUT answering its save dialog. The
+// "Cone envelope + Topo. of project", OUTPUT the file its save dialog asks for. The
 // project's own output file is not touched.
 
 #include <memory>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/subcommand.h"
 #include "commands/cone_envelope_command.h"
 #include "commands/project_commands.h"
@@ -29,12 +30,11 @@ void add_envelope_subcommand(CLI::App& app, invocation& call) {
     add_sight_options(*sub, call.options);
     sub->callback([&call, project, output] {
         call.run = [&call, project, output](program_state& state, terminal_platform& ui) {
-            ui.queue_file_answer(*project);  // the Open dialog's choice
-            const command_status opened = command_open(state, ui);
+            const command_status opened = command_open_chosen(state, ui, opened_name(*project));
             if (opened != command_status::done) return opened;
             apply_sight_options(call.options, state);
-            ui.queue_file_answer(*output);  // the save dialog's choice
-            return cone_envelope_command(state, ui);
+            if (!validate_state(state, ui)) return command_status::stopped;
+            return cone_envelope_to(state, ui, saved_name(*output, "grd"));
         };
     });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/same_file.h"
 #include "cli/subcommand.h"
 #include "commands/project_commands.h"
@@ -40,8 +41,7 @@ command_status map(map_arguments args, program_state& state, terminal_platform& 
     if (!args.quantity.empty()) request.quantity = quantity_named(args.quantity);
     request.style.sun.multidirectional = args.hillshade == "multi";
     if (ends_with_prc(request.result)) {
-        ui.queue_file_answer(request.result);  // the Open dialog's choice
-        const command_status opened = command_open(state, ui);
+        const command_status opened = command_open_chosen(state, ui, opened_name(request.result));
         if (opened != command_status::done) return opened;
         take_project(request, state.parameters);
     }

@@ -29,7 +29,7 @@ void add_probability_subcommand(CLI::App& app, invocation& call) {
     sub->callback([&call, sub, angles, output, slopes] {
         auto d = std::make_shared<slope_distribution>(slopes->resolve(*sub));
         call.run = [angles, output, d](program_state&, terminal_platform& ui) {
-            return reach_probability_command(ui, *angles, *output, *d);
+            return show_ending(ui, reach_probability_file(*angles, *output, *d, ui));
         };
     });
 }

@@ -1,12 +1,13 @@
 // velmora-cli release DEM OUTPUT --min-slope DEG [--max-slope DEG]
 // [--aspect AZIMUTH:HALFWIDTH] [--min-cells N]: release areas from the DEM
-// as a source point grid, DEM and OUTPUT answering the tool's dialogs.
+// as a source point grid, DEM and OUTPUT the files the window asks for.
 
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/subcommand.h"
 #include "commands/release_command.h"
 
@@ -62,10 +63,9 @@ void add_release_subcommand(CLI::App& app, invocation& call) {
         if (aspect->count() > 0 && !read_sector(*sector, *options))
             throw CLI::ValidationError("--aspect " + *sector +
                                        ": give the sector as AZIMUTH:HALFWIDTH, in degrees");
-        call.run = [dem, output, options](program_state& state, terminal_platform& ui) {
-            ui.queue_file_answer(*dem);     // the open dialog's choice
-            ui.queue_file_answer(*output);  // the save dialog's choice
-            return release_areas_command(state, ui, *options);
+        call.run = [dem, output, options](program_state&, terminal_platform& ui) {
+            return show_ending(ui, release_areas_file(opened_name(*dem), saved_name(*output, "grd"),
+                                                      *options, ui));
         };
     });
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/png_file.h"
 #include "cli/subcommand.h"
 #include "viewers/grid_rendering.h"
@@ -32,13 +33,13 @@ bool picture_fits_png(const grid_header& header, terminal_platform& ui) {
 
 command_status render(const render_arguments& args, terminal_platform& ui) {
     std::optional<grid_picture> picture;
-    ui.queue_file_answer(args.grid);  // the viewer's Open dialog
+    const std::string name = opened_name(args.grid);  // as the viewer's Open dialog gives it
     if (args.codes) {
-        auto sources = open_source_points(ui);
+        auto sources = open_source_points(ui, name);
         if (!sources || !picture_fits_png(sources->header, ui)) return command_status::stopped;
         picture = render_codes(sources->header, sources->grid.codes);
     } else {
-        auto viewed = open_viewed_grid(ui);
+        auto viewed = open_viewed_grid(ui, name);
         if (!viewed || !picture_fits_png(viewed->header, ui)) return command_status::stopped;
         picture = render_values(viewed->header, viewed->values);
     }

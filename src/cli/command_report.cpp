@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/run_report_option.h"
 #include "cli/same_file.h"
 #include "cli/subcommand.h"
@@ -33,8 +34,7 @@ void add_report_subcommand(CLI::App& app, invocation& call) {
     sub->callback([&call, project, output, hazard] {
         call.run = [project, output, hazard](program_state& state, terminal_platform& ui) {
             if (!report_name_accepted(*output, ui)) return command_status::stopped;
-            ui.queue_file_answer(*project);  // the Open dialog's choice
-            const command_status opened = command_open(state, ui);
+            const command_status opened = command_open_chosen(state, ui, opened_name(*project));
             if (opened != command_status::done) return opened;
             const project_parameters& p = state.parameters;
             const std::string over = input_written_over(

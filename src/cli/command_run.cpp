@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/run_report_option.h"
 #include "cli/subcommand.h"
 #include "commands/project_commands.h"
@@ -32,8 +33,7 @@ void add_run_subcommand(CLI::App& app, invocation& call) {
         call.run = [project, report, &call](program_state& state, terminal_platform& ui) {
             if (!report_name_accepted(*report, ui)) return command_status::stopped;
             const run_clock clock;
-            ui.queue_file_answer(*project);  // the Open dialog's choice
-            const command_status opened = command_open(state, ui);
+            const command_status opened = command_open_chosen(state, ui, opened_name(*project));
             if (opened != command_status::done) return opened;
             apply_sight_options(call.options, state);
             state.grid_options = call.options.grid_options;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/chosen_names.h"
 #include "cli/subcommand.h"
 #include "commands/project_commands.h"
 #include "commands/validate_command.h"
@@ -34,8 +35,7 @@ command_status validate_job(const validate_arguments& a, program_state& state,
         ui.show_message(error, message_icon::critical, application_title);
         return command_status::stopped;
     }
-    ui.queue_file_answer(a.project);  // the Open dialog's choice
-    const command_status opened = command_open(state, ui);
+    const command_status opened = command_open_chosen(state, ui, opened_name(a.project));
     if (opened != command_status::done) return opened;
     validation_outcome outcome;
     const command_status validated = validate_command(state, ui, request, outcome);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/terminal_text.h"
+#include "platform/file_kind.h"
 
 namespace velmora::cli {
 
@@ -13,38 +14,7 @@ namespace {
 // "Erase to the end of the line" of ANSI terminals, after a carriage return.
 constexpr const char* erase_line = "\r\033[K";
 
-// A common dialog hands back full paths; a name typed without an ending gets
-// the default extension when saving, as the dialog adds it. The extension
-// may be given with its dot (".ASC") or without ("grd").
-std::string dialog_path(const std::string& answer, const file_request& request) {
-    std::filesystem::path path(answer);
-    std::string_view extension = request.default_extension;
-    if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
-    if (request.mode == 2 && !extension.empty() && !path.has_extension() && path.has_filename())
-        path += "." + std::string(extension);
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return (ec ? path : full).string();
-}
-
 constexpr std::string_view saving_status = "Save file: ";
-
-// What a path names when it is there but is no regular file.
-const char* not_a_file(std::filesystem::file_type type) {
-    switch (type) {
-        case std::filesystem::file_type::directory:
-            return "a folder, not a file";
-        case std::filesystem::file_type::fifo:
-            return "a named pipe (FIFO), not a file";
-        case std::filesystem::file_type::socket:
-            return "a socket, not a file";
-        case std::filesystem::file_type::block:
-        case std::filesystem::file_type::character:
-            return "a device, not a file";
-        default:
-            return nullptr;
-    }
-}
 
 }  // namespace
 
@@ -57,10 +27,6 @@ double terminal_platform::steady_seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-
-void terminal_platform::queue_file_answer(std::string path) { files_.push_back(std::move(path)); }
-
-void terminal_platform::queue_input_answer(std::string text) { inputs_.push_back(std::move(text)); }
 
 void terminal_platform::show_message(const std::string& text, message_icon,
                                      const std::string& title) {
@@ -78,19 +44,13 @@ question_answer terminal_platform::ask_yes_no_cancel(const std::string& text,
     return question_answer::cancel;
 }
 
-file_choice terminal_platform::ask_file(const file_request& request) {
-    if (files_.empty()) return {file_choice::outcome::cancelled, {}, {}};
-    std::string answer = std::move(files_.front());
-    files_.pop_front();
-    return {file_choice::outcome::chosen, dialog_path(answer, request), {}};
+file_choice terminal_platform::ask_file(const file_request&) {
+    return {file_choice::outcome::cancelled, {}, {}};
 }
 
 std::optional<std::string> terminal_platform::input_box(const std::string&, const std::string&,
                                                         const std::string&) {
-    if (inputs_.empty()) return std::nullopt;
-    std::string answer = std::move(inputs_.front());
-    inputs_.pop_front();
-    return answer;
+    return std::nullopt;
 }
 
 bool terminal_platform::file_exists(const std::string& path) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -12,9 +11,9 @@
 namespace velmora::cli {
 
 // The platform of the batch tool. Message boxes are written to the error
-// stream, one per box; file dialogs and input boxes are answered from queues
-// that the subcommand fills from its arguments and options (an empty queue
-// cancels, as a user closing the dialog would). When progress is wanted (the
+// stream, one per box. The commands take their file names and numbers from
+// the command line; a dialog or an input box, which no one is there to
+// answer, is cancelled as a user closing it would. When progress is wanted (the
 // error stream is a terminal and --quiet was not given) the status text and
 // gauge are one line that rewrites itself; with --progress=lines every step
 // is a line of its own (see progress_step_line); otherwise progress shows
@@ -38,9 +37,6 @@ class terminal_platform final : public platform {
     ~terminal_platform() override;
     terminal_platform(const terminal_platform&) = delete;
     terminal_platform& operator=(const terminal_platform&) = delete;
-
-    void queue_file_answer(std::string path);
-    void queue_input_answer(std::string text);
 
     void show_message(const std::string& text, message_icon icon,
                       const std::string& title = {}) override;
@@ -69,8 +65,6 @@ class terminal_platform final : public platform {
     std::optional<double> last_draw_;
     bool line_shown_ = false;
     std::string last_step_;  // the last step line written, not repeated
-    std::deque<std::string> files_;
-    std::deque<std::string> inputs_;
     std::string saving_;          // the file a "Save file: " status names, while it shows
     std::set<std::string> told_;  // paths already said to be no file
 };

@@ -1,43 +1,42 @@
 #include "commands/border_file_command.h"
 
 #include "commands/output_checks.h"
-#include "commands/tool_memory.h"
 #include "engine/find_source_border.h"
+#include "engine/grid_memory_guard.h"
 #include "engine/prepare_sources.h"
+#include "grids/file_dialogs.h"
+#include "grids/grid_reading.h"
 #include "tools/source_marks.h"
 #include "tools/tool_files.h"
 
 namespace velmora {
 
-namespace {
-
 using namespace source_marks;
 
-command_status border_steps(program_state& state, platform& ui) {
-    grid_header header;
-    std::string input_path;
-    if (!open_source_point_grid(ui, state.source_grid.values, header, input_path))
-        return command_status::stopped;
-    if (!prepare_sources(state.source_grid, header, "", unused_fill_value, direction_mode, ui))
-        return command_status::stopped;
-
+outcome keep_source_borders(coded_grid& sources, grid_header& header, progress_sink& progress) {
+    outcome prepared =
+        prepare_sources(sources, header, "", unused_fill_value, direction_mode, progress);
+    if (!prepared.ok()) return prepared;
     code_grid border_map;
-    find_source_border(state.source_grid.codes, border_map, header, interior_mark, border_mark,
-                       outside_mark, true, ui);
+    find_source_border(sources.codes, border_map, header, interior_mark, border_mark, outside_mark,
+                       true, progress);
     // The cells that are no border now hold -1.
     header.zmin = outside_mark;
-
-    const command_status written = save_tool_grid(
-        ui, header, state.source_grid, "Save border cliff source point grid file", {input_path});
-    // Without a chosen name the progress display stays as it is.
-    if (written != command_status::stopped) ui.end_progress();
-    return written;
+    return prepared;
 }
 
-}  // namespace
-
-command_status command_border(program_state& state, platform& ui) {
-    return run_tool_steps(state, ui, [&] { return border_steps(state, ui); });
+outcome border_file(const std::string& input, const std::string& output, progress_sink& progress) {
+    return within_memory([&] {
+        outcome said = existing_input(input);
+        if (!said.ok()) return said;
+        grid_header header;
+        coded_grid sources;
+        if (!said.then(read_grid(progress, sources.values, header, "", input)).ok()) return said;
+        if (!said.then(keep_source_borders(sources, header, progress)).ok()) return said;
+        if (!said.then(output_apart_from_input(input, output)).ok()) return said;
+        said.then(write_tool_grid(progress, header, sources, output, file_name_of(output)));
+        return ending_display(progress, std::move(said));
+    });
 }
 
 }  // namespace velmora

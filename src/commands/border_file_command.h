@@ -1,15 +1,21 @@
 #pragma once
-#include "commands/program_state.h"
-#include "platform/command_status.h"
-#include "platform/platform.h"
+#include <string>
+
+#include "grids/coded_grid.h"
+#include "grids/grid_header.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
-// Tools > "Create Border File": reads a source-point grid, prepares its codes
-// (directions rounded to whole degrees) and writes a grid of the same area in
-// which only the border cells of every source area keep their code; all
-// other cells, the outermost rows and columns included, are -1. source_grid
-// is left holding the border codes, also when the save dialog is cancelled.
-command_status command_border(program_state& state, platform& ui);
+// Tools > "Create Border File". The change itself, on a source-point grid
+// read into sources.values: its codes are prepared (directions rounded to
+// whole degrees) and only the border cells of every source area keep their
+// code; all other cells, the outermost rows and columns included, are -1
+// (zmin too). Refused as prepare_sources refuses.
+outcome keep_source_borders(coded_grid& sources, grid_header& header, progress_sink& progress);
+
+// The whole tool over files: reads input, keeps its borders and writes
+// output in the format its name's ending says. The display is ended.
+outcome border_file(const std::string& input, const std::string& output, progress_sink& progress);
 
 }  // namespace velmora

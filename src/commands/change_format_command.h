@@ -1,15 +1,25 @@
 #pragma once
-#include "commands/program_state.h"
-#include "platform/command_status.h"
-#include "platform/platform.h"
+#include <string>
+
+#include "grids/grid.h"
+#include "grids/grid_header.h"
+#include "grids/grid_reprojection.h"
+#include "grids/grid_write_options.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
-// Tools > "Change format file": reads a grid file and writes its values and
-// header again, as a Surfer grid or an ESRI grid as the chosen output name's
-// ending says. The save dialog proposes the input's name with the other
-// format's extension. The shared grids are released at the end of a written
-// output; a cancelled save dialog leaves the values in source_grid.
-command_status command_change_format(program_state& state, platform& ui);
+// Tools > "Change format file" over files: reads input and writes its values
+// and header again to output, as a Surfer, ESRI or GeoTIFF grid as the
+// name's ending says, reprojected first when the request names a target
+// system. The display is ended.
+outcome change_format_file(const std::string& input, const std::string& output,
+                           const grid_write_options& options,
+                           const reprojection_request& reprojection, progress_sink& progress);
+
+// The grid read, reprojected in place when the request names a target
+// system (reproject_grid); nothing to do otherwise.
+outcome reproject_as_asked(value_grid& values, grid_header& header,
+                           const reprojection_request& request);
 
 }  // namespace velmora

@@ -2,14 +2,13 @@
 
 #include "commands/output_checks.h"
 #include "commands/run_steps.h"
-#include "commands/tool_memory.h"
 #include "engine/empty_dem_cells.h"
 #include "engine/find_source_border.h"
+#include "engine/grid_memory_guard.h"
 #include "engine/prepare_sources.h"
 #include "engine/same_area.h"
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
-#include "grids/geographic_dem.h"
 #include "grids/grid_reading.h"
 #include "grids/metre_units.h"
 #include "tools/find_cliff_bottom.h"
@@ -18,94 +17,63 @@
 
 namespace velmora {
 
-namespace {
-
 using namespace source_marks;
 
-// From the DEM's dialog to the area check; inputs gets the paths of the
-// files read. False when a step ended the command; its message has been shown.
-[[nodiscard]] bool read_dem_and_sources(program_state& state, platform& ui, grid_header& dem_header,
-                                        grid_header& source_header, std::string& source_name,
-                                        std::vector<std::string>& inputs) {
-    std::string dem_path;
-    std::string file_title;
-    if (!ask_file_name(ui, dem_path, file_title, open_mode, tool_grid_filter_societe,
-                       tool_grid_extension, "Open DEM grid file")) {
-        ui.end_progress();
-        return false;
-    }
-    if (!ui.file_exists(dem_path)) {
-        ui.show_message(dem_path + " Does not exists!", message_icon::critical);
-        return false;
-    }
-    inputs.push_back(dem_path);
-
-    state.dem_values.release();
-    state.source_grid.values.release();
-    state.source_grid.codes.release();
-    if (!show_outcome(
-            ui, read_grid(ui, state.dem_values, dem_header, file_name_of(dem_path), dem_path)))
-        return false;
-    if (!show_outcome(ui, refuse_geographic_dem(dem_header))) return false;
-
-    std::string source_path;
-    if (!ask_existing_grid(ui, source_path, tool_grid_filter, "Open source point grid file"))
-        return false;
-    source_name = file_name_of(source_path);
-    inputs.push_back(source_path);
-    if (!show_outcome(
-            ui, read_grid(ui, state.source_grid.values, source_header, source_name, source_path)))
-        return false;
-
+outcome sources_over_dem(value_grid& dem, const grid_header& dem_header,
+                         grid_header& source_header) {
     take_lattice_as_dems(dem_header, source_header);
-    if (!same_area(dem_header, source_header)) {
-        ui.show_message(not_same_area_text, message_icon::critical);
-        return false;
-    }
-    if (!show_outcome(ui, join_coordinate_systems(dem_header, source_header))) return false;
-    mark_empty_dem_cells(state.dem_values, dem_header, source_header.nodata);
-    return true;
+    if (!same_area(dem_header, source_header))
+        return outcome::refused(message_box{not_same_area_text, message_icon::critical, {}});
+    outcome joined = join_coordinate_systems(dem_header, source_header);
+    if (joined.ok()) mark_empty_dem_cells(dem, dem_header, source_header.nodata);
+    return joined;
 }
 
-// From the preparation of the sources to the written file; the caller ends
-// the progress display.
-command_status keep_cliff_bottom(program_state& state, platform& ui, grid_header& source_header,
-                                 const std::string& source_name,
-                                 const std::vector<std::string>& inputs) {
-    if (!prepare_sources(state.source_grid, source_header, source_name, unused_fill_value,
-                         direction_mode, ui))
-        return command_status::stopped;
+outcome find_cliff_bottom_codes(const value_grid& dem, coded_grid& sources,
+                                grid_header& source_header, const std::string& source_name,
+                                coded_grid& bottom, progress_sink& progress) {
+    outcome prepared = prepare_sources(sources, source_header, source_name, unused_fill_value,
+                                       direction_mode, progress);
+    if (!prepared.ok()) return prepared;
     // The result holds -1 wherever no foot of an area lies.
     source_header.zmin = outside_mark;
 
     code_grid border_map;
-    find_source_border(state.source_grid.codes, border_map, source_header, interior_mark,
-                       border_mark, outside_mark, false, ui);
-    coded_grid bottom;
-    find_cliff_bottom(state.dem_values, border_map, state.source_grid.codes, bottom.codes,
-                      source_header, outside_mark, border_mark, outside_mark, ui);
+    find_source_border(sources.codes, border_map, source_header, interior_mark, border_mark,
+                       outside_mark, false, progress);
+    find_cliff_bottom(dem, border_map, sources.codes, bottom.codes, source_header, outside_mark,
+                      border_mark, outside_mark, progress);
     bottom.ready = true;
-
-    return save_tool_grid(ui, source_header, bottom, "Save bottom cliff source point grid file",
-                          inputs);
+    return prepared;
 }
 
-command_status cliff_bottom_steps(program_state& state, platform& ui) {
-    grid_header dem_header;
-    grid_header source_header;
-    std::string source_name;
-    std::vector<std::string> inputs;
-    if (!read_dem_and_sources(state, ui, dem_header, source_header, source_name, inputs))
-        return command_status::stopped;
-    const command_status status = keep_cliff_bottom(state, ui, source_header, source_name, inputs);
-    ui.end_progress();
-    return status;
-}
-
-}  // namespace
-
-command_status command_cliff_bottom(program_state& state, platform& ui) {
-    return run_tool_steps(state, ui, [&] { return cliff_bottom_steps(state, ui); });
+outcome cliff_bottom_file(const std::string& dem_path, const std::string& source_path,
+                          const std::string& output, progress_sink& progress) {
+    return within_memory([&] {
+        outcome said = existing_input(dem_path);
+        if (!said.ok()) return said;
+        grid_header dem_header;
+        value_grid dem;
+        if (!said.then(read_dem_grid(progress, dem, dem_header, dem_path)).ok()) return said;
+        if (!said.then(existing_input(source_path)).ok()) return said;
+        const std::string source_name = file_name_of(source_path);
+        grid_header source_header;
+        coded_grid sources;
+        if (!said.then(read_grid(progress, sources.values, source_header, source_name, source_path))
+                 .ok())
+            return said;
+        if (!said.then(sources_over_dem(dem, dem_header, source_header)).ok()) return said;
+        coded_grid bottom;
+        if (!said.then(find_cliff_bottom_codes(dem, sources, source_header, source_name, bottom,
+                                               progress))
+                 .ok())
+            return ending_display(progress, std::move(said));
+        for (const std::string* input : {&dem_path, &source_path})
+            if (!said.then(output_apart_from_input(*input, output)).ok())
+                return ending_display(progress, std::move(said));
+        said.then(write_tool_grid(progress, source_header, bottom, output, file_name_of(output)));
+        return ending_display(progress, std::move(said));
+    });
 }
 
 }  // namespace velmora

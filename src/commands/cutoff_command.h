@@ -1,15 +1,29 @@
 #pragma once
-#include "commands/program_state.h"
-#include "platform/command_status.h"
-#include "platform/platform.h"
+#include <string>
+
+#include "grids/coded_grid.h"
+#include "grids/grid_header.h"
+#include "platform/outcome.h"
 
 namespace velmora {
 
-// Tools > "Cut off file": reads a grid, asks for a threshold ("Value cut
-// off") and a replacement ("New value"), replaces every value below the
-// threshold and writes the grid to a new file in the format its name's
-// ending says. An empty answer to either prompt releases the values and
-// ends; a cancelled save dialog leaves the changed values in source_grid.
-command_status command_cutoff(program_state& state, platform& ui);
+// Tools > "Cut off file": every value below a threshold ("Value cut off")
+// becomes a replacement ("New value").
+struct cutoff_options {
+    float below = 0;
+    float value = 0;
+    bool keep_nodata = false;  // NODATA cells stay empty
+};
+
+// The change itself, on a grid read: the values are cut off (zmin lowered to
+// the replacement when it lies below) and marked as the values to write, not
+// codes left by an earlier command.
+void cut_off_grid(coded_grid& grid, grid_header& header, const cutoff_options& options);
+
+// The whole tool over files: reads input, cuts it off and writes output in
+// the format its name's ending says (file_title after "Save file: "). The
+// display is ended.
+outcome cutoff_file(const std::string& input, const std::string& output,
+                    const cutoff_options& options, progress_sink& progress);
 
 }  // namespace velmora

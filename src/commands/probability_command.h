@@ -1,8 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/command_status.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
 #include "tools/reach_probability.h"
 
 namespace velmora {
@@ -12,7 +11,7 @@ namespace velmora {
 // reaches each cell, NODATA where the map has none. An unsound distribution
 // or an output that is the map itself is refused with a message before
 // anything is read or written. Ends the progress display. Nothing is thrown.
-command_status reach_probability_command(platform& ui, const std::string& angle_map,
-                                         const std::string& output, const slope_distribution& d);
+outcome reach_probability_file(const std::string& angle_map, const std::string& output,
+                               const slope_distribution& d, progress_sink& progress);
 
 }  // namespace velmora

@@ -72,13 +72,8 @@ command_status open_named(program_state& state, platform& ui, const std::string&
 
 }  // namespace
 
-command_status command_open(program_state& state, platform& ui) {
+command_status command_open_chosen(program_state& state, platform& ui, const std::string& name) {
     command_close(state);
-
-    std::string name, title;
-    if (!ask_file_name(ui, name, title, open_mode, "File project (*.prc)|*.PRC|All files (*.*)|*.*",
-                       "", "Open"))
-        return command_status::stopped;
     return open_named(state, ui, name, false);
 }
 

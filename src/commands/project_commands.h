@@ -22,10 +22,12 @@ command_status command_save(program_state& state, platform& ui);
 // Save As: forgets the project file's name, then saves (and so asks for one).
 command_status command_save_as(program_state& state, platform& ui);
 
-// Open: closes the project, asks for a project file and reads it. A complete
-// file is shown in the window; a faulty one is reported in an "Erreur de
-// lecture" box and the window stays empty.
-command_status command_open(program_state& state, platform& ui);
+// Open once a project file is chosen in its dialog: closes the project and
+// reads the file. A complete file is shown in the window; a faulty one is
+// reported in an "Erreur de lecture" box and the window stays empty; a file
+// that cannot be read is reported by the system's description alone (the
+// dialog has just shown its name).
+command_status command_open_chosen(program_state& state, platform& ui, const std::string& name);
 
 // Open without the dialog (a project named on the window's command line):
 // closes the project and reads the named file as Open does once a file is

@@ -1,23 +1,28 @@
 #pragma once
-#include "commands/program_state.h"
-#include "platform/command_status.h"
-#include "platform/platform.h"
+#include <string>
+
+#include "platform/outcome.h"
 #include "tools/release_areas.h"
 
 namespace velmora {
 
-// Release areas from a DEM: asks for the DEM (open dialog) and the file to
-// write (save dialog), and writes a source point grid of the DEM's lattice
-// whose release cells hold their downslope azimuth in whole degrees and all
-// others -9999 (find_release_areas). Unsound options are refused with a
-// message before any dialog; an output that is the DEM itself is refused
-// before it is read. Ends the progress display. Nothing is thrown.
-command_status release_areas_command(program_state& state, platform& ui,
-                                     const release_options& options);
+// Release areas from a DEM: a source point grid of the DEM's lattice whose
+// release cells hold their downslope azimuth in whole degrees and all others
+// -9999 (find_release_areas).
 
-// Tools > "Release areas from DEM...": as release_areas_command, asking for
-// the lowest slope of a release area after the DEM ("Minimum slope
-// (degrees)"); an empty answer ends the command.
-command_status command_release_areas(program_state& state, platform& ui);
+// Unsound options are refused with a critical message.
+outcome release_options_refusal(const release_options& options);
+
+// The whole command over files: options checked first, then an output that
+// is the DEM itself refused before it is read. The display is ended.
+outcome release_areas_file(const std::string& dem_path, const std::string& output,
+                           const release_options& options, progress_sink& progress);
+
+// The steps after the names are known and the options accepted: reads the
+// DEM, finds the release areas and writes them (file_title after "Save
+// file: "). The display is ended.
+outcome write_release_areas(const std::string& dem_path, const std::string& output,
+                            const std::string& file_title, const release_options& options,
+                            progress_sink& progress);
 
 }  // namespace velmora

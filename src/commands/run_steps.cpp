@@ -56,8 +56,8 @@ void release_command_grids(program_state& state) {
     if (!show_outcome(ui, join_coordinate_systems(state.dem_header, state.source_header)))
         return false;
     mark_empty_dem_cells(state.dem_values, state.dem_header, state.source_header.nodata);
-    if (!prepare_sources(state.source_grid, state.source_header, source_name, run_source_fill_value,
-                         p.angle_option, ui))
+    if (!show_outcome(ui, prepare_sources(state.source_grid, state.source_header, source_name,
+                                          run_source_fill_value, p.angle_option, ui)))
         return false;
 
     state.result_header = state.source_header;

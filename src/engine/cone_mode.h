@@ -38,6 +38,11 @@ constexpr cone_mode cone_mode_of(std::int32_t method, std::int32_t value_method)
     }
 }
 
+// The method numbers of the two outputs only their commands ask for; no
+// project holds them.
+inline constexpr std::int32_t envelope_method = 4;
+inline constexpr std::int32_t reach_angle_method = 5;
+
 // Reach and count results are held in the result grid's codes, the others in its values.
 [[nodiscard]] constexpr bool result_in_codes(cone_mode mode) {
     return mode == cone_mode::reach || mode == cone_mode::count;

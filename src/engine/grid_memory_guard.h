@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/command_status.h"
+#include "platform/outcome.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -24,6 +25,20 @@ command_status run_within_memory(platform& ui, Steps steps, GiveBack give_back) 
     ui.show_message(grids_memory_message, message_icon::critical);
     ui.end_progress();
     return command_status::stopped;
+}
+
+// Runs steps that answer an outcome so that grids too large for the memory
+// end them with the same refusal (the message, then the display ended);
+// what the steps held goes with the unwinding.
+template <class Steps>
+outcome within_memory(Steps steps) {
+    try {
+        return steps();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return outcome::refused(message_box{grids_memory_message, message_icon::critical, {}},
+                            display_after::ended);
 }
 
 }  // namespace velmora

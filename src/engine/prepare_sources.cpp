@@ -38,9 +38,9 @@ void code_row(const float* values, std::int32_t* codes, std::int32_t cols, std::
 
 }  // namespace
 
-[[nodiscard]] bool prepare_sources(coded_grid& grid, grid_header& header,
-                                   const std::string& display_name, std::int32_t fill_value,
-                                   std::int32_t angle_mode, platform& ui, int threads) {
+outcome prepare_sources(coded_grid& grid, grid_header& header, const std::string& display_name,
+                        std::int32_t fill_value, std::int32_t angle_mode, progress_sink&,
+                        int threads) {
     const std::int32_t rows = header.nrows;
     const std::int32_t cols = header.ncols;
     // Every code is written below (or the grid released), its page first
@@ -60,16 +60,16 @@ void code_row(const float* values, std::int32_t* codes, std::int32_t cols, std::
     });
     if (refused.load()) {
         grid.release();
-        ui.show_message("", message_icon::critical,
-                        "Value of the value are > 360\u00b0 in file: " + display_name);
-        ui.end_progress();
-        return false;
+        return outcome::refused(
+            message_box{"", message_icon::critical,
+                        "Value of the value are > 360\u00b0 in file: " + display_name},
+            display_after::ended);
     }
     header.zmin = 0;
     header.zmax = 360;
     grid.values.release();
     grid.ready = true;
-    return true;
+    return {};
 }
 
 }  // namespace velmora

@@ -19,6 +19,7 @@
 #include "project/close_project.h"
 #include "project/field_reactions.h"
 #include "project_printing.h"
+#include "prompts/project_prompts.h"
 #include "qt_platform.h"
 #include "recent_projects.h"
 

@@ -4,13 +4,7 @@
 // through *ui_ alone.
 #include <chrono>
 
-#include "commands/border_file_command.h"
-#include "commands/change_format_command.h"
-#include "commands/cliff_bottom_command.h"
-#include "commands/cone_envelope_command.h"
-#include "commands/cutoff_command.h"
 #include "commands/reach_angle_command.h"
-#include "commands/release_command.h"
 #include "commands/run_command.h"
 #include "frm_main.h"
 #include "gui/already_shown.h"
@@ -21,6 +15,8 @@
 #include "gui/release_dialog.h"
 #include "gui/reprojection_prompt.h"
 #include "gui/view_window.h"
+#include "prompts/project_prompts.h"
+#include "prompts/tool_prompts.h"
 
 namespace velmora {
 

@@ -60,7 +60,8 @@ bool read_tile_sources(platform& ui, const project_parameters& p, const grid_hea
                                            window.first, window.last)))
         return false;
     header.nrows = window.last - window.first + 1;
-    if (!prepare_sources(area, header, source_name, run_source_fill_value, p.angle_option, ui))
+    if (!show_outcome(ui, prepare_sources(area, header, source_name, run_source_fill_value,
+                                          p.angle_option, ui)))
         return false;
     if (p.use_all_values == 0) {
         code_grid border_map;

@@ -1,57 +1,57 @@
 #include "tools/tool_files.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "grids/file_dialogs.h"
+#include "grids/geographic_dem.h"
 #include "grids/grid_format.h"
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
+#include "platform/file_kind.h"
 
 namespace velmora {
 
-[[nodiscard]] bool ask_existing_grid(platform& ui, std::string& path, const std::string& filter,
-                                     const std::string& title) {
-    std::string name;
-    std::string file_title;
-    if (!ask_file_name(ui, name, file_title, open_mode, filter, tool_grid_extension, title))
-        return false;
-    if (!ui.file_exists(name)) {
-        ui.show_message(name + " Does not exists!", message_icon::critical);
-        return false;
-    }
-    path = name;
-    return true;
+outcome missing_input(const std::string& path) {
+    return outcome::refused(message_box{path + " Does not exists!", message_icon::critical, {}});
 }
 
-[[nodiscard]] bool open_source_point_grid(platform& ui, value_grid& values, grid_header& header,
-                                          std::string& path) {
-    if (!ask_existing_grid(ui, path, tool_grid_filter, "Open source point grid file")) return false;
-    return show_outcome(ui, read_grid(ui, values, header, "", path));
+outcome existing_input(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!path.empty() && std::filesystem::is_regular_file(status)) return {};
+    outcome said;
+    // The line before the refusal says what the path names instead.
+    if (const char* what = not_a_file(status.type()))
+        said.note(path + ": " + what, message_icon::exclamation);
+    return said.then(missing_input(path));
 }
 
-command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
-                               const std::string& path, const std::string& file_title,
-                               int value_decimals) {
+outcome read_dem_grid(progress_sink& progress, value_grid& dem, grid_header& header,
+                      const std::string& path) {
+    outcome read = read_grid(progress, dem, header, file_name_of(path), path);
+    if (!read.ok()) return read;
+    return read.then(refuse_geographic_dem(header));
+}
+
+outcome write_tool_grid(progress_sink& progress, const grid_header& header, const coded_grid& grid,
+                        const std::string& path, const std::string& file_title,
+                        int value_decimals) {
     grid_write_options options;
     options.value_decimals = value_decimals;
-    return write_tool_grid(ui, header, grid, path, file_title, options);
+    return write_tool_grid(progress, header, grid, path, file_title, options);
 }
 
-command_status write_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
-                               const std::string& path, const std::string& file_title,
-                               const grid_write_options& options) {
+outcome write_tool_grid(progress_sink& progress, const grid_header& header, const coded_grid& grid,
+                        const std::string& path, const std::string& file_title,
+                        const grid_write_options& options) {
     int format = grid_format_of(path);
     if (format == unknown_format) format = surfer_format;
     grid_output output;
-    if (!show_outcome(ui, open_for_output(path, output))) return command_status::not_written;
-    if (!show_outcome(ui,
-                      write_grid(ui, header, std::move(output), grid, file_title, format, options)))
-        return command_status::not_written;
-    return command_status::done;
-}
-
-bool ask_tool_grid_name(platform& ui, std::string& path, std::string& file_title,
-                        const std::string& title) {
-    return ask_file_name(ui, path, file_title, save_mode, tool_grid_filter, tool_grid_extension,
-                         title);
+    outcome opened = open_for_output(path, output);
+    if (!opened.ok()) return std::move(opened).ending(command_status::not_written);
+    return write_grid(progress, header, std::move(output), grid, file_title, format, options)
+        .ending(command_status::not_written);
 }
 
 }  // namespace velmora

@@ -18,17 +18,33 @@ namespace {
 constexpr std::int32_t unused_fill_value = 1;  // the angle mode keeps the values
 constexpr std::int32_t angle_mode = 2;
 
+// Reads the existing grid file name into values and header.
+[[nodiscard]] bool read_named_grid(platform& ui, const std::string& name, value_grid& values,
+                                   grid_header& header) {
+    if (!ui.file_exists(name)) {
+        ui.show_message(name + " Does not exists!", message_icon::critical);
+        return false;
+    }
+    return show_outcome(ui, read_grid(ui, values, header, "", name));
+}
+
 // Asks for an existing grid file and reads it into values and header.
 [[nodiscard]] bool read_chosen_grid(platform& ui, value_grid& values, grid_header& header,
                                     std::string& title) {
     std::string name;
     if (!ask_file_name(ui, name, title, open_mode, viewer_file_filter, "grd", viewer_open_title))
         return false;
-    if (!ui.file_exists(name)) {
-        ui.show_message(name + " Does not exists!", message_icon::critical);
-        return false;
-    }
-    return show_outcome(ui, read_grid(ui, values, header, "", name));
+    return read_named_grid(ui, name, values, header);
+}
+
+// Reads the grid as the dialog's choice would be read, or asks for it first
+// when no name is given.
+[[nodiscard]] bool read_grid_for_viewer(platform& ui, const std::optional<std::string>& name,
+                                        value_grid& values, grid_header& header,
+                                        std::string& title) {
+    if (!name) return read_chosen_grid(ui, values, header, title);
+    title = file_name_of(*name);
+    return read_named_grid(ui, *name, values, header);
 }
 
 // A grid too large for the memory: the message shown, the progress display
@@ -41,10 +57,11 @@ std::nullopt_t nothing_for_lack_of_memory(platform& ui) {
 
 }  // namespace
 
-std::optional<viewed_grid> open_viewed_grid(platform& ui) {
+std::optional<viewed_grid> open_viewed_grid(platform& ui, const std::optional<std::string>& name) {
     try {
         viewed_grid opened;
-        if (!read_chosen_grid(ui, opened.values, opened.header, opened.title)) return std::nullopt;
+        if (!read_grid_for_viewer(ui, name, opened.values, opened.header, opened.title))
+            return std::nullopt;
         ui.end_progress();
         return opened;
     } catch (const std::bad_alloc&) {
@@ -52,12 +69,14 @@ std::optional<viewed_grid> open_viewed_grid(platform& ui) {
     }
 }
 
-std::optional<source_points> open_source_points(platform& ui) {
+std::optional<source_points> open_source_points(platform& ui,
+                                                const std::optional<std::string>& name) {
     try {
         source_points opened;
-        if (!read_chosen_grid(ui, opened.grid.values, opened.header, opened.title))
+        if (!read_grid_for_viewer(ui, name, opened.grid.values, opened.header, opened.title))
             return std::nullopt;
-        if (!prepare_sources(opened.grid, opened.header, "", unused_fill_value, angle_mode, ui))
+        if (!show_outcome(ui, prepare_sources(opened.grid, opened.header, "", unused_fill_value,
+                                              angle_mode, ui)))
             return std::nullopt;
         ui.end_progress();
         return opened;

@@ -23,9 +23,12 @@ struct viewed_grid {
     std::string title;  // the file's name without its folder
 };
 
-// Asks for a grid file and reads it. Nothing when no file is chosen, the file
-// is missing (" Does not exists!") or the read fails (the reader's message).
-std::optional<viewed_grid> open_viewed_grid(platform& ui);
+// Asks for a grid file and reads it; with a name given (the batch tool's),
+// reads that file as the dialog's choice. Nothing when no file is chosen,
+// the file is missing (" Does not exists!") or the read fails (the reader's
+// message).
+std::optional<viewed_grid> open_viewed_grid(platform& ui,
+                                            const std::optional<std::string>& name = {});
 
 // A source-point grid opened for the point eraser, held as angle codes:
 // -1 no source, 0 ... 360 a source.
@@ -37,7 +40,8 @@ struct source_points {
 
 // As open_viewed_grid, then turns the values into angle codes; a value above
 // 360 refuses the grid.
-std::optional<source_points> open_source_points(platform& ui);
+std::optional<source_points> open_source_points(platform& ui,
+                                                const std::optional<std::string>& name = {});
 
 // Erases every source whose block centre reads back white, marks the header's
 // lowest value -1, then asks for a file and writes the codes there (ESRI for

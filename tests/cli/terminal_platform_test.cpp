@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "cli/chosen_names.h"
 #include "cli/terminal_text.h"
 
 namespace velmora::cli {
@@ -153,32 +154,21 @@ TEST(TerminalPlatform, AWarningIsALineOfItsOwnInEveryProgressMode) {
     }
 }
 
-TEST(TerminalPlatform, AnswersDialogsFromItsQueuesInOrder) {
+TEST(TerminalPlatform, NamesReadAsTheDialogHandsThemBackAndDialogsAreCancelled) {
+    EXPECT_EQ(opened_name("/data/a.prc"), "/data/a.prc");
+    EXPECT_EQ(saved_name("relative/out", "grd"),
+              (std::filesystem::current_path() / "relative/out.grd").string());
+    EXPECT_EQ(saved_name("/data/out", ".ASC"), "/data/out.ASC");
+    EXPECT_EQ(saved_name("/data/out", ""), "/data/out");
+    EXPECT_EQ(saved_name("/data/out.asc", "grd"), "/data/out.asc");
+
     std::ostringstream err;
     terminal_platform ui(err, {});
-    ui.queue_file_answer("/data/a.prc");
-    ui.queue_file_answer("relative/out");
-    ui.queue_file_answer("/data/out");
-
     file_request open;
     open.mode = 1;
     open.default_extension = "grd";
-    file_choice first = ui.ask_file(open);
-    EXPECT_EQ(first.result, file_choice::outcome::chosen);
-    EXPECT_EQ(first.path, "/data/a.prc");
-
-    file_request save;
-    save.mode = 2;
-    save.default_extension = "grd";
-    file_choice second = ui.ask_file(save);
-    EXPECT_EQ(second.path, (std::filesystem::current_path() / "relative/out.grd").string());
-    save.default_extension.clear();
-    EXPECT_EQ(ui.ask_file(save).path, "/data/out");
     EXPECT_EQ(ui.ask_file(open).result, file_choice::outcome::cancelled);
-
-    ui.queue_input_answer("12.5");
-    EXPECT_EQ(ui.input_box("Value cut off", "", ""), std::optional<std::string>("12.5"));
-    EXPECT_EQ(ui.input_box("New value", "", ""), std::nullopt);
+    EXPECT_EQ(ui.input_box("Value cut off", "", ""), std::nullopt);
     EXPECT_EQ(err.str(), "");
 }
 

@@ -1,5 +1,3 @@
-#include "commands/cone_envelope_command.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "commands/run_command.h"
 #include "platform/scripted_platform.h"
 #include "project/field_reactions.h"
+#include "prompts/project_prompts.h"
 #include "released_grid.h"
 #include "support/plane_grids.h"
 #include "support/temp_dir.h"

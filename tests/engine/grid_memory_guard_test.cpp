@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "commands/run_steps.h"
-#include "commands/tool_memory.h"
 #include "platform/scripted_platform.h"
+#include "prompts/tool_memory.h"
 #include "released_grid.h"
 
 namespace velmora {

@@ -46,7 +46,8 @@ TEST(PrepareSources, CodesDirectionsRoundedToEvenAndNegativesAsNoSource) {
     for (const std::int32_t mode : {0, 1, 2}) {
         source_row row(values);
         scripted_platform ui;
-        ASSERT_TRUE(prepare_sources(row.grid, row.header, "src.asc", 7, mode, ui)) << mode;
+        ASSERT_TRUE(show_outcome(ui, prepare_sources(row.grid, row.header, "src.asc", 7, mode, ui)))
+            << mode;
         EXPECT_TRUE(ui.events().empty());
         EXPECT_TRUE(row.grid.ready);
         ASSERT_EQ(row.grid.codes.rows(), 1);
@@ -71,7 +72,7 @@ TEST(PrepareSources, CodesEveryRowOfAGrid) {
     grid.values(0, 1) = 90.0f;
     grid.values(2, 0) = 270.4f;
     scripted_platform ui;
-    ASSERT_TRUE(prepare_sources(grid, header, "src.grd", 1, 2, ui));
+    ASSERT_TRUE(show_outcome(ui, prepare_sources(grid, header, "src.grd", 1, 2, ui)));
     EXPECT_EQ(grid.codes.rows(), 3);
     EXPECT_EQ(grid.codes.cols(), 2);
     EXPECT_EQ(grid.codes(0, 1), 90);
@@ -87,7 +88,8 @@ TEST(PrepareSources, RefusesTheWholeGridForAValueAbove360) {
         scripted_platform ui;
         ui.show_progress("Read: src.grd", 16000, true);
 
-        EXPECT_FALSE(prepare_sources(row.grid, row.header, "src.grd", 1, 2, ui)) << bad;
+        EXPECT_FALSE(show_outcome(ui, prepare_sources(row.grid, row.header, "src.grd", 1, 2, ui)))
+            << bad;
 
         ASSERT_EQ(ui.messages().size(), 1u);
         const auto message = ui.messages()[0];
@@ -110,7 +112,7 @@ TEST(PrepareSources, LeavesReadyAloneOnRefusal) {
     source_row row({400.0f});
     row.grid.ready = true;
     scripted_platform ui;
-    EXPECT_FALSE(prepare_sources(row.grid, row.header, "s.asc", 1, 0, ui));
+    EXPECT_FALSE(show_outcome(ui, prepare_sources(row.grid, row.header, "s.asc", 1, 0, ui)));
     EXPECT_TRUE(row.grid.ready);
 }
 

@@ -226,8 +226,8 @@ TEST(SourcePreparationReference, PrepareSourcesCodesAndRefusesAsTheCellLoopDoes)
                     scripted_platform ui;
                     const bool expected_answer = reference_prepare_sources(
                         expected, expected_header, "src.asc", fill, mode, expected_ui);
-                    const bool answer =
-                        prepare_sources(grid, header, "src.asc", fill, mode, ui, threads);
+                    const bool answer = show_outcome(
+                        ui, prepare_sources(grid, header, "src.asc", fill, mode, ui, threads));
                     EXPECT_EQ(answer, expected_answer);
                     EXPECT_EQ(answer, !with_refusal);
                     EXPECT_EQ(grid.codes, expected.codes);

@@ -10,6 +10,7 @@
 #include "grids/file_dialogs.h"
 #include "platform/scripted_platform.h"
 #include "project/project_file_writer.h"
+#include "prompts/project_prompts.h"
 #include "support/folder_listing.h"
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "commands/change_format_command.h"
+#include "prompts/tool_prompts.h"
 #include "tools/format_change_names.h"
 #include "tools/tool_fixture.h"
 

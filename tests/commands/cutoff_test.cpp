@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "commands/cutoff_command.h"
+#include "prompts/tool_prompts.h"
 #include "tools/cut_off_values.h"
 #include "tools/number_prompt.h"
 #include "tools/tool_fixture.h"

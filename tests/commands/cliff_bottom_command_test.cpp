@@ -1,9 +1,8 @@
-#include "commands/cliff_bottom_command.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "prompts/tool_prompts.h"
 #include "tools/tool_fixture.h"
 
 namespace velmora::testing {

@@ -1,0 +1,57 @@
+#include "prompts/project_prompts.h"
+
+#include <string>
+
+#include "commands/cone_envelope_command.h"
+#include "commands/project_commands.h"
+#include "commands/reach_angle_command.h"
+#include "commands/run_steps.h"
+#include "grids/file_dialogs.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* angle_filter =
+    "File (*.asc)|*.ASC|All files (*.grd)|*.GRD|All files (*.*)|*.*";
+constexpr const char* angle_extension = "asc";
+constexpr const char* angle_title = "Save reach-angle map";
+
+constexpr const char* envelope_filter =
+    "File (*.grd)|*.GRD|All files (*.asc)|*.ASC|All files (*.*)|*.*";
+constexpr const char* envelope_extension = "grd";
+constexpr const char* envelope_title = "Save ouput grid file";
+
+}  // namespace
+
+command_status command_open(program_state& state, platform& ui) {
+    command_close(state);
+    std::string name, title;
+    if (!ask_file_name(ui, name, title, open_mode, "File project (*.prc)|*.PRC|All files (*.*)|*.*",
+                       "", "Open"))
+        return command_status::stopped;
+    return command_open_chosen(state, ui, name);
+}
+
+command_status reach_angle_command(program_state& state, platform& ui, double lowest_slope) {
+    const command_status checked = reach_angle_checks(state, ui, lowest_slope);
+    if (checked != command_status::done) return checked;
+    std::string path;
+    std::string file_title;
+    if (!ask_file_name(ui, path, file_title, save_mode, angle_filter, angle_extension, angle_title))
+        return command_status::stopped;
+    return reach_angle_map(state, ui, path, lowest_slope);
+}
+
+command_status cone_envelope_command(program_state& state, platform& ui) {
+    if (!validate_state(state, ui)) return command_status::stopped;
+    release_run_grids(state);
+    std::string path;
+    std::string file_title;
+    if (!ask_file_name(ui, path, file_title, save_mode, envelope_filter, envelope_extension,
+                       envelope_title))
+        return command_status::stopped;
+    return cone_envelope_to(state, ui, path);
+}
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+#pragma once
+#include "commands/program_state.h"
+#include "platform/command_status.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// The window's commands that ask for a project file or for a file to write.
+
+// File > Open: closes the project, asks for a project file ("Open") and
+// reads it (command_open_chosen).
+command_status command_open(program_state& state, platform& ui);
+
+// "Reach-angle map...": the checks (reach_angle_checks), then the save
+// dialog "Save reach-angle map" (ESRI grids first), then reach_angle_map.
+command_status reach_angle_command(program_state& state, platform& ui, double lowest_slope);
+
+// Tools > "Cone envelope + Topo. of project": validates the window's fields,
+// releases the run's grids, asks for the file to write ("Save ouput grid
+// file") and writes the envelope there (cone_envelope_to). A cancelled
+// dialog ends the command with nothing read.
+command_status cone_envelope_command(program_state& state, platform& ui);
+
+}  // namespace velmora
