@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/chosen_names.h"
 #include "cli/slope_options.h"
 #include "cli/subcommand.h"
 #include "commands/frequency_command.h"
@@ -49,8 +50,7 @@ void add_frequency_subcommand(CLI::App& app, invocation& call) {
             throw CLI::RequiredError("--rate or --rate-grid");
         request->slopes = slopes->resolve(*sub);
         call.run = [&call, project, request](program_state& state, terminal_platform& ui) {
-            ui.queue_file_answer(*project);  // the Open dialog's choice
-            const command_status opened = command_open(state, ui);
+            const command_status opened = command_open_chosen(state, ui, opened_name(*project));
             if (opened != command_status::done) return opened;
             apply_sight_options(call.options, state);
             state.grid_options = call.options.grid_options;

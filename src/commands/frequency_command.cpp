@@ -100,7 +100,7 @@ bool outputs_apart(platform& ui, const frequency_request& r, const project_param
     if (!r.rate_grid.empty()) inputs.push_back(r.rate_grid);
     for (const std::string& out : output_paths(r))
         for (const std::string& in : inputs)
-            if (!output_apart_from_input(ui, in, out)) return false;
+            if (!show_outcome(ui, output_apart_from_input(in, out))) return false;
     return true;
 }
 
@@ -161,8 +161,8 @@ command_status frequency_steps(program_state& state, platform& ui, const frequen
         band.values = std::move(bands[k]);
         const grid_header header = band_header(state.result_header, band.values);
         options.metadata = frequency_records(r, p, k);
-        const command_status written =
-            write_tool_grid(ui, header, band, paths[k], file_name_of(paths[k]), options);
+        const command_status written = show_ending(
+            ui, write_tool_grid(ui, header, band, paths[k], file_name_of(paths[k]), options));
         if (written != command_status::done) {
             ui.end_progress();
             return written;

@@ -101,7 +101,7 @@ bool outputs_apart(platform& ui, const hazard_request& r, const hazard_matrix& m
     if (!r.zones.empty()) outputs.push_back(r.zones);
     for (const std::string& out : outputs)
         for (const std::string& in : inputs)
-            if (!output_apart_from_input(ui, in, out)) return false;
+            if (!show_outcome(ui, output_apart_from_input(in, out))) return false;
     return true;
 }
 
@@ -139,7 +139,7 @@ command_status write_classes(platform& ui, const grid_header& frequency_header,
     grid_write_options options;
     options.metadata = records;
     const command_status written =
-        write_tool_grid(ui, header, grid, path, file_name_of(path), options);
+        show_ending(ui, write_tool_grid(ui, header, grid, path, file_name_of(path), options));
     if (written != command_status::done) return written;
     return show_outcome(ui, write_class_style(path, class_entries())) ? command_status::done
                                                                       : command_status::not_written;
