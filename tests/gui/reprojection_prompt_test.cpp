@@ -6,10 +6,10 @@
 
 #include <QTest>
 
-#include "commands/change_format_command.h"
 #include "commands/program_state.h"
 #include "grids/coordinate_system.h"
 #include "platform/scripted_platform.h"
+#include "prompts/tool_prompts.h"
 #include "support/temp_dir.h"
 
 using namespace velmora;
