@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
-#include "commands/release_command.h"
+#include "prompts/tool_prompts.h"
 
 namespace velmora {
 

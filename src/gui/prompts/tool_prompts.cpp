@@ -195,16 +195,13 @@ command_status command_change_format(program_state& state, platform& ui) {
     return run_tool_steps(state, ui, [&] { return change_format_steps(state, ui); });
 }
 
-command_status command_release_areas(program_state& state, platform& ui) {
+command_status release_areas_command(program_state& state, platform& ui,
+                                     const release_options& options) {
+    if (!show_outcome(ui, release_options_refusal(options))) return command_status::stopped;
     return run_tool_steps(state, ui, [&] {
         std::string dem_path;
         if (!ask_existing_grid(ui, dem_path, tool_grid_filter, "Open DEM file"))
             return command_status::stopped;
-        const std::optional<float> slope = ask_single_number(ui, "Minimum slope (degrees)");
-        if (!slope) return command_status::stopped;
-        release_options options;
-        options.min_slope = *slope;
-        if (!show_outcome(ui, release_options_refusal(options))) return command_status::stopped;
         return release_steps(ui, options, dem_path);
     });
 }

@@ -2,6 +2,7 @@
 #include "commands/program_state.h"
 #include "platform/command_status.h"
 #include "platform/platform.h"
+#include "tools/release_areas.h"
 
 namespace velmora {
 
@@ -35,9 +36,12 @@ command_status command_cliff_bottom(program_state& state, platform& ui);
 // the values in source_grid.
 command_status command_change_format(program_state& state, platform& ui);
 
-// "Release areas from DEM...": opens the DEM, asks for the lowest slope of a
-// release area ("Minimum slope (degrees)"; an empty answer ends), checks it,
-// then asks where to write (write_release_areas).
-command_status command_release_areas(program_state& state, platform& ui);
+// "Release areas from DEM..." once its options are chosen: unsound options
+// are refused with a message before any dialog; then opens the DEM ("Open
+// DEM file") and asks where to write ("Save release area source point grid
+// file"); an output that is the DEM itself is refused before it is read
+// (write_release_areas).
+command_status release_areas_command(program_state& state, platform& ui,
+                                     const release_options& options);
 
 }  // namespace velmora
