@@ -9,6 +9,7 @@
 
 #include "commands/program_state.h"
 #include "commands/project_commands.h"
+#include "prompts/project_prompts.h"
 #include "platform/scripted_platform.h"
 #include "support/cli_runner.h"
 #include "support/plane_grids.h"

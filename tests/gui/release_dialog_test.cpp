@@ -8,7 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "commands/release_command.h"
+#include "prompts/tool_prompts.h"
 #include "gui/frm_main.h"
 #include "gui_test_support.h"
 #include "platform/scripted_platform.h"
