@@ -27,15 +27,12 @@ outcome keep_source_borders(coded_grid& sources, grid_header& header, progress_s
 
 outcome border_file(const std::string& input, const std::string& output, progress_sink& progress) {
     return within_memory([&] {
-        outcome said = existing_input(input);
-        if (!said.ok()) return said;
         grid_header header;
         coded_grid sources;
-        if (!said.then(read_grid(progress, sources.values, header, "", input)).ok()) return said;
+        outcome said = read_tool_input(progress, input, sources.values, header);
+        if (!said.ok()) return said;
         if (!said.then(keep_source_borders(sources, header, progress)).ok()) return said;
-        if (!said.then(output_apart_from_input(input, output)).ok()) return said;
-        said.then(write_tool_grid(progress, header, sources, output, file_name_of(output)));
-        return ending_display(progress, std::move(said));
+        return write_apart_from_input(std::move(said), progress, header, sources, input, output);
     });
 }
 

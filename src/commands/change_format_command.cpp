@@ -25,15 +25,13 @@ outcome change_format_file(const std::string& input, const std::string& output,
                            const grid_write_options& options,
                            const reprojection_request& reprojection, progress_sink& progress) {
     return within_memory([&] {
-        outcome said = existing_input(input);
-        if (!said.ok()) return said;
         grid_header header;
         coded_grid grid;
-        if (!said.then(read_grid(progress, grid.values, header, "", input)).ok()) return said;
+        outcome said = read_tool_input(progress, input, grid.values, header);
+        if (!said.ok()) return said;
         if (!said.then(reproject_as_asked(grid.values, header, reprojection)).ok()) return said;
-        if (!said.then(output_apart_from_input(input, output)).ok()) return said;
-        said.then(write_tool_grid(progress, header, grid, output, file_name_of(output), options));
-        return ending_display(progress, std::move(said));
+        return write_apart_from_input(std::move(said), progress, header, grid, input, output,
+                                      options);
     });
 }
 

@@ -17,15 +17,12 @@ void cut_off_grid(coded_grid& grid, grid_header& header, const cutoff_options& o
 outcome cutoff_file(const std::string& input, const std::string& output,
                     const cutoff_options& options, progress_sink& progress) {
     return within_memory([&] {
-        outcome said = existing_input(input);
-        if (!said.ok()) return said;
         grid_header header;
         coded_grid grid;
-        if (!said.then(read_grid(progress, grid.values, header, "", input)).ok()) return said;
+        outcome said = read_tool_input(progress, input, grid.values, header);
+        if (!said.ok()) return said;
         cut_off_grid(grid, header, options);
-        if (!said.then(output_apart_from_input(input, output)).ok()) return said;
-        said.then(write_tool_grid(progress, header, grid, output, file_name_of(output)));
-        return ending_display(progress, std::move(said));
+        return write_apart_from_input(std::move(said), progress, header, grid, input, output);
     });
 }
 

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "grids/file_dialogs.h"
+#include "tools/tool_files.h"
+
 namespace velmora {
 
 outcome output_apart_from_input(const std::string& input, const std::string& output) {
@@ -11,6 +14,14 @@ outcome output_apart_from_input(const std::string& input, const std::string& out
     return outcome::refused(
         message_box{output + ": it is the input file " + input + " and is not written",
                     message_icon::critical, application_title});
+}
+
+outcome write_apart_from_input(outcome said, progress_sink& progress, const grid_header& header,
+                               const coded_grid& grid, const std::string& input,
+                               const std::string& output, const grid_write_options& options) {
+    if (!said.then(output_apart_from_input(input, output)).ok()) return said;
+    said.then(write_tool_grid(progress, header, grid, output, file_name_of(output), options));
+    return ending_display(progress, std::move(said));
 }
 
 outcome ending_display(progress_sink& progress, outcome said) {

@@ -27,6 +27,13 @@ outcome existing_input(const std::string& path) {
     return said.then(missing_input(path));
 }
 
+outcome read_tool_input(progress_sink& progress, const std::string& path, value_grid& values,
+                        grid_header& header) {
+    outcome said = existing_input(path);
+    if (!said.ok()) return said;
+    return said.then(read_grid(progress, values, header, "", path));
+}
+
 outcome read_dem_grid(progress_sink& progress, value_grid& dem, grid_header& header,
                       const std::string& path) {
     outcome read = read_grid(progress, dem, header, file_name_of(path), path);

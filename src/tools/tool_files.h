@@ -26,6 +26,11 @@ outcome missing_input(const std::string& path);
 // socket or a device.
 outcome existing_input(const std::string& path);
 
+// The grid a tool over files starts from: missing_input unless path names a
+// file, then read_grid with no file name on the progress display.
+outcome read_tool_input(progress_sink& progress, const std::string& path, value_grid& values,
+                        grid_header& header);
+
 // Reads the DEM at path (its file name on the progress display) and refuses
 // a DEM in degrees, as every command that measures distances on it does.
 outcome read_dem_grid(progress_sink& progress, value_grid& dem, grid_header& header,
