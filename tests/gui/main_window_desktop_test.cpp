@@ -30,6 +30,7 @@ class main_window_desktop_test : public QObject {
     void no_progress_stays_after_a_command();
     void boxes_come_over_the_window_in_use();
     void picked_output_is_checked_and_saved_relative_to_the_project();
+    void tools_propose_their_role_and_never_write_over_the_project();
 };
 
 namespace {
@@ -240,6 +241,41 @@ void main_window_desktop_test::boxes_come_over_the_window_in_use() {
                              "");
     QCOMPARE(parent, tool);
     delete tool;
+}
+
+void main_window_desktop_test::tools_propose_their_role_and_never_write_over_the_project() {
+    temp_dir dir;
+    for (const char* file : {"alpine.prc", "dem.asc", "sources.asc"})
+        std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/examples/alpine/" + file,
+                                   dir.path() / file);
+    std::filesystem::create_directories(dir.path() / "output");
+    const std::string dem_bytes = read_bytes(dir.file("dem.asc"));
+    scripted_platform ui;
+    frmmain window(&ui);
+    window.open_project_file(dir.file("alpine.prc"));
+
+    // The reach-angle map proposes a new name beside the project, and refuses
+    // the project's DEM, its sources and the project file as its output.
+    for (const char* input : {"dem.asc", "sources.asc", "alpine.prc"}) {
+        ui.clear();
+        ui.answer_file(dir.file(input));
+        named<QAction>(window, "mnu_reach_angles")->trigger();
+        std::vector<file_request> asked;
+        for (const auto& e : ui.events())
+            if (e.what == scripted_platform::event::kind::file_dialog) asked.push_back(e.request);
+        QCOMPARE(asked.size(), size_t{1});
+        QCOMPARE(asked[0].proposed_name, dir.file("angles.asc"));
+        QCOMPARE(ui.messages().size(), size_t{1});
+        QVERIFY2(ui.messages()[0].text.find("is not written") != std::string::npos,
+                 ui.messages()[0].text.c_str());
+    }
+    QCOMPARE(read_bytes(dir.file("dem.asc")), dem_bytes);
+
+    // The bottom of cliff's dialogs start on the project's DEM and sources.
+    ui.clear();
+    named<QAction>(window, "mnu_bot_cliff")->trigger();  // the DEM's dialog cancelled
+    QVERIFY(!ui.events().empty());
+    QCOMPARE(ui.events()[0].request.proposed_name, dir.file("dem.asc"));
 }
 
 QTEST_MAIN(main_window_desktop_test)

@@ -7,6 +7,7 @@
 #include "commands/reach_angle_command.h"
 #include "commands/run_steps.h"
 #include "grids/file_dialogs.h"
+#include "prompts/project_files.h"
 
 namespace velmora {
 
@@ -36,21 +37,23 @@ command_status command_open(program_state& state, platform& ui) {
 command_status reach_angle_command(program_state& state, platform& ui, double lowest_slope) {
     const command_status checked = reach_angle_checks(state, ui, lowest_slope);
     if (checked != command_status::done) return checked;
-    std::string path;
+    std::string path = proposed_beside_project(state, "angles.asc");
     std::string file_title;
     if (!ask_file_name(ui, path, file_title, save_mode, angle_filter, angle_extension, angle_title))
         return command_status::stopped;
+    if (!show_outcome(ui, output_apart_from_project(state, path))) return command_status::stopped;
     return reach_angle_map(state, ui, path, lowest_slope);
 }
 
 command_status cone_envelope_command(program_state& state, platform& ui) {
     if (!validate_state(state, ui)) return command_status::stopped;
     release_run_grids(state);
-    std::string path;
+    std::string path = proposed_beside_project(state, "envelope.asc");
     std::string file_title;
     if (!ask_file_name(ui, path, file_title, save_mode, envelope_filter, envelope_extension,
                        envelope_title))
         return command_status::stopped;
+    if (!show_outcome(ui, output_apart_from_project(state, path))) return command_status::stopped;
     return cone_envelope_to(state, ui, path);
 }
 

@@ -9,7 +9,7 @@ namespace velmora {
 
 [[nodiscard]] bool ask_existing_grid(platform& ui, std::string& path, const std::string& filter,
                                      const std::string& title) {
-    std::string name;
+    std::string name = path;  // the file of the dialog's role, when the caller has one
     std::string file_title;
     if (!ask_file_name(ui, name, file_title, open_mode, filter, tool_grid_extension, title))
         return false;

@@ -13,6 +13,7 @@
 #include "grids/file_dialogs.h"
 #include "grids/geographic_dem.h"
 #include "grids/grid_reading.h"
+#include "prompts/project_files.h"
 #include "prompts/tool_dialogs.h"
 #include "prompts/tool_memory.h"
 #include "tools/format_change_names.h"
@@ -51,9 +52,9 @@ command_status cutoff_steps(program_state& state, platform& ui) {
     options.value = *replacement;
 
     cut_off_grid(state.source_grid, header, options);
-    return ended_unless_stopped(
-        ui, save_tool_grid(ui, header, state.source_grid,
-                           "Save border cliff source point grid file", {input_path}));
+    return ended_unless_stopped(ui, save_tool_grid(ui, header, state.source_grid,
+                                                   "Save border cliff source point grid file",
+                                                   with_project_files(state, {input_path})));
 }
 
 command_status border_steps(program_state& state, platform& ui) {
@@ -63,9 +64,9 @@ command_status border_steps(program_state& state, platform& ui) {
         return command_status::stopped;
     if (!show_outcome(ui, keep_source_borders(state.source_grid, header, ui)))
         return command_status::stopped;
-    return ended_unless_stopped(
-        ui, save_tool_grid(ui, header, state.source_grid,
-                           "Save border cliff source point grid file", {input_path}));
+    return ended_unless_stopped(ui, save_tool_grid(ui, header, state.source_grid,
+                                                   "Save border cliff source point grid file",
+                                                   with_project_files(state, {input_path})));
 }
 
 // From the DEM's dialog to the area check. False when a step ended the
@@ -73,7 +74,7 @@ command_status border_steps(program_state& state, platform& ui) {
 [[nodiscard]] bool read_dem_and_sources(program_state& state, platform& ui, grid_header& dem_header,
                                         grid_header& source_header, std::string& source_name,
                                         std::vector<std::string>& inputs) {
-    std::string dem_path;
+    std::string dem_path = state.parameters.dem_file_name;
     std::string file_title;
     if (!ask_file_name(ui, dem_path, file_title, open_mode, tool_grid_filter_societe,
                        tool_grid_extension, "Open DEM grid file")) {
@@ -88,7 +89,7 @@ command_status border_steps(program_state& state, platform& ui) {
     state.source_grid.codes.release();
     if (!show_outcome(ui, read_dem_grid(ui, state.dem_values, dem_header, dem_path))) return false;
 
-    std::string source_path;
+    std::string source_path = state.parameters.source_file_name;
     if (!ask_existing_grid(ui, source_path, tool_grid_filter, "Open source point grid file"))
         return false;
     source_name = file_name_of(source_path);
@@ -110,8 +111,9 @@ command_status cliff_bottom_steps(program_state& state, platform& ui) {
     command_status status = command_status::stopped;
     if (show_outcome(ui, find_cliff_bottom_codes(state.dem_values, state.source_grid, source_header,
                                                  source_name, bottom, ui)))
-        status = save_tool_grid(ui, source_header, bottom,
-                                "Save bottom cliff source point grid file", inputs);
+        status =
+            save_tool_grid(ui, source_header, bottom, "Save bottom cliff source point grid file",
+                           with_project_files(state, inputs));
     ui.end_progress();
     return status;
 }
@@ -150,7 +152,8 @@ command_status change_format_steps(program_state& state, platform& ui) {
     if (!ask_file_name(ui, output_path, output_title, save_mode, format_change_filter(names),
                        names.new_extension, "Save grid file"))
         return command_status::stopped;
-    if (!show_outcome(ui, output_apart_from_input(input_path, output_path))) {
+    if (!show_outcome(ui, output_apart_from_input(input_path, output_path)) ||
+        !show_outcome(ui, output_apart_from_project(state, output_path))) {
         release_shared_grids(state);
         return command_status::stopped;
     }
@@ -165,13 +168,14 @@ command_status change_format_steps(program_state& state, platform& ui) {
     return written.status();
 }
 
-command_status release_steps(platform& ui, const release_options& options,
-                             const std::string& dem_path) {
-    std::string path;
+command_status release_steps(const program_state& state, platform& ui,
+                             const release_options& options, const std::string& dem_path) {
+    std::string path = proposed_beside_project(state, "release.asc");
     std::string file_title;
     if (!ask_file_name(ui, path, file_title, save_mode, tool_grid_filter, tool_grid_extension,
                        "Save release area source point grid file"))
         return command_status::stopped;
+    if (!show_outcome(ui, output_apart_from_project(state, path))) return command_status::stopped;
     const outcome written = write_release_areas(dem_path, path, file_title, options, ui);
     static_cast<void>(show_outcome(ui, written));
     return written.status();
@@ -199,10 +203,10 @@ command_status release_areas_command(program_state& state, platform& ui,
                                      const release_options& options) {
     if (!show_outcome(ui, release_options_refusal(options))) return command_status::stopped;
     return run_tool_steps(state, ui, [&] {
-        std::string dem_path;
+        std::string dem_path = state.parameters.dem_file_name;
         if (!ask_existing_grid(ui, dem_path, tool_grid_filter, "Open DEM file"))
             return command_status::stopped;
-        return release_steps(ui, options, dem_path);
+        return release_steps(state, ui, options, dem_path);
     });
 }
 
