@@ -24,9 +24,9 @@ using fuzzing::bytes_of;
     std::abort();
 }
 
+// Open as it goes once its dialog has chosen the file.
 command_status open_file(program_state& state, scripted_platform& ui, const std::string& path) {
-    ui.answer_file(path);
-    return command_open(state, ui);
+    return command_open_chosen(state, ui, path);
 }
 
 }  // namespace

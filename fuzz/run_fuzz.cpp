@@ -149,8 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     scripted_platform ui;
     program_state opened;
-    ui.answer_file(project.path());
-    if (command_open(opened, ui) != command_status::done) return 0;
+    if (command_open_chosen(opened, ui, project.path()) != command_status::done) return 0;
 
     const bool esri = lower_case(opened.parameters.output_file_name).ends_with(".asc");
     const std::string output = project.beside(esri ? "out.asc" : "out.grd");
