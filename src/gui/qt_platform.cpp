@@ -178,6 +178,10 @@ void qt_platform::show_progress(const std::string& text, int position, bool visi
         gauge_->setVisible(visible);
     }
     if (stop_button_) stop_button_->setVisible(visible && blocker_ && blocker_->active());
+    keep_alive();
+}
+
+void qt_platform::keep_alive() {
     paint_now();
     if (blocker_ && blocker_->take_stop_request()) throw work_stopped{};
 }

@@ -20,8 +20,8 @@ class input_blocker;
 // dialog, the input box, and the progress display on the main window's gauge
 // and first status panel. Dialogs are modal to the owner window. With an input
 // blocker, a long work's repaints also take the user's stop request: the stop
-// button shows beside the gauge, and show_progress throws work_stopped at the
-// row after the request.
+// button shows beside the gauge, and show_progress or keep_alive throws
+// work_stopped at the first call after the request.
 class qt_platform final : public platform {
   public:
     qt_platform(QWidget* owner, QProgressBar* gauge, QLabel* status_panel,
@@ -38,6 +38,7 @@ class qt_platform final : public platform {
                                                     const std::string& title = {}) override;
     void show_progress(const std::string& text, int position, bool visible) override;
     void end_progress() override;
+    void keep_alive() override;
     // Beside the other warnings of the same work, where it stays after the
     // work has ended until the next work starts: in the warning panel when
     // there is one (hidden while there is none to show), else in the status

@@ -12,6 +12,11 @@ class progress_sink {
     virtual void show_progress(const std::string& text, int position, bool visible) = 0;
     // Gauge 0, empty status text, bar hidden.
     virtual void end_progress() = 0;
+    // Called by long work between its progress steps, as often as every
+    // source, from the thread that shows the progress: the steps of a pass
+    // may be tens of seconds apart on a few cores, and a display that takes
+    // input (and throws work_stopped) takes it here too. Nothing is shown.
+    virtual void keep_alive() {}
 };
 
 // A sink that shows nothing, for callers with no display.
@@ -23,7 +28,7 @@ class silent_progress final : public progress_sink {
 
 inline constexpr int progress_full = 32000;
 
-// Thrown by a progress display from show_progress when the user has asked the
+// Thrown by a progress display from show_progress or keep_alive when the user has asked the
 // work to stop. The work gives up at that row; what it has built so far goes
 // with the unwinding, and an output file it was writing is left as it was
 // (writes go to a temporary). Not a std::exception: no error handler is to

@@ -670,6 +670,50 @@ TEST(FastEngine, AResultPassLeftByAThrowingDisplayLeavesNoThreadBehind) {
     }
 }
 
+// A display asked to stop as the work starts: it takes the request before
+// the first source is followed, before any row is done (on a few cores a
+// row may be tens of seconds away), and the stop reaches the caller with no
+// thread left behind.
+class stopped_display final : public progress_sink {
+  public:
+    void show_progress(const std::string& text, int, bool) override {
+        if (!text.empty()) ++rows_shown;
+    }
+    void end_progress() override {}
+    void keep_alive() override {
+        ++kept_alive;
+        throw work_stopped{};
+    }
+    int rows_shown = 0;
+    int kept_alive = 0;
+};
+
+TEST(FastEngine, AStopIsTakenBetweenSourcesBeforeTheirRowIsDone) {
+    // A source on every cell of a steep slope under a flat cone.
+    std::mt19937 random(5);
+    drawn_case d = draw_case(random, 10);
+    for (int r = 0; r < d.header.nrows; ++r)
+        for (int c = 0; c < d.header.ncols; ++c) {
+            d.dem(r, c) = static_cast<float>(3000.0 - 2.0 * r * d.header.dy);
+            d.sources.codes(r, c) = 0;
+        }
+    cone_parameters p;
+    p.cone_angle = 20.0;
+    p.method = 3;
+    for (const int threads : {1, 4}) {
+        stopped_display display;
+        grid_header header = d.header;
+        coded_grid result;
+        EXPECT_THROW(
+            compute_cones_fast(d.dem, header, d.sources, result, p, display, threads, nullptr),
+            work_stopped)
+            << threads << " threads";
+        EXPECT_EQ(display.kept_alive, 1);
+        EXPECT_EQ(display.rows_shown, 0) << threads << " threads";
+        EXPECT_EQ(header, d.header);
+    }
+}
+
 TEST(FastEngine, IsWhatComputeConesRunsByDefault) {
     std::mt19937 random(3);
     const drawn_case d = draw_case(random, 2);

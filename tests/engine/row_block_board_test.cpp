@@ -40,7 +40,9 @@ TEST(RowBlockBoard, CountsTheRowsDoneFromTheFirst) {
     EXPECT_EQ(board.rows_done(), 32);
     board.finish(third);
     EXPECT_EQ(board.rows_done(), 40);
-    board.wait_for_more(39);
+    EXPECT_TRUE(board.wait_for_more(39, std::chrono::milliseconds(0)));
+    // None more can come: the wait gives up after its time.
+    EXPECT_FALSE(board.wait_for_more(40, std::chrono::milliseconds(1)));
 }
 
 TEST(RowBlockBoard, AClosedBoardGivesNothing) {

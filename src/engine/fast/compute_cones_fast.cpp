@@ -1,6 +1,8 @@
 #include "engine/fast/compute_cones_fast.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -72,6 +74,19 @@ void show_result_row(progress_sink& progress, std::int32_t r, std::int32_t rows)
                            true);
 }
 
+// How long the calling thread waits for the other threads' rows before it
+// lets the display take input again.
+constexpr std::chrono::milliseconds display_pause{40};
+
+// The calling thread lets the display take input before each source it
+// follows; a stop request throws from there.
+[[nodiscard]] auto display_kept_alive(progress_sink& progress) {
+    return [&progress] {
+        progress.keep_alive();
+        return true;
+    };
+}
+
 // The rows of the result and where their maxima go.
 struct fast_results {
     coded_grid& result;
@@ -94,7 +109,8 @@ void run_on_this_thread(const fast_cone_inputs& in, lowest_ground_pyramid& groun
     for (std::int32_t chunk = 0; chunk < blocks_over(rows, chunk_shift); ++chunk) {
         const cell_span source_rows{chunk << chunk_shift,
                                     std::min(rows, (chunk + 1) << chunk_shift) - 1};
-        follow_listed_sources<counting>(in, listed.of(in, chunk, source_rows), all, tally);
+        follow_listed_sources<counting>(in, listed.of(in, chunk, source_rows), all, tally,
+                                        display_kept_alive(progress));
         listed.release(chunk);
         for (std::int32_t r = source_rows.first; r <= source_rows.last; ++r)
             show_source_row(progress, r, rows);
@@ -107,17 +123,20 @@ void run_on_this_thread(const fast_cone_inputs& in, lowest_ground_pyramid& groun
 }
 
 // Joins the threads however the caller leaves (should the progress display
-// throw, say), giving up the result rows and the tasks not yet taken and
-// letting any thread that still waits at the start line go: a thread that
-// is not joined would end the program.
+// throw, say), giving up the result rows, the tasks not yet taken and the
+// sources left in the tasks under way, and letting any thread that still
+// waits at the start line go: a thread that is not joined would end the
+// program.
 struct joined_on_exit {
     start_line& start;
     cone_task_board& board;
     row_block_board& results;
+    std::atomic<bool>& given_up;
     std::vector<std::thread>& threads;
 
     ~joined_on_exit() {
         if (threads.empty()) return;
+        given_up.store(true, std::memory_order_relaxed);
         results.close();
         board.close();
         start.make([&] {
@@ -130,15 +149,16 @@ struct joined_on_exit {
     }
 };
 
-// Takes tasks until none is left; after each, `after_task` runs.
-template <bool counting, class after_task_call>
+// Takes tasks until none is left; within each, `go_on` is asked before
+// every source (follow_listed_sources), and after each `after_task` runs.
+template <bool counting, class go_on_call, class after_task_call>
 void work_through(const fast_cone_inputs& in, cone_task_board& board, chunk_sources& listed,
-                  fast_cone_tally& tally, after_task_call&& after_task) {
+                  fast_cone_tally& tally, go_on_call&& go_on, after_task_call&& after_task) {
     cone_task_board::task t;
     std::int32_t own = -1;
     while (board.take(t, own)) {
         follow_listed_sources<counting>(in, listed.of(in, t.chunk, board.source_rows(t)),
-                                        board.target_rows(t), tally);
+                                        board.target_rows(t), tally, go_on);
         board.finish(t);
         own = t.group;
         after_task();
@@ -174,14 +194,17 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
     start_line start;
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(wanted));
-    const joined_on_exit joiner{start, board, results, threads};
+    std::atomic<bool> given_up{false};
+    const joined_on_exit joiner{start, board, results, given_up, threads};
+    const auto still_wanted = [&given_up] { return !given_up.load(std::memory_order_relaxed); };
 
     const auto worker = [&](std::int32_t id) {
         start.wait_for([&] { return start.workers > 0; });
         prepare_bands(in, ground, mask, id, start.workers);
         start.make([&] { ++start.prepared; });
         start.wait_for([&] { return start.ready; });
-        work_through<counting>(in, board, listed, tallies[static_cast<std::size_t>(id)], [] {});
+        work_through<counting>(in, board, listed, tallies[static_cast<std::size_t>(id)],
+                               still_wanted, [] {});
         finish_blocks(in, out, results, [] {});
     };
     for (std::int32_t id = 1; id < wanted; ++id) {
@@ -211,9 +234,9 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
         }
     };
     // The caller shows what is done after each of its tasks.
-    work_through<counting>(in, board, listed, tallies[0], show_done);
+    work_through<counting>(in, board, listed, tallies[0], display_kept_alive(progress), show_done);
     while (shown < rows) {
-        board.wait_for_more(shown);
+        if (!board.wait_for_more(shown, display_pause)) progress.keep_alive();
         show_done();
     }
     progress.show_progress("", 0, true);
@@ -225,7 +248,7 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
     };
     finish_blocks(in, out, results, show_finished);
     while (shown < rows) {
-        results.wait_for_more(shown);
+        if (!results.wait_for_more(shown, display_pause)) progress.keep_alive();
         show_finished();
     }
     for (std::thread& t : threads) t.join();

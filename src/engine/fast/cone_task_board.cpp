@@ -102,9 +102,9 @@ std::int32_t cone_task_board::rows_done() {
     return rows_done_locked();
 }
 
-void cone_task_board::wait_for_more(std::int32_t known) {
+bool cone_task_board::wait_for_more(std::int32_t known, std::chrono::milliseconds at_most) {
     std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [&] { return rows_done_locked() > known; });
+    return changed_.wait_for(hold, at_most, [&] { return rows_done_locked() > known; });
 }
 
 }  // namespace velmora

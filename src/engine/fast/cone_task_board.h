@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -43,8 +44,9 @@ class cone_task_board {
 
     // Source rows that every group is past.
     std::int32_t rows_done();
-    // Waits until more than `known` source rows are done.
-    void wait_for_more(std::int32_t known);
+    // Waits until more than `known` source rows are done, at most `at_most`;
+    // false when none more were done meanwhile.
+    bool wait_for_more(std::int32_t known, std::chrono::milliseconds at_most);
 
   private:
     cell_span rows_of(std::int32_t index, std::int32_t shift) const;

@@ -52,9 +52,10 @@ std::int32_t row_block_board::rows_done() {
     return std::min(rows_, blocks_done_ << block_shift_);
 }
 
-void row_block_board::wait_for_more(std::int32_t known) {
+bool row_block_board::wait_for_more(std::int32_t known, std::chrono::milliseconds at_most) {
     std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [&] { return std::min(rows_, blocks_done_ << block_shift_) > known; });
+    return changed_.wait_for(hold, at_most,
+                             [&] { return std::min(rows_, blocks_done_ << block_shift_) > known; });
 }
 
 }  // namespace velmora

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -29,8 +30,9 @@ class row_block_board {
 
     // Rows from the first that are all done.
     std::int32_t rows_done();
-    // Waits until more than `known` rows are done.
-    void wait_for_more(std::int32_t known);
+    // Waits until more than `known` rows are done, at most `at_most`;
+    // false when none more were done meanwhile.
+    bool wait_for_more(std::int32_t known, std::chrono::milliseconds at_most);
 
   private:
     std::int32_t rows_;
