@@ -130,6 +130,26 @@ QAction* add_entry(QMenu* menu, const char* name, const char* caption) {
     return action;
 }
 
+// Underlines the first `key` of the caption: Alt+key then reaches the
+// control, as in the menu bar. The caption shows as it was written.
+QString with_mnemonic(const QString& caption, QChar key) {
+    QString text = caption;
+    const qsizetype at = text.indexOf(key);
+    if (at >= 0) text.insert(at, u'&');
+    return text;
+}
+
+// Alt+key takes the focus to `buddy`: the field the label names, or the
+// "Change" button beside a file's path.
+void give_mnemonic(QLabel* label, QChar key, QWidget* buddy) {
+    label->setText(with_mnemonic(label->text(), key));
+    label->setBuddy(buddy);
+}
+
+void give_mnemonic(QAbstractButton* button, QChar key) {
+    button->setText(with_mnemonic(button->text(), key));
+}
+
 void add_separator(QMenu* menu, const char* name) {
     menu->addSeparator()->setObjectName(QString::fromLatin1(name));
 }
@@ -267,6 +287,8 @@ void frmmain::build_controls(double dpi) {
     connect(all_value_, &QCheckBox::clicked, this, &frmmain::all_value_Click);
     connect(line_of_sight_, &QCheckBox::clicked, this, &frmmain::line_of_sight_Click);
 
+    give_mnemonics();
+
     for (QButtonGroup* group : {opt_angle_, option_results_, mean_max_}) {
         tab_to_checked_button(group);
         connect(group, &QButtonGroup::idClicked, this, [this] { update_title(); });
@@ -276,6 +298,27 @@ void frmmain::build_controls(double dpi) {
         connect(edit, &QLineEdit::textEdited, this, [this] { update_title(); });
     for (QCheckBox* box : {all_value_, line_of_sight_})
         connect(box, &QCheckBox::clicked, this, [this] { update_title(); });
+}
+
+// The fields' keys: none the menu bar takes (F, T, M, V, A), none twice.
+void frmmain::give_mnemonics() {
+    const auto label = [this](const char* name) {
+        return findChild<QLabel*>(QString::fromLatin1(name));
+    };
+    const auto button = [this](const char* name) {
+        return findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+    give_mnemonic(label("Label1"), u'D', button("button_mnt_file"));
+    give_mnemonic(label("Label2"), u'S', button("button_source_file"));
+    give_mnemonic(label("Label3"), u'O', button("Button_output_file"));
+    give_mnemonic(label("Label7"), u'C', comment_txt_);
+    give_mnemonic(label("Label8"), u'l', Cone_slope_);
+    give_mnemonic(Label6_, u'i', angle_);
+    give_mnemonic(Label5_, u'R', Tolerance_);
+    give_mnemonic(Label4_, u'p', speed_factor_);
+    give_mnemonic(labeL_fact_, u'b', Factor_ernergies_);
+    give_mnemonic(line_of_sight_, u'g');
+    give_mnemonic(all_value_, u'U');
 }
 
 void frmmain::build_toolbar(double dpi) {

@@ -127,6 +127,7 @@ class frmmain final : public QMainWindow {
     void hazard_tool_command();
 
     void build_controls(double dpi);
+    void give_mnemonics();
     void build_menus();
     void build_toolbar(double dpi);
     void build_status_bar(double dpi);

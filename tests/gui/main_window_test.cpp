@@ -44,6 +44,7 @@ class main_window_test : public QObject {
     void file_menu_lists_recent_projects_and_opens_them();
     void controls_carry_their_captions();
     void menus_hold_their_entries();
+    void fields_answer_their_mnemonics();
     void starts_with_the_first_options_and_a_hidden_bar();
     void option_clicks_switch_the_fields_data();
     void option_clicks_switch_the_fields();
@@ -151,8 +152,10 @@ void main_window_test::controls_carry_their_captions() {
         {"Label5", "Range +/-"},
         {"Label4", "Velocity multiplication factor"},
         {"labeL_fact", "Mean block mass [kg]"}};
+    // The captions as shown: a mnemonic's '&' only underlines its letter.
+    const auto shown = [](QString text) { return text.remove(u'&'); };
     for (const auto& [name, caption] : labels)
-        QCOMPARE(named<QLabel>(window, name)->text(), QString::fromUtf8(caption));
+        QCOMPARE(shown(named<QLabel>(window, name)->text()), QString::fromUtf8(caption));
     const std::pair<const char*, const char*> frames[] = {
         {"fram_angle", "Cone angles definitions"}, {"Frame1", "Output type"}, {"min_max", "Value"}};
     for (const auto& [name, caption] : frames)
@@ -172,8 +175,10 @@ void main_window_test::controls_carry_their_captions() {
     for (const char* name : {"button_mnt_file", "button_source_file", "Button_output_file"})
         QCOMPARE(named<QAbstractButton>(window, name)->text(), QStringLiteral("Change"));
     QCOMPARE(named<QAbstractButton>(window, "run_cone")->text(), QStringLiteral("Run"));
-    QCOMPARE(named<QCheckBox>(window, "all_value")->text(),
+    QCOMPARE(shown(named<QCheckBox>(window, "all_value")->text()),
              QStringLiteral("Use all values from source area"));
+    QCOMPARE(shown(named<QCheckBox>(window, "line_of_sight")->text()),
+             QStringLiteral("Line of sight"));
     QCOMPARE(named<QLabel>(window, "Label1")->font().bold(), true);
     QCOMPARE(named<QLabel>(window, "Label1")->font().pointSizeF(), 9.75);
     QCOMPARE(named<QProgressBar>(window, "gauge1")->maximum(), 32001);
@@ -185,6 +190,47 @@ void main_window_test::controls_carry_their_captions() {
         QVERIFY(!button->icon().isNull());
     }
     QCOMPARE(keys, QStringList({"New", "Open", "Save"}));
+}
+
+// Each field's caption underlines a letter of its own that Alt takes to the
+// field (a file's caption to its "Change" button); no two controls and no
+// menu share a letter.
+void main_window_test::fields_answer_their_mnemonics() {
+    scripted_platform ui;
+    frmmain window(&ui);
+    const std::tuple<const char*, QChar, const char*> fields[] = {
+        {"Label1", u'D', "button_mnt_file"},     {"Label2", u'S', "button_source_file"},
+        {"Label3", u'O', "Button_output_file"},  {"Label7", u'C', "comment_txt"},
+        {"Label8", u'L', "Cone_slope"},          {"Label6", u'I', "angle"},
+        {"Label5", u'R', "Tolerance"},           {"Label4", u'P', "speed_factor"},
+        {"labeL_fact", u'B', "Factor_ernergies"}};
+    QStringList keys;
+    for (const auto& [name, key, buddy] : fields) {
+        auto* label = named<QLabel>(window, name);
+        QCOMPARE(QKeySequence::mnemonic(label->text()),
+                 QKeySequence(Qt::ALT | static_cast<Qt::Key>(key.unicode())));
+        QCOMPARE(label->buddy(), named<QWidget>(window, buddy));
+        keys << QKeySequence::mnemonic(label->text()).toString();
+    }
+    for (const char* box : {"all_value", "line_of_sight"}) {
+        const QKeySequence key = QKeySequence::mnemonic(named<QCheckBox>(window, box)->text());
+        QVERIFY2(!key.isEmpty(), box);
+        keys << key.toString();
+    }
+    for (QAction* menu : window.menuBar()->actions())
+        if (!menu->isSeparator()) keys << QKeySequence::mnemonic(menu->text()).toString();
+    QStringList distinct = keys;
+    distinct.removeDuplicates();
+    QCOMPARE(distinct, keys);
+
+    // Alt+C from elsewhere in the window reaches the comment field.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* slope = named<QLineEdit>(window, "Cone_slope");
+    slope->setEnabled(true);
+    slope->setFocus();
+    QTest::keyClick(slope, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), named<QWidget>(window, "comment_txt"));
 }
 
 void main_window_test::menus_hold_their_entries() {
