@@ -30,6 +30,7 @@
 #include "commands/run_command.h"
 #include "platform/ascii_case.h"
 #include "platform/scripted_platform.h"
+#include "prompts/project_prompts.h"
 #include "scratch_file.h"
 
 namespace {

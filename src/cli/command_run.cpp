@@ -37,7 +37,8 @@ void add_run_subcommand(CLI::App& app, invocation& call) {
             if (opened != command_status::done) return opened;
             apply_sight_options(call.options, state);
             state.grid_options = call.options.grid_options;
-            const command_status ran = run_cone_command(state, ui);
+            if (!validate_state(state, ui)) return command_status::stopped;
+            const command_status ran = show_ending(ui, run_project(state, ui));
             if (ran != command_status::done || report->empty()) return ran;
             return report_after_run(state, ui, *report, call.options, clock.seconds());
         };

@@ -12,7 +12,7 @@ namespace {
 
 command_status envelope_steps(program_state& state, platform& ui, const std::string& path) {
     release_run_grids(state);
-    if (!load_sources_over_dem(state, ui)) return command_status::stopped;
+    if (!show_outcome(ui, load_sources_over_dem(state, ui))) return command_status::stopped;
 
     state.result_grid.ready = false;
     cone_parameters parameters = cone_parameters_of(state.parameters);

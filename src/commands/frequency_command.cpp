@@ -132,10 +132,10 @@ command_status frequency_steps(program_state& state, platform& ui, const frequen
     if (!energies_possible(ui, r, p) || !outputs_apart(ui, r, p)) return command_status::stopped;
     const std::vector<std::string> paths = output_paths(r);
     for (const std::string& path : paths)
-        if (!output_can_be_created(ui, path)) return command_status::not_written;
+        if (!show_outcome(ui, output_can_be_created(path))) return command_status::not_written;
 
     release_run_grids(state);
-    if (!load_sources_over_dem(state, ui)) return command_status::stopped;
+    if (!show_outcome(ui, load_sources_over_dem(state, ui))) return command_status::stopped;
     value_grid rate_cells;
     release_rates rates{r.rate, nullptr};
     if (!r.rate_grid.empty()) {

@@ -18,7 +18,7 @@ constexpr int angle_decimals = 4;
 command_status angle_steps(program_state& state, platform& ui, const std::string& path,
                            double lowest_slope) {
     release_run_grids(state);
-    if (!load_sources_over_dem(state, ui)) return command_status::stopped;
+    if (!show_outcome(ui, load_sources_over_dem(state, ui))) return command_status::stopped;
 
     cone_parameters parameters = cone_parameters_of(state.parameters);
     parameters.method = reach_angle_method;

@@ -1,19 +1,23 @@
 #pragma once
 #include "commands/program_state.h"
-#include "platform/command_status.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
+#include "platform/progress_sink.h"
 
 namespace velmora {
 
-// The main window's "Run": validates the window's fields into the project
-// parameters, reads the DEM and the source grid, checks their area, prepares
-// the sources (thinned to their borders when use_all_values is 0),
+// "Run" over the project parameters of the state, already validated from the
+// window's fields: reads the DEM and the source grid, checks their area,
+// prepares the sources (thinned to their borders when use_all_values is 0),
 // propagates the cones with the state's engine options into result_grid and
-// writes it to the project's output file, in the format its ending names.
-// Then ends the progress display and releases the DEM and the source grid.
-// An early end (validation, reading, area, source values) leaves the grids
-// and the progress display as the refusing step left them. Every message
-// goes through ui; nothing is thrown.
-command_status run_cone_command(program_state& state, platform& ui);
+// writes it to the project's output file, in the format its ending names,
+// with the state's grid options. Then releases the DEM and the source grid
+// and leaves the progress display to be ended once the messages are seen;
+// the warnings of the result go with the success. A folder where the output
+// cannot be created is refused before the work, as not_written. An early
+// refusal (reading,
+// area, source values) leaves the grids and the display as the refusing
+// step left them; a grid too large for the memory releases every grid.
+// Nothing is shown and nothing is thrown but work_stopped.
+outcome run_project(program_state& state, progress_sink& progress);
 
 }  // namespace velmora

@@ -33,32 +33,32 @@ void release_command_grids(program_state& state) {
     state.result_grid.release();
 }
 
-[[nodiscard]] bool load_sources_over_dem(program_state& state, platform& ui) {
+outcome load_sources_over_dem(program_state& state, progress_sink& progress) {
     const project_parameters& p = state.parameters;
 
     state.dem_header = grid_header{};
-    if (!show_outcome(ui, read_grid(ui, state.dem_values, state.dem_header,
-                                    file_name_of(p.dem_file_name), p.dem_file_name)))
-        return false;
-    if (!show_outcome(ui, refuse_geographic_dem(state.dem_header))) return false;
+    outcome said = read_grid(progress, state.dem_values, state.dem_header,
+                             file_name_of(p.dem_file_name), p.dem_file_name);
+    if (!said.ok() || !said.then(refuse_geographic_dem(state.dem_header)).ok()) return said;
 
     const std::string source_name = file_name_of(p.source_file_name);
     state.source_header = grid_header{};
-    if (!show_outcome(ui, read_grid(ui, state.source_grid.values, state.source_header, source_name,
-                                    p.source_file_name)))
-        return false;
+    if (!said.then(read_grid(progress, state.source_grid.values, state.source_header, source_name,
+                             p.source_file_name))
+             .ok())
+        return said;
 
     take_lattice_as_dems(state.dem_header, state.source_header);
-    if (!same_area(state.dem_header, state.source_header)) {
-        ui.show_message(not_same_area_text, message_icon::critical, application_title);
-        return false;
-    }
-    if (!show_outcome(ui, join_coordinate_systems(state.dem_header, state.source_header)))
-        return false;
+    if (!same_area(state.dem_header, state.source_header))
+        return said.then(outcome::refused(
+            message_box{not_same_area_text, message_icon::critical, application_title}));
+    if (!said.then(join_coordinate_systems(state.dem_header, state.source_header)).ok())
+        return said;
     mark_empty_dem_cells(state.dem_values, state.dem_header, state.source_header.nodata);
-    if (!show_outcome(ui, prepare_sources(state.source_grid, state.source_header, source_name,
-                                          run_source_fill_value, p.angle_option, ui)))
-        return false;
+    if (!said.then(prepare_sources(state.source_grid, state.source_header, source_name,
+                                   run_source_fill_value, p.angle_option, progress))
+             .ok())
+        return said;
 
     state.result_header = state.source_header;
     const std::int32_t rows = state.source_header.nrows;
@@ -70,23 +70,23 @@ void release_command_grids(program_state& state) {
         state.frame_sources_dropped = sources_on_frame(state.source_grid.codes, rows, cols);
         code_grid border_map;  // needed only while the inner cells are removed
         find_source_border(state.source_grid.codes, border_map, state.source_header, interior_mark,
-                           border_mark, outside_mark, true, ui);
+                           border_mark, outside_mark, true, progress);
     }
-    return true;
+    return said;
 }
 
-void show_run_warnings(const program_state& state, platform& ui, const std::string& path) {
+void add_run_warnings(const program_state& state, outcome& said, const std::string& path) {
     const std::string name = file_name_of(path);
     const std::string dropped = frame_sources_warning(state.frame_sources_dropped);
-    if (!dropped.empty()) ui.show_warning(name + ": " + dropped);
-    for (const std::string& w : reach_warnings(
+    if (!dropped.empty()) said.warn(name + ": " + dropped);
+    for (std::string& w : reach_warnings(
              survey_reach(state.result_grid, state.result_header, state.run_sources), name))
-        ui.show_warning(w);
+        said.warn(std::move(w));
 }
 
-bool output_can_be_created(platform& ui, const std::string& path) {
+outcome output_can_be_created(const std::string& path) {
     grid_output probe;  // its temporary goes with it
-    return show_outcome(ui, open_for_output(path, probe));
+    return open_for_output(path, probe).ending(command_status::not_written);
 }
 
 grid_metadata run_records(const program_state& state, const std::string& command,
@@ -96,26 +96,31 @@ grid_metadata run_records(const program_state& state, const std::string& command
         {{"DEM", state.parameters.dem_file_name}, {"SOURCES", state.parameters.source_file_name}});
 }
 
-command_status write_result(program_state& state, platform& ui, const std::string& path,
-                            int value_decimals, const grid_metadata& records) {
+outcome write_result_grid(const program_state& state, progress_sink& progress,
+                          const std::string& path, int value_decimals,
+                          const grid_metadata& records) {
     int format = grid_format_of(path);
     const std::string beyond = counts_beyond_text_range(state.result_header, state.result_grid,
                                                         file_name_of(path), format);
-    if (!beyond.empty()) {
-        ui.show_message(beyond, message_icon::critical);
-        return command_status::not_written;
-    }
+    if (!beyond.empty())
+        return outcome::refused(message_box{beyond, message_icon::critical, {}})
+            .ending(command_status::not_written);
     grid_output output;
-    if (!show_outcome(ui, open_for_output(path, output))) return command_status::not_written;
+    outcome opened = open_for_output(path, output);
+    if (!opened.ok()) return std::move(opened).ending(command_status::not_written);
     if (format == unknown_format) format = surfer_format;
     grid_write_options options = state.grid_options;
     options.value_decimals = value_decimals;
     options.metadata = records;
     options.records_beside = true;  // a GeoTIFF's bytes stay those velmora-mpi writes
-    if (!show_outcome(ui, write_grid(ui, state.result_header, std::move(output), state.result_grid,
-                                     path, format, options)))
-        return command_status::not_written;
-    return command_status::done;
+    opened.then(write_grid(progress, state.result_header, std::move(output), state.result_grid,
+                           path, format, options));
+    return std::move(opened).ending(command_status::not_written);
+}
+
+command_status write_result(program_state& state, platform& ui, const std::string& path,
+                            int value_decimals, const grid_metadata& records) {
+    return show_ending(ui, write_result_grid(state, ui, path, value_decimals, records));
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 
 #include "commands/program_state.h"
 #include "platform/command_status.h"
+#include "platform/outcome.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -27,25 +28,32 @@ void release_command_grids(program_state& state);
 // Reads the DEM and the source grid (fresh headers), checks that they cover
 // the same area, prepares the source codes (fill value 1), copies the source
 // header into the result header and, when use_all_values is 0, keeps only the
-// border cells of every source area. False when a step refused: its message
-// has been shown and the grids read so far stay in memory.
+// border cells of every source area. Refused at the first step that
+// refuses (the notes of the readers before its reason); the grids read so
+// far stay in memory.
 // Throws std::bad_alloc when a grid cannot be allocated.
-[[nodiscard]] bool load_sources_over_dem(program_state& state, platform& ui);
+outcome load_sources_over_dem(program_state& state, progress_sink& progress);
 
-// The warnings of the result written to path (ui.show_warning): source
-// cells on the frame that the border left out, the reach on the DEM's
-// frame, no reach beyond the sources.
-void show_run_warnings(const program_state& state, platform& ui, const std::string& path);
+// The warnings of the result written to path, added to said: source cells
+// on the frame that the border left out, the reach on the DEM's frame, no
+// reach beyond the sources.
+void add_run_warnings(const program_state& state, outcome& said, const std::string& path);
 
-// Creates and removes a temporary beside path, as the write would: false
-// (the write's message shown) when the output could not be created there.
-[[nodiscard]] bool output_can_be_created(platform& ui, const std::string& path);
+// Creates and removes a temporary beside path, as the write would: refused
+// as not_written, with the write's message, when the output could not be
+// created there.
+outcome output_can_be_created(const std::string& path);
 
 // Writes the result grid under its header to path, in the format its ending
 // names (.asc ESRI, .grd or any other ending Surfer), values with
-// value_decimals decimals. done when written, not_written when the file could
-// not be opened or written (message shown). The records of how it was made
-// go with it (grid_metadata.h). The progress display is not ended.
+// value_decimals decimals. Refused as not_written when the file could not be
+// opened or written. The records of how it was made go with it
+// (grid_metadata.h). The progress display is not ended.
+outcome write_result_grid(const program_state& state, progress_sink& progress,
+                          const std::string& path, int value_decimals = 1,
+                          const grid_metadata& records = {});
+
+// As write_result_grid, its messages shown: done when written.
 command_status write_result(program_state& state, platform& ui, const std::string& path,
                             int value_decimals = 1, const grid_metadata& records = {});
 

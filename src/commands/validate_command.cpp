@@ -68,7 +68,7 @@ command_status validate_steps(program_state& state, platform& ui, const validati
     }
     if (!validate_state(state, ui)) return command_status::stopped;
     release_run_grids(state);
-    if (!load_sources_over_dem(state, ui)) return command_status::stopped;
+    if (!show_outcome(ui, load_sources_over_dem(state, ui))) return command_status::stopped;
     const grid_header& dem = state.dem_header;
 
     code_grid observed;

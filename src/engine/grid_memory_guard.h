@@ -41,4 +41,18 @@ outcome within_memory(Steps steps) {
                             display_after::ended);
 }
 
+// As above, with give_back releasing what the command took (grids it keeps
+// beyond the steps) before the refusal is answered.
+template <class Steps, class GiveBack>
+outcome within_memory(Steps steps, GiveBack give_back) {
+    bool finished = false;
+    outcome said = within_memory([&] {
+        outcome ended = steps();
+        finished = true;
+        return ended;
+    });
+    if (!finished) give_back();
+    return said;
+}
+
 }  // namespace velmora

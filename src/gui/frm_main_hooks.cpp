@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "commands/reach_angle_command.h"
-#include "commands/run_command.h"
 #include "frm_main.h"
 #include "gui/already_shown.h"
 #include "gui/eraser_window.h"

@@ -72,6 +72,25 @@ TEST(GridMemoryGuard, OtherFailuresAreNotTakenForMemory) {
     EXPECT_TRUE(ui.events().empty());
 }
 
+TEST(GridMemoryGuard, AnOutcomeOfStepsOutOfMemoryGivesBackFirstOtherwiseKeeps) {
+    int given_back = 0;
+    const outcome refused = within_memory([]() -> outcome { throw std::length_error("vector"); },
+                                          [&] { ++given_back; });
+    EXPECT_EQ(given_back, 1);
+    EXPECT_EQ(refused.status(), command_status::stopped);
+    EXPECT_EQ(refused.reason(), "Not enough memory for the grids!");
+    EXPECT_EQ(refused.after(), display_after::ended);
+
+    for (outcome own :
+         {outcome{}, outcome::refused("own reason").ending(command_status::not_written)}) {
+        const command_status ending = own.status();
+        const outcome kept = within_memory([&] { return own; }, [&] { ++given_back; });
+        EXPECT_EQ(given_back, 1);
+        EXPECT_EQ(kept.status(), ending);
+        EXPECT_EQ(kept.reason(), own.reason());
+    }
+}
+
 // The run and the envelope command give back their result too; a tool keeps
 // the result of the last run, which it never touches.
 TEST(GridMemoryGuard, ToolsKeepTheLastResultTheRunGivesItBack) {

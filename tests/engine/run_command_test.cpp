@@ -10,6 +10,7 @@
 #include "command_fixture.h"
 #include "platform/scripted_platform.h"
 #include "project/field_reactions.h"
+#include "prompts/project_prompts.h"
 #include "released_grid.h"
 #include "support/plane_grids.h"
 #include "support/temp_dir.h"

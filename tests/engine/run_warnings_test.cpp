@@ -10,6 +10,7 @@
 #include "command_fixture.h"
 #include "commands/run_command.h"
 #include "commands/run_steps.h"
+#include "prompts/project_prompts.h"
 #include "support/plane_grids.h"
 
 namespace velmora {

@@ -5,6 +5,7 @@
 #include "commands/cone_envelope_command.h"
 #include "commands/project_commands.h"
 #include "commands/reach_angle_command.h"
+#include "commands/run_command.h"
 #include "commands/run_steps.h"
 #include "grids/file_dialogs.h"
 #include "prompts/project_files.h"
@@ -24,6 +25,11 @@ constexpr const char* envelope_extension = "grd";
 constexpr const char* envelope_title = "Save ouput grid file";
 
 }  // namespace
+
+command_status run_cone_command(program_state& state, platform& ui) {
+    if (!validate_state(state, ui)) return command_status::stopped;
+    return show_ending(ui, run_project(state, ui));
+}
 
 command_status command_open(program_state& state, platform& ui) {
     command_close(state);

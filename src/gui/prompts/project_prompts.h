@@ -7,6 +7,11 @@ namespace velmora {
 
 // The window's commands that ask for a project file or for a file to write.
 
+// "Run": validates the window's fields into the project parameters (an
+// "Error" box lists what is wrong), then runs the project (run_project) and
+// shows how it ended.
+command_status run_cone_command(program_state& state, platform& ui);
+
 // File > Open: closes the project, asks for a project file ("Open") and
 // reads it (command_open_chosen).
 command_status command_open(program_state& state, platform& ui);
