@@ -103,7 +103,7 @@ struct shared_sources {
 // Computes and records one tile.
 [[nodiscard]] bool compute_tile(message_log& ui, const project_parameters& p,
                                 const grid_header& header, const tile_store& store, std::int32_t t,
-                                shared_sources& sources) {
+                                shared_sources& sources, int threads) {
     const cell_span rows = store.plan().rows_of(t);
     value_grid dem;
     if (sources.kept_tile == t) {
@@ -120,7 +120,7 @@ struct shared_sources {
     }
     coded_grid result;
     const cone_band_summary summary =
-        compute_cone_band(dem, header, rows, sources.all, result, cone_parameters_of(p));
+        compute_cone_band(dem, header, rows, sources.all, result, cone_parameters_of(p), threads);
     dem = value_grid{};
     if (t == induced_failure_tile()) {
         ui.show_message("failed on purpose (VELMORA_MPI_FAIL_TILE)", message_icon::critical);
@@ -234,7 +234,8 @@ int run_distributed(const run_request& request, std::ostream& err) {
     for (std::size_t i = static_cast<std::size_t>(job.rank()); ok && i < missing.size();
          i += static_cast<std::size_t>(job.size())) {
         const std::int32_t t = missing[i];
-        ok = within_memory(ui, [&] { return compute_tile(ui, p, header, store, t, sources); });
+        ok = within_memory(
+            ui, [&] { return compute_tile(ui, p, header, store, t, sources, request.threads); });
         if (!ok) err << ui.take(plan.name_of(t)) << std::flush;
     }
     sources = shared_sources{};

@@ -10,6 +10,7 @@ struct run_request {
     std::string project;         // the project file
     std::int32_t tile_rows = 0;  // rows per tile; 0: one tile per process
     bool resume = false;         // compute only the tiles not yet recorded
+    int threads = 1;             // threads of each process's propagation
 };
 
 // Runs the project across the processes of the MPI job, each process

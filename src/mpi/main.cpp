@@ -1,4 +1,4 @@
-// velmora-mpi run PROJECT.prc [--tile-rows R] [--resume]: a project's Run
+// velmora-mpi run PROJECT.prc [--tile-rows R] [--threads T] [--resume]: a project's Run
 // across the processes of an MPI job (mpirun -n K velmora-mpi run ...), for
 // grids larger than one machine's memory. The output is byte for byte the
 // one of velmora-cli run.
@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     run->add_option("--tile-rows", request.tile_rows,
                     "Rows per tile (default: the rows shared evenly, one tile per process)")
+        ->check(CLI::PositiveNumber);
+    run->add_option("--threads", request.threads,
+                    "Threads of each process's propagation (default 1): one process per "
+                    "machine with a thread per core")
         ->check(CLI::PositiveNumber);
     run->add_flag("--resume", request.resume,
                   "Compute only the tiles a stopped run with the same inputs did not record");

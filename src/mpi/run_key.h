@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sha256.h"
 #include "mpi/tile_plan.h"
+#include "platform/sha256.h"
 #include "project/project_parameters.h"
 
 namespace velmora::mpi {

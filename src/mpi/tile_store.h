@@ -5,9 +5,9 @@
 #include "engine/fast/compute_cone_band.h"
 #include "grids/coded_grid.h"
 #include "grids/grid_row_source.h"
-#include "platform/sha256.h"
 #include "mpi/tile_plan.h"
 #include "platform/platform.h"
+#include "platform/sha256.h"
 
 namespace velmora::mpi {
 

@@ -19,7 +19,8 @@
 
 // The rows of a band computed from the band's DEM rows and the list of all
 // sources against the whole grid's propagation, bit for bit, in every mode
-// and angle option, over bands of one row, uneven bands and one band of all.
+// and angle option, over bands of one row, uneven bands and one band of all,
+// on one thread and on several.
 
 namespace velmora {
 namespace {
@@ -75,7 +76,7 @@ std::vector<cone_source> source_list(const ground_case& g) {
 
 // The whole result put together from bands of the given first rows.
 coded_grid by_bands(const ground_case& g, const cone_parameters& p,
-                    const std::vector<std::int32_t>& starts, grid_header& header) {
+                    const std::vector<std::int32_t>& starts, grid_header& header, int threads = 1) {
     const std::vector<cone_source> list = source_list(g);
     coded_grid whole;
     std::vector<cone_band_summary> summaries;
@@ -86,7 +87,7 @@ coded_grid by_bands(const ground_case& g, const cone_parameters& p,
         for (std::int32_t r = rows.first; r <= rows.last; ++r)
             std::memcpy(dem_rows.row(r - rows.first), g.dem.row(r), sizeof(float) * g.header.ncols);
         coded_grid band;
-        summaries.push_back(compute_cone_band(dem_rows, g.header, rows, list, band, p));
+        summaries.push_back(compute_cone_band(dem_rows, g.header, rows, list, band, p, threads));
         if (i == 0) {
             whole.ready = band.ready;
             whole.codes.resize(band.ready ? g.header.nrows : 0, g.header.ncols);
@@ -152,6 +153,49 @@ TEST(compute_cone_band, bands_give_the_whole_propagation_bit_for_bit) {
                                          std::to_string(starts.size()) + " bands";
                 grid_header header;
                 const coded_grid banded = by_bands(g, p, starts, header);
+                ASSERT_EQ(banded.ready, whole.ready) << what;
+                if (whole.ready) {
+                    EXPECT_EQ(banded.codes, whole.codes) << what;
+                } else {
+                    EXPECT_TRUE(same_bits(banded.values, whole.values)) << what;
+                }
+                EXPECT_EQ(header, whole_header) << what;
+            }
+        }
+    }
+}
+
+// On several threads a band's groups of target rows are shared out: a band
+// of many groups, one of fewer rows than a group and bands of one row give
+// the bits of one thread, in the modes of every kind of accumulator.
+TEST(compute_cone_band, threads_give_the_bits_of_one) {
+    const mode_case modes[] = {{0, 0, 0}, {1, 0, 2}, {2, 1, 1}, {3, 0, 0},
+                               {3, 1, 0}, {4, 0, 0}, {5, 0, 1}};
+    std::mt19937 random(23);
+    const std::int32_t rows = 150;
+    const ground_case g = draw_ground(random, rows, 45);
+    const std::vector<std::vector<std::int32_t>> splits = {
+        {0}, {0, 5, 6, 77, rows - 1}, {0, 1, 2, 3, 140}};
+    for (const mode_case& m : modes) {
+        cone_parameters p;
+        p.method = m.method;
+        p.value_method = m.value_method;
+        p.angle_option = m.angle_option;
+        p.cone_angle = 29;
+        p.direction_angle = 170;
+        p.range_direction = 50;
+        grid_header whole_header = g.header;
+        coded_grid whole;
+        silent_progress quiet;
+        compute_cones_fast(g.dem, whole_header, g.sources, whole, p, quiet, 1);
+        for (const auto& starts : splits) {
+            for (const int threads : {2, 3, 8}) {
+                const std::string what = "method " + std::to_string(m.method) + "/" +
+                                         std::to_string(m.value_method) + ", " +
+                                         std::to_string(starts.size()) + " bands on " +
+                                         std::to_string(threads) + " threads";
+                grid_header header;
+                const coded_grid banded = by_bands(g, p, starts, header, threads);
                 ASSERT_EQ(banded.ready, whole.ready) << what;
                 if (whole.ready) {
                     EXPECT_EQ(banded.codes, whole.codes) << what;

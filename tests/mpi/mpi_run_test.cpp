@@ -197,6 +197,45 @@ TEST_F(mpi_run, every_output_type_is_the_one_of_one_process) {
     }
 }
 
+// Each process's propagation on several threads, over tiles of several
+// groups of target rows and tiles of fewer rows than a group: the bytes of
+// one process in the modes of each kind of accumulator.
+TEST_F(mpi_run, threads_in_each_process_give_the_bytes_of_one_process) {
+    struct thread_case {
+        int method, value_method, angle_option;
+        const char* dem;
+        const char* output;
+        std::vector<std::string> tiles;
+    };
+    const thread_case cases[] = {
+        {3, 0, 0, "dem.asc", "out.asc", {}},
+        {1, 0, 2, "dem.tif", "out.tif", {"--tile-rows", "40"}},
+        {0, 0, 0, "dem.asc", "out.asc", {"--tile-rows", "5"}},
+        {2, 1, 0, "dem.grd", "out.grd", {"--tile-rows", "31"}},
+    };
+    for (const thread_case& c : cases) {
+        project_choice p;
+        p.method = c.method;
+        p.value_method = c.value_method;
+        p.angle_option = c.angle_option;
+        p.dem = c.dem;
+        p.output = c.output;
+        const std::string expected = one_process(p);
+        for (const int processes : {1, 3}) {
+            for (const char* threads : {"2", "3"}) {
+                const std::string what = "method " + std::to_string(c.method) + " to " + c.output +
+                                         " on " + std::to_string(processes) + " x " + threads;
+                std::vector<std::string> extra = c.tiles;
+                extra.insert(extra.end(), {"--threads", threads});
+                const mpi_result r = run_mpi(processes, project(p), extra);
+                ASSERT_EQ(r.code, 0) << what << "\n" << r.err;
+                EXPECT_EQ(read_bytes(dir_.file(p.output)), expected) << what;
+                std::filesystem::remove(dir_.file(p.output));
+            }
+        }
+    }
+}
+
 // The result records how it was made as one process records it: the same
 // command, parameters and inputs' checksums; only the time it was made differs.
 TEST_F(mpi_run, the_result_records_what_one_process_records) {

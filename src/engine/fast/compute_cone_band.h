@@ -39,11 +39,14 @@ struct cone_band_summary {
 // Each source's window is sized and clipped as over the whole grid, then cut
 // to the band; every cell of the band receives the contributions of the same
 // sources in the same order as in compute_cones, through the fast engine's
-// own walk, so the rows are the very same. Runs on the calling thread, shows
-// no progress. Throws std::bad_alloc.
+// own walk, so the rows are the very same. On `threads` threads (the calling
+// one among them), which take groups of target rows, each group's cells
+// getting their contributions in the order of the list, so the bits do not
+// depend on the count. Shows no progress. Throws std::bad_alloc.
 cone_band_summary compute_cone_band(const value_grid& dem_rows, const grid_header& header,
                                     cell_span rows, const std::vector<cone_source>& sources,
-                                    coded_grid& result, const cone_parameters& parameters);
+                                    coded_grid& result, const cone_parameters& parameters,
+                                    int threads = 1);
 
 // The whole grid's header once every band is done: zmin -1 and zmax from the
 // largest of the bands' summaries, as compute_cones sets them.
