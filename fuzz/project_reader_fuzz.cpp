@@ -12,6 +12,7 @@
 #include "commands/program_state.h"
 #include "commands/project_commands.h"
 #include "platform/scripted_platform.h"
+#include "prompts/project_prompts.h"
 #include "scratch_file.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "grids/file_dialogs.h"
 #include "project/close_project.h"
 #include "project/project_file_reader.h"
 #include "project/project_file_writer.h"
@@ -20,30 +19,10 @@ void command_new(program_state& state) { close_project(state.fields, state.param
     return validate_data(state.fields, state.parameters, ui);
 }
 
-command_status command_save(program_state& state, platform& ui) {
-    if (!validate_state(state, ui)) return command_status::stopped;
-
-    project_parameters& parameters = state.parameters;
-    if (parameters.project_file_name.empty()) {
-        std::string name, title;
-        if (!ask_file_name(ui, name, title, save_mode,
-                           "File société (*.prc)|*.PRC|All files (*.*)|*.*", "prc",
-                           "Save project file"))
-            return command_status::stopped;
-        parameters.project_file_name = name;
-    }
-
-    if (auto error =
-            replace_text_file(parameters.project_file_name, project_file_text(parameters))) {
-        ui.show_message(*error, message_icon::none);
-        return command_status::not_written;
-    }
-    return command_status::done;
-}
-
-command_status command_save_as(program_state& state, platform& ui) {
-    state.parameters.project_file_name.clear();
-    return command_save(state, ui);
+outcome save_project_file(const project_parameters& parameters, const std::string& path) {
+    if (auto error = replace_text_file(path, project_file_text(parameters)))
+        return outcome::refused(*error).ending(command_status::not_written);
+    return {};
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "commands/program_state.h"
 #include "platform/command_status.h"
+#include "platform/outcome.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -14,13 +15,11 @@ void command_new(program_state& state);
 // Validates the window's fields of the shared state (see validate_data).
 [[nodiscard]] bool validate_state(program_state& state, platform& ui);
 
-// Save: validates the window's fields, asks for a project file name when the
-// project has none yet, and writes the project file. A file that cannot be
-// written keeps its old content; the system's description is shown.
-command_status command_save(program_state& state, platform& ui);
-
-// Save As: forgets the project file's name, then saves (and so asks for one).
-command_status command_save_as(program_state& state, platform& ui);
+// Save once the fields are validated and the file is named: writes the
+// project file of parameters to path, replacing it whole. A file that cannot
+// be written keeps its old content; refused as not_written with the system's
+// description.
+outcome save_project_file(const project_parameters& parameters, const std::string& path);
 
 // Open once a project file is chosen in its dialog: closes the project and
 // reads the file. A complete file is shown in the window; a faulty one is

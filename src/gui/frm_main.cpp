@@ -31,6 +31,7 @@
 #include "pictures.h"
 #include "printer_choice.h"
 #include "project/field_reactions.h"
+#include "prompts/project_prompts.h"
 #include "qt_platform.h"
 #include "recent_projects.h"
 #include "twips.h"

@@ -11,6 +11,7 @@
 
 #include "commands/project_commands.h"
 #include "platform/scripted_platform.h"
+#include "prompts/project_prompts.h"
 #include "support/permission_guard.h"
 #include "support/temp_dir.h"
 

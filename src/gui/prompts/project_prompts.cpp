@@ -7,6 +7,7 @@
 #include "commands/reach_angle_command.h"
 #include "commands/run_command.h"
 #include "commands/run_steps.h"
+#include "commands/unsaved_project.h"
 #include "grids/file_dialogs.h"
 #include "prompts/project_files.h"
 
@@ -29,6 +30,39 @@ constexpr const char* envelope_title = "Save ouput grid file";
 command_status run_cone_command(program_state& state, platform& ui) {
     if (!validate_state(state, ui)) return command_status::stopped;
     return show_ending(ui, run_project(state, ui));
+}
+
+command_status command_save(program_state& state, platform& ui) {
+    if (!validate_state(state, ui)) return command_status::stopped;
+
+    project_parameters& parameters = state.parameters;
+    if (parameters.project_file_name.empty()) {
+        std::string name, title;
+        if (!ask_file_name(ui, name, title, save_mode,
+                           "File société (*.prc)|*.PRC|All files (*.*)|*.*", "prc",
+                           "Save project file"))
+            return command_status::stopped;
+        parameters.project_file_name = name;
+    }
+    return show_ending(ui, save_project_file(parameters, parameters.project_file_name));
+}
+
+command_status command_save_as(program_state& state, platform& ui) {
+    state.parameters.project_file_name.clear();
+    return command_save(state, ui);
+}
+
+bool may_discard_project(program_state& state, platform& ui) {
+    if (!project_changed(state)) return true;
+    switch (ui.ask_yes_no_cancel(unsaved_project_question)) {
+        case question_answer::yes:
+            return command_save(state, ui) == command_status::done;
+        case question_answer::no:
+            return true;
+        case question_answer::cancel:
+            break;
+    }
+    return false;
 }
 
 command_status command_open(program_state& state, platform& ui) {

@@ -12,6 +12,21 @@ namespace velmora {
 // shows how it ended.
 command_status run_cone_command(program_state& state, platform& ui);
 
+// Save: validates the window's fields, asks for a project file name
+// ("Save project file") when the project has none yet, and writes the
+// project file (save_project_file). A file that cannot be written keeps its
+// old content; the system's description is shown.
+command_status command_save(program_state& state, platform& ui);
+
+// Save As: forgets the project file's name, then saves (and so asks for one).
+command_status command_save_as(program_state& state, platform& ui);
+
+// Before New, Open, Close or Quit drop the window's project: when it has
+// changes, asks whether to save them first. Yes saves (and goes on only when
+// the project was written), No drops them, Cancel keeps them. True when the
+// caller may go on.
+[[nodiscard]] bool may_discard_project(program_state& state, platform& ui);
+
 // File > Open: closes the project, asks for a project file ("Open") and
 // reads it (command_open_chosen).
 command_status command_open(program_state& state, platform& ui);
