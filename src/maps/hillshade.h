@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "grids/grid.h"
 #include "grids/grid_header.h"
@@ -21,7 +22,15 @@ struct sun_position {
 // as its -multidirectional option does). Cells without a valid
 // elevation get 0; a missing neighbour (the grid's edge, NODATA) takes the
 // centre cell's elevation. The grid is indexed as the DEM (row 0 south).
+// The rows are shaded on all the machine's threads.
 grid<std::uint8_t> hillshade(const value_grid& dem, const grid_header& header,
                              sun_position sun = {});
+
+// The same shade for the DEM cells at rows[i] x cols[j] only, as shade(i, j);
+// a row or column of -1 (no DEM cell there) gets 0. A picture that shows
+// every k-th cell needs no more.
+grid<std::uint8_t> hillshade_of_cells(const value_grid& dem, const grid_header& header,
+                                      sun_position sun, const std::vector<int>& rows,
+                                      const std::vector<int>& cols);
 
 }  // namespace velmora

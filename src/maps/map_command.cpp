@@ -169,12 +169,16 @@ command_status make_map(platform& ui, const map_request& request) {
     }
     auto inputs = load_map_inputs(ui, request);
     if (!inputs) return command_status::stopped;
-    map_preparation prepared = prepare_map(*inputs, request.style);
+    map_preparation prepared = prepare_unshaded_map(*inputs, request.style);
     if (!prepared.error.empty()) {
         ui.show_message(prepared.error, message_icon::critical);
         return command_status::stopped;
     }
     const map_layout layout = layout_map(prepared.map, request.style.width);
+    // A PNG shows the cell under each of its pixels; PDF and SVG embed every
+    // cell for a reader to zoom into.
+    const bool page_pixels = map_format_of(request.output) == map_format::png;
+    shade_map(prepared.map, *inputs, page_pixels ? &layout : nullptr);
     const std::string failure = write_map(prepared.map, layout, request.output);
     if (!failure.empty()) {
         ui.show_message(failure, message_icon::critical);

@@ -37,6 +37,25 @@ bool map_layout::cell_at(double x, double y, int nrows, int ncols, int& row, int
     return true;
 }
 
+std::vector<int> frame_pixel_columns(const map_layout& l, int ncols) {
+    std::vector<int> cols(static_cast<std::size_t>(std::max(0, l.frame.width())));
+    for (int x = 0; x < l.frame.width(); ++x)
+        cols[x] = std::min(ncols - 1,
+                           static_cast<int>((2 * x + 1) * static_cast<long>(l.den) / (2 * l.num)));
+    return cols;
+}
+
+std::vector<int> frame_pixel_rows(const map_layout& l, int nrows) {
+    std::vector<int> rows(static_cast<std::size_t>(std::max(0, l.frame.height())));
+    for (int y = 0; y < l.frame.height(); ++y) {
+        const int from_north =
+            std::min(nrows - 1,
+                     static_cast<int>(((2 * y + 1) * static_cast<long>(l.den) - 1) / (2 * l.num)));
+        rows[y] = nrows - 1 - from_north;
+    }
+    return rows;
+}
+
 namespace {
 
 // The largest whole number of pixels a cell that fits the room, or else the

@@ -2,6 +2,7 @@
 #include <QRect>
 #include <QRectF>
 #include <string>
+#include <vector>
 
 #include "maps/prepared_map.h"
 
@@ -27,6 +28,14 @@ struct map_layout {
     // The cell under a page position; false outside the grid.
     bool cell_at(double x, double y, int nrows, int ncols, int& row, int& col) const;
 };
+
+// The cell under the centre of each pixel of the frame in a picture of page
+// pixels: the column of each pixel column from the west (on the edge of two
+// columns the eastern one), and the row (row 0 south) of each pixel row
+// from the top (on the edge of two rows the northern one, as a map
+// coordinate on an edge belongs to the cell above it).
+std::vector<int> frame_pixel_columns(const map_layout& layout, int ncols);
+std::vector<int> frame_pixel_rows(const map_layout& layout, int nrows);
 
 // width 0 sizes the page to the grid: about automatic_side pixels for its
 // longer side, the text at its base size (a smaller side makes the text the

@@ -48,9 +48,10 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 // The edges between source and other cells, as one path in page pixels.
 QPainterPath source_outline(const prepared_map& m, const map_layout& l) {
     QPainterPath path;
-    const int rows = m.header.nrows;
-    const int cols = m.header.ncols;
-    const double step = static_cast<double>(l.num) / l.den;
+    // Cells under the frame's pixels are a pixel each.
+    const int rows = m.source.rows();
+    const int cols = m.source.cols();
+    const double step = m.on_pixels ? 1.0 : static_cast<double>(l.num) / l.den;
     auto is_source = [&](int r, int c) {
         return r >= 0 && r < rows && c >= 0 && c < cols && m.source(r, c) != 0;
     };
@@ -338,9 +339,11 @@ void paint_scale_bar(QPainter& p, const prepared_map& m, const map_layout& l, do
 }  // namespace
 
 QImage map_raster(const prepared_map& m, const map_layout& l, raster_mode mode) {
-    const int rows = m.header.nrows;
-    const int cols = m.header.ncols;
-    if (mode == raster_mode::cells) {
+    if (mode == raster_mode::cells || m.on_pixels) {
+        // The grids' own cells, one image pixel each: every cell, or those
+        // under the frame's pixels already.
+        const int rows = m.values.rows();
+        const int cols = m.values.cols();
         QImage image(cols, rows, QImage::Format_ARGB32);
         for (int n = 0; n < rows; ++n) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(n));
@@ -349,19 +352,11 @@ QImage map_raster(const prepared_map& m, const map_layout& l, raster_mode mode) 
         return image;
     }
     QImage image(l.frame.width(), l.frame.height(), QImage::Format_ARGB32);
-    // The cell of a pixel is the one under its centre; on the edge of two
-    // columns, the eastern one.
-    std::vector<int> col_of(static_cast<std::size_t>(l.frame.width()));
-    for (int x = 0; x < l.frame.width(); ++x)
-        col_of[x] = std::min(
-            cols - 1, static_cast<int>((2 * x + 1) * static_cast<long>(l.den) / (2 * l.num)));
+    const std::vector<int> col_of = frame_pixel_columns(l, m.header.ncols);
+    const std::vector<int> row_of = frame_pixel_rows(l, m.header.nrows);
     for (int y = 0; y < l.frame.height(); ++y) {
-        // A pixel centre on the edge of two rows takes the northern one, as
-        // a map coordinate on an edge belongs to the cell above it.
-        const int n = std::min(
-            rows - 1, static_cast<int>(((2 * y + 1) * static_cast<long>(l.den) - 1) / (2 * l.num)));
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < l.frame.width(); ++x) line[x] = m.argb_at(rows - 1 - n, col_of[x]);
+        for (int x = 0; x < l.frame.width(); ++x) line[x] = m.argb_at(row_of[y], col_of[x]);
     }
     return image;
 }

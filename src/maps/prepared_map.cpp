@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
+#include "engine/row_ranges.h"
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
+#include "maps/map_layout.h"
 #include "maps/result_warnings.h"
 #include "tools/hazard_matrix.h"
 
@@ -48,22 +51,92 @@ std::string lattice_problem(const grid_header& result, const grid_header& other,
     return {};
 }
 
+// How many rows and columns the other grid's lattice lies from the result's,
+// matched to the nearest cell: result cell (r, c) is the other's
+// (r + rows, c + cols).
+struct lattice_shift {
+    long rows = 0;
+    long cols = 0;
+};
+
+lattice_shift shift_between(const grid_header& result, const grid_header& other) {
+    return {std::lround((result.ymin - other.ymin) / result.dy),
+            std::lround((result.xmin - other.xmin) / result.dx)};
+}
+
+int result_threads(const grid_header& h) {
+    return row_pass_threads(0, static_cast<std::int64_t>(h.nrows) * h.ncols);
+}
+
 // Calls put(result_row, result_col, other_row, other_col) for every result
-// cell that the other grid covers, the lattices matched to the nearest cell.
+// cell that the other grid covers, on all threads (a row at a time each).
 template <class F>
 void for_matching_cells(const grid_header& result, const grid_header& other, F put) {
-    const long col_shift = std::lround((result.xmin - other.xmin) / result.dx);
-    const long row_shift = std::lround((result.ymin - other.ymin) / result.dy);
-    for (int r = 0; r < result.nrows; ++r) {
-        const long orow = r + row_shift;
-        if (orow < 0 || orow >= other.nrows) continue;
-        for (int c = 0; c < result.ncols; ++c) {
-            const long ocol = c + col_shift;
-            if (ocol < 0 || ocol >= other.ncols) continue;
-            put(r, c, static_cast<int>(orow), static_cast<int>(ocol));
-        }
-    }
+    const lattice_shift shift = shift_between(result, other);
+    for_row_ranges(result.nrows, result_threads(result),
+                   [&](std::int32_t first, std::int32_t last) {
+                       for (int r = first; r < last; ++r) {
+                           const long orow = r + shift.rows;
+                           if (orow < 0 || orow >= other.nrows) continue;
+                           for (int c = 0; c < result.ncols; ++c) {
+                               const long ocol = c + shift.cols;
+                               if (ocol < 0 || ocol >= other.ncols) continue;
+                               put(r, c, static_cast<int>(orow), static_cast<int>(ocol));
+                           }
+                       }
+                   });
 }
+
+// The other grid's row or column of each of the result's (-1 outside it).
+std::vector<int> matching(const std::vector<int>& result_indices, long shift, int other_count) {
+    std::vector<int> out(result_indices.size());
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const long i = result_indices[k] + shift;
+        out[k] = i >= 0 && i < other_count ? static_cast<int>(i) : -1;
+    }
+    return out;
+}
+
+// The cells at rows[i] x cols[j] of g, as (i, j).
+template <class T>
+grid<T> cells_at(const grid<T>& g, const std::vector<int>& rows, const std::vector<int>& cols) {
+    grid<T> out(static_cast<int>(rows.size()), static_cast<int>(cols.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = 0; j < cols.size(); ++j)
+            out(static_cast<int>(i), static_cast<int>(j)) = g(rows[i], cols[j]);
+    return out;
+}
+
+// 1 where any cell of the den x den block under a pixel is a source: a line
+// of source cells thinner than a pixel stays outlined. The blocks are
+// counted from the west and the north edges, as the frame's pixels are
+// (pixel x holds the columns x den ... x den + den - 1); (i, j) the block of
+// the i-th pixel row from the bottom and the j-th pixel column.
+grid<std::uint8_t> sources_in_blocks(const grid<std::uint8_t>& source, int den, int out_rows,
+                                     int out_cols) {
+    grid<std::uint8_t> out(out_rows, out_cols, 0);
+    const int rows = source.rows();
+    const int cols = source.cols();
+    for_row_ranges(out_rows, row_pass_threads(0, static_cast<std::int64_t>(rows) * cols),
+                   [&](std::int32_t first, std::int32_t last) {
+                       for (int i = first; i < last; ++i) {
+                           const int from_north = (out_rows - 1 - i) * den;
+                           for (int n = from_north; n < std::min(rows, from_north + den); ++n) {
+                               const int r = rows - 1 - n;
+                               for (int c = 0; c < cols; ++c)
+                                   if (source(r, c) != 0) out(i, c / den) = 1;
+                           }
+                       }
+                   });
+    return out;
+}
+
+// The valid cells' count and range, gathered a band of rows at a time.
+struct valid_range {
+    std::size_t cells = 0;
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+};
 
 // The result's coordinate system, or else that of the grids laid on it.
 const std::string& system_of(const map_inputs& in) {
@@ -91,7 +164,9 @@ std::uint32_t prepared_map::argb_at(int row, int col) const {
     return 0;
 }
 
-map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
+namespace {
+
+map_preparation prepare_from(const map_inputs& inputs, value_grid values, const map_style& style) {
     map_preparation out;
     prepared_map& m = out.map;
     const auto ramp = ramp_named(style.ramp);
@@ -110,7 +185,7 @@ map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
     }
 
     m.header = h;
-    m.values = inputs.result.values;
+    m.values = std::move(values);
     m.quantity = inputs.quantity;
     m.title = inputs.title;
     m.caption = inputs.caption;
@@ -120,23 +195,31 @@ map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
     const int rows = m.values.rows();
     const int cols = m.values.cols();
     m.valid.resize(rows, cols, 0);
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
     const cell_kind kind = cell_kind_of(m.quantity);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            const float v = m.values(r, c);
-            if (!is_valid_cell(v, h.nodata, kind)) continue;
-            // No hazard: the ground shows through.
-            if (m.quantity == map_quantity::hazard && !(v >= 1)) continue;
-            m.valid(r, c) = 1;
-            ++m.valid_cells;
-            lo = std::min(lo, static_cast<double>(v));
-            hi = std::max(hi, static_cast<double>(v));
-        }
+    valid_range range;
+    std::mutex merging;
+    for_row_ranges(rows, result_threads(h), [&](std::int32_t first, std::int32_t last) {
+        valid_range band;
+        for (int r = first; r < last; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const float v = m.values(r, c);
+                if (!is_valid_cell(v, h.nodata, kind)) continue;
+                // No hazard: the ground shows through.
+                if (m.quantity == map_quantity::hazard && !(v >= 1)) continue;
+                m.valid(r, c) = 1;
+                ++band.cells;
+                band.low = std::min(band.low, static_cast<double>(v));
+                band.high = std::max(band.high, static_cast<double>(v));
+            }
+        const std::lock_guard<std::mutex> lock(merging);
+        range.cells += band.cells;
+        range.low = std::min(range.low, band.low);
+        range.high = std::max(range.high, band.high);
+    });
+    m.valid_cells = range.cells;
     if (m.valid_cells > 0) {
-        m.valid_min = lo;
-        m.valid_max = hi;
+        m.valid_min = range.low;
+        m.valid_max = range.high;
     }
 
     m.scale.ramp = *ramp;
@@ -164,16 +247,7 @@ map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
     }
 
     // An elevation grid without a DEM shades itself.
-    const header_and_values* relief = inputs.dem ? &*inputs.dem : nullptr;
-    if (!relief && kind == cell_kind::elevation) relief = &inputs.result;
-    if (relief) {
-        const grid<std::uint8_t> shaded = hillshade(relief->values, relief->header, style.sun);
-        m.shade.resize(rows, cols, 0);
-        for_matching_cells(h, relief->header, [&](int r, int c, int orow, int ocol) {
-            m.shade(r, c) = shaded(orow, ocol);
-        });
-        m.has_shade = true;
-    }
+    m.has_shade = inputs.dem || kind == cell_kind::elevation;
     if (inputs.sources) {
         const header_and_values& s = *inputs.sources;
         m.source.resize(rows, cols, 0);
@@ -187,6 +261,61 @@ map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
     for (std::string& w : result_warnings(m, file_name_of(inputs.result.header.file_name)))
         m.warnings.push_back(std::move(w));
     return out;
+}
+
+}  // namespace
+
+map_preparation prepare_map(const map_inputs& inputs, const map_style& style) {
+    map_preparation out = prepare_from(inputs, inputs.result.values, style);
+    if (out.error.empty()) shade_map(out.map, inputs);
+    return out;
+}
+
+map_preparation prepare_unshaded_map(map_inputs& inputs, const map_style& style) {
+    map_preparation out = prepare_from(inputs, std::move(inputs.result.values), style);
+    inputs.result.values = value_grid();
+    if (inputs.sources) inputs.sources->values = value_grid();
+    return out;
+}
+
+void shade_map(prepared_map& m, const map_inputs& inputs, const map_layout* picture) {
+    const grid_header& h = m.header;
+    // The relief: the DEM, or else the elevations themselves.
+    const value_grid& relief = inputs.dem ? inputs.dem->values : m.values;
+    const grid_header& relief_header = inputs.dem ? inputs.dem->header : h;
+    if (picture && picture->den > 1 && !m.on_pixels) {
+        // Whole pixels a cell already show every cell; here a pixel shows the
+        // cell under its centre alone.
+        const std::vector<int> rows = frame_pixel_rows(*picture, h.nrows);
+        const std::vector<int> cols = frame_pixel_columns(*picture, h.ncols);
+        // Row 0 the bottom pixel row, as the grids' row 0 is the south.
+        const std::vector<int> south_first(rows.rbegin(), rows.rend());
+        if (m.has_shade) {
+            const lattice_shift shift = shift_between(h, relief_header);
+            m.shade = hillshade_of_cells(relief, relief_header, m.sun,
+                                         matching(south_first, shift.rows, relief_header.nrows),
+                                         matching(cols, shift.cols, relief_header.ncols));
+        }
+        m.values = cells_at(m.values, south_first, cols);
+        m.valid = cells_at(m.valid, south_first, cols);
+        // fit_cells makes a cell smaller than a pixel only at one pixel
+        // for den cells.
+        if (m.has_sources)
+            m.source = sources_in_blocks(m.source, picture->den, static_cast<int>(rows.size()),
+                                         static_cast<int>(cols.size()));
+        m.on_pixels = true;
+        return;
+    }
+    if (!m.has_shade) return;
+    const grid<std::uint8_t> shaded = hillshade(relief, relief_header, m.sun);
+    if (&relief == &m.values) {
+        m.shade = shaded;
+        return;
+    }
+    m.shade.resize(h.nrows, h.ncols, 0);
+    for_matching_cells(h, relief_header, [&](int r, int c, int orow, int ocol) {
+        m.shade(r, c) = shaded(orow, ocol);
+    });
 }
 
 }  // namespace velmora

@@ -315,19 +315,21 @@ command_status make_report(platform& ui, const report_request& r) {
     take_project(request, r.project);
     auto inputs = load_map_inputs(ui, request);
     if (!inputs) return command_status::stopped;
-    map_preparation prepared = prepare_map(*inputs, request.style);
+    map_preparation prepared = prepare_unshaded_map(*inputs, request.style);
     if (!prepared.error.empty()) {
         ui.show_message(prepared.error, message_icon::critical);
         return command_status::stopped;
     }
-    // A smaller frame than a map of its own, so that the legend and the
-    // coordinates stay readable at the width of a page.
-    const QByteArray map_bytes = map_png(prepared.map, layout_map(prepared.map, 0, 640));
     // The source cells' own values come from the apex lift, not from a
     // block's runout: they are counted apart.
     const source_cells sources = source_cells_of(prepared.map);
-    const value_statistics s = statistics_of(inputs->result.values, inputs->result.header,
+    const value_statistics s = statistics_of(prepared.map.values, prepared.map.header,
                                              cell_kind_of(inputs->quantity), sources);
+    // A smaller frame than a map of its own, so that the legend and the
+    // coordinates stay readable at the width of a page.
+    const map_layout layout = layout_map(prepared.map, 0, 640);
+    shade_map(prepared.map, *inputs, &layout);
+    const QByteArray map_bytes = map_png(prepared.map, layout);
     const std::vector<std::string>& warnings = prepared.map.warnings;
     // The parameters the result was made with, where its records give them.
     const project_parameters made_with = inputs->made_with.value_or(r.project);

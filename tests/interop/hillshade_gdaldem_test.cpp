@@ -26,6 +26,10 @@ TEST(HillshadeAgainstGdaldem, SameGreyOnRandomTerrain) {
         {"-multidirectional", {315, 45, true}},
         // The altitude counts for the four suns too.
         {"-multidirectional -alt 30", {315, 30, true}},
+        // Suns from other quarters: east, south-south-west low, north-west high.
+        {"-az 90 -alt 45", {90, 45, false}},
+        {"-az 200 -alt 20", {200, 20, false}},
+        {"-az 330 -alt 75", {330, 75, false}},
     };
     constexpr int rows = 40, cols = 50;
     constexpr double cell = 5;
