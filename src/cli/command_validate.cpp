@@ -38,7 +38,9 @@ command_status validate_job(const validate_arguments& a, program_state& state,
     const command_status opened = command_open_chosen(state, ui, opened_name(a.project));
     if (opened != command_status::done) return opened;
     validation_outcome outcome;
-    const command_status validated = validate_command(state, ui, request, outcome);
+    if (!show_outcome(ui, validation_slopes_refusal(request))) return command_status::stopped;
+    if (!validate_state(state, ui)) return command_status::stopped;
+    const command_status validated = show_ending(ui, validate_project(state, request, outcome, ui));
     if (validated != command_status::done) return validated;
 
     if (!outcome.counts.empty()) std::cout << "Events: " << outcome.counts << '\n';

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "commands/program_state.h"
-#include "platform/command_status.h"
-#include "platform/platform.h"
+#include "platform/outcome.h"
+#include "platform/progress_sink.h"
 #include "tools/reach_validation.h"
 
 namespace velmora {
@@ -25,17 +25,23 @@ struct validation_outcome {
     std::string counts;   // vector events: features read, used, dropped (feature_count_text)
 };
 
-// Validates the window's fields, computes the project's reach-angle map from
-// the first slope up (its sources, border and direction options), and
-// compares the reach at every slope with the mapped events over the study
-// area (only cells with an elevation count). Refusals are messages naming the
-// file and the problem: no observed cell in the study area, an empty layer,
-// a file of several layers with none named, no feature on the DEM,
+// Cone slopes that cannot be validated (none, the first not above 0, the
+// last above 90) are refused with a message; nothing to say otherwise.
+outcome validation_slopes_refusal(const validation_request& request);
+
+// Computes the project's reach-angle map from the first slope up (its
+// sources, border and direction options; the parameters validated from the
+// window's fields) and compares the reach at every slope with the mapped
+// events over the study area (only cells with an elevation count), into
+// result. Refusals name the file and the problem: unsound slopes
+// (validation_slopes_refusal), no observed cell in the study area, an empty
+// layer, a file of several layers with none named, no feature on the DEM,
 // lines, unknown coordinate systems, grids of another area, a DEM without
 // valid cells. Vector features dropped (invalid or outside the DEM) are
-// counted in outcome.counts and shown as a warning. Nothing is written.
-// Nothing is thrown.
-command_status validate_command(program_state& state, platform& ui,
-                                const validation_request& request, validation_outcome& outcome);
+// counted in result.counts and said in a warning box on the way. Nothing is
+// written, shown or thrown but work_stopped; after a success the display is
+// to be ended once the messages are seen.
+outcome validate_project(program_state& state, const validation_request& request,
+                         validation_outcome& result, progress_sink& progress);
 
 }  // namespace velmora

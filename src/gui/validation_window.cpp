@@ -15,6 +15,7 @@
 #include "maps/validation_plot.h"
 #include "platform/same_file.h"
 #include "project/text_file.h"
+#include "prompts/project_prompts.h"
 #include "tools/validation_text.h"
 
 namespace velmora {

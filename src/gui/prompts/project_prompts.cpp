@@ -65,6 +65,13 @@ bool may_discard_project(program_state& state, platform& ui) {
     return false;
 }
 
+command_status validate_command(program_state& state, platform& ui,
+                                const validation_request& request, validation_outcome& result) {
+    if (!show_outcome(ui, validation_slopes_refusal(request))) return command_status::stopped;
+    if (!validate_state(state, ui)) return command_status::stopped;
+    return show_ending(ui, validate_project(state, request, result, ui));
+}
+
 command_status command_open(program_state& state, platform& ui) {
     command_close(state);
     std::string name, title;

@@ -1,5 +1,6 @@
 #pragma once
 #include "commands/program_state.h"
+#include "commands/validate_command.h"
 #include "platform/command_status.h"
 #include "platform/platform.h"
 
@@ -26,6 +27,12 @@ command_status command_save_as(program_state& state, platform& ui);
 // the project was written), No drops them, Cancel keeps them. True when the
 // caller may go on.
 [[nodiscard]] bool may_discard_project(program_state& state, platform& ui);
+
+// The validation window's Compute: unsound cone slopes are refused first,
+// then the window's fields are validated, then the reach is compared with
+// the mapped events (validate_project) and how it ended is shown.
+command_status validate_command(program_state& state, platform& ui,
+                                const validation_request& request, validation_outcome& result);
 
 // File > Open: closes the project, asks for a project file ("Open") and
 // reads it (command_open_chosen).
