@@ -24,7 +24,12 @@ command_status envelope_steps(program_state& state, platform& ui, const std::str
         write_result(state, ui, path, 1,
                      run_records(state, "envelope", run_parameter_records(state.parameters)));
     ui.end_progress();
+    const reach_survey reach = survey_envelope(state.result_grid.values, state.dem_values,
+                                               state.result_header, state.run_sources);
     release_run_grids(state);
+    outcome warned;
+    if (status == command_status::done) add_run_warnings(state, warned, path, reach);
+    static_cast<void>(show_outcome(ui, warned));
     return status;
 }
 

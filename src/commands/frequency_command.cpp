@@ -13,6 +13,7 @@
 #include "grids/file_dialogs.h"
 #include "grids/grid_reading.h"
 #include "grids/number_text.h"
+#include "project/provenance.h"
 #include "tools/energy_band_files.h"
 #include "tools/tool_files.h"
 
@@ -33,7 +34,8 @@ grid_header band_header(grid_header header, const value_grid& band) {
 }
 
 // How the band was made, for the map, the report and a GIS: the release
-// rate, the slope distribution, the lowest slope followed and the energy.
+// rate, the slope distribution, the lowest slope followed and the energy
+// (the keys the report reads back), where the cones go, and the inputs.
 grid_metadata frequency_records(const frequency_request& r, const project_parameters& p,
                                 std::size_t band) {
     grid_metadata m{{"command", "frequency"}};
@@ -59,7 +61,10 @@ grid_metadata frequency_records(const frequency_request& r, const project_parame
         m.push_back({"speed_factor", short_form(p.speed_factor)});
     }
     m.push_back({"least_energy_kJ", band == 0 ? "0" : short_form(r.energies[band - 1])});
-    return m;
+    for (metadata_item& item : cone_path_parameter_records(p)) m.push_back(std::move(item));
+    std::vector<provenance_input> inputs{{"DEM", p.dem_file_name}, {"SOURCES", p.source_file_name}};
+    if (!r.rate_grid.empty()) inputs.push_back({"RATES", r.rate_grid});
+    return provenance_records("frequency", m, inputs);
 }
 
 bool refuse(platform& ui, const std::string& text) {
@@ -153,6 +158,8 @@ command_status frequency_steps(program_state& state, platform& ui, const frequen
     rate_cells.release();
     release_run_grids(state);
 
+    const reach_survey reach =
+        survey_passages(bands.front(), state.result_header, state.run_sources);
     grid_write_options options = state.grid_options;
     options.value_decimals = frequency_decimals;
     for (std::size_t k = 0; k < bands.size(); ++k) {
@@ -169,6 +176,9 @@ command_status frequency_steps(program_state& state, platform& ui, const frequen
         }
     }
     ui.end_progress();
+    outcome warned;
+    add_run_warnings(state, warned, r.output, reach);
+    static_cast<void>(show_outcome(ui, warned));
     return command_status::done;
 }
 

@@ -15,6 +15,7 @@
 #include "grids/grid_metadata.h"
 #include "grids/grid_reading.h"
 #include "grids/number_text.h"
+#include "project/provenance.h"
 #include "project/text_file.h"
 #include "tools/energy_band_files.h"
 #include "tools/hazard_classes.h"
@@ -105,8 +106,18 @@ bool outputs_apart(platform& ui, const hazard_request& r, const hazard_matrix& m
     return true;
 }
 
+// The role of a frequency band among the inputs: FREQUENCY_300KJ.
+std::string band_role(double energy) {
+    std::string role = "FREQUENCY_" + short_form(energy) + "KJ";
+    for (char& c : role)
+        if (c == '.') c = '_';  // a dot would end the role in the INPUT keys
+    return role;
+}
+
 // How the classes were made: the matrix, the frequency file and what its
-// own records say of the release rate, the slopes and the thresholds.
+// own records say of the release rate, the slopes and the thresholds (its
+// own version, time, command and inputs are the frequency's, not these
+// classes'), and the inputs.
 grid_metadata hazard_records(const hazard_request& r, const hazard_matrix& m) {
     grid_metadata records{{"command", "hazard"},
                           {"frequency", file_name_of(r.frequency)},
@@ -116,8 +127,14 @@ grid_metadata hazard_records(const hazard_request& r, const hazard_matrix& m) {
     std::string error;
     if (read_grid_metadata(r.frequency, made, error))
         for (const metadata_item& item : made)
-            if (item.key != "command" && item.key != "least_energy_kJ") records.push_back(item);
-    return records;
+            if (item.key != "command" && item.key != "least_energy_kJ" &&
+                !is_provenance_key(item.key))
+                records.push_back(item);
+    std::vector<provenance_input> inputs{{"FREQUENCY", r.frequency}};
+    for (double e : matrix_energies(m))
+        inputs.push_back({band_role(e), energy_band_path(r.frequency, e)});
+    if (!r.matrix.empty()) inputs.push_back({"MATRIX", r.matrix});
+    return provenance_records("hazard", records, inputs);
 }
 
 command_status write_classes(platform& ui, const grid_header& frequency_header,

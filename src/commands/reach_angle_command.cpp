@@ -31,6 +31,9 @@ command_status angle_steps(program_state& state, platform& ui, const std::string
         run_records(state, "angles", angle_map_parameter_records(state.parameters, lowest_slope)));
     ui.end_progress();
     release_run_grids(state);
+    outcome warned;
+    if (status == command_status::done) add_run_warnings(state, warned, path);
+    static_cast<void>(show_outcome(ui, warned));
     return status;
 }
 

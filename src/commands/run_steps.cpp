@@ -75,13 +75,17 @@ outcome load_sources_over_dem(program_state& state, progress_sink& progress) {
     return said;
 }
 
-void add_run_warnings(const program_state& state, outcome& said, const std::string& path) {
+void add_run_warnings(const program_state& state, outcome& said, const std::string& path,
+                      const reach_survey& survey) {
     const std::string name = file_name_of(path);
     const std::string dropped = frame_sources_warning(state.frame_sources_dropped);
     if (!dropped.empty()) said.warn(name + ": " + dropped);
-    for (std::string& w : reach_warnings(
-             survey_reach(state.result_grid, state.result_header, state.run_sources), name))
-        said.warn(std::move(w));
+    for (std::string& w : reach_warnings(survey, name)) said.warn(std::move(w));
+}
+
+void add_run_warnings(const program_state& state, outcome& said, const std::string& path) {
+    add_run_warnings(state, said, path,
+                     survey_reach(state.result_grid, state.result_header, state.run_sources));
 }
 
 outcome output_can_be_created(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "platform/command_status.h"
 #include "platform/outcome.h"
 #include "platform/platform.h"
+#include "tools/reach_survey.h"
 
 namespace velmora {
 
@@ -36,7 +37,10 @@ outcome load_sources_over_dem(program_state& state, progress_sink& progress);
 
 // The warnings of the result written to path, added to said: source cells
 // on the frame that the border left out, the reach on the DEM's frame, no
-// reach beyond the sources.
+// reach beyond the sources; the reach as the survey of the result found it,
+// or as survey_reach finds it in the result grid.
+void add_run_warnings(const program_state& state, outcome& said, const std::string& path,
+                      const reach_survey& survey);
 void add_run_warnings(const program_state& state, outcome& said, const std::string& path);
 
 // Creates and removes a temporary beside path, as the write would: refused

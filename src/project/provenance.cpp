@@ -138,13 +138,23 @@ grid_metadata run_parameter_records(const project_parameters& p) {
     return records;
 }
 
-grid_metadata angle_map_parameter_records(const project_parameters& p, double floor) {
-    grid_metadata records = {{"ANGLE_FLOOR", short_form(floor)}};
+grid_metadata cone_path_parameter_records(const project_parameters& p) {
+    grid_metadata records;
     for (const metadata_item& item : run_parameter_records(p))
         if (item.key != "CONE_SLOPE" && item.key != "OUTPUT_TYPE" && item.key != "VALUE_METHOD" &&
             item.key != "SPEED_FACTOR" && item.key != "BLOCK_MASS")
             records.push_back(item);
     return records;
+}
+
+grid_metadata angle_map_parameter_records(const project_parameters& p, double floor) {
+    grid_metadata records = {{"ANGLE_FLOOR", short_form(floor)}};
+    for (metadata_item& item : cone_path_parameter_records(p)) records.push_back(std::move(item));
+    return records;
+}
+
+bool is_provenance_key(const std::string& key) {
+    return key == "VERSION" || key == "MADE_UTC" || key == "COMMAND" || key.starts_with("INPUT.");
 }
 
 bool read_record_number(const std::string& text, double& value) {

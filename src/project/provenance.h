@@ -28,10 +28,18 @@ grid_metadata provenance_records(const std::string& command, const grid_metadata
 // uses them.
 grid_metadata run_parameter_records(const project_parameters& p);
 
+// The parameters of run_parameter_records that say where a cone goes: the
+// source cells, the direction limit and the line of sight (what a command
+// that draws its own slopes keeps of a run's).
+grid_metadata cone_path_parameter_records(const project_parameters& p);
+
 // The parameters of a reach-angle map: its floor (ANGLE_FLOOR, the lowest
-// cone slope it looks at) and those of run_parameter_records that say where
-// a cone goes (sources, direction limit, line of sight).
+// cone slope it looks at) and those of cone_path_parameter_records.
 grid_metadata angle_map_parameter_records(const project_parameters& p, double floor);
+
+// A key that provenance_records itself writes (VERSION, MADE_UTC, COMMAND,
+// INPUT.*): a result made from another one's records keeps its own of these.
+[[nodiscard]] bool is_provenance_key(const std::string& key);
 
 // The value recorded under key; nullptr when there is none.
 const std::string* record_value(const grid_metadata& records, const std::string& key);

@@ -63,6 +63,21 @@ reach_survey survey_reach(const coded_grid& result, const grid_header& header,
     });
 }
 
+reach_survey survey_envelope(const value_grid& envelope, const value_grid& dem,
+                             const grid_header& header, const source_cells& sources) {
+    return survey_cells(header, sources, [&](std::int32_t r, std::int32_t c) {
+        // Unreached cells hold the ground, or -1 where that lies below 0.
+        const float e = envelope(r, c);
+        return is_valid_cell(e, header.nodata, cell_kind::result) && e > dem(r, c);
+    });
+}
+
+reach_survey survey_passages(const value_grid& frequencies, const grid_header& header,
+                             const source_cells& sources) {
+    return survey_cells(header, sources,
+                        [&](std::int32_t r, std::int32_t c) { return frequencies(r, c) > 0; });
+}
+
 std::vector<std::string> reach_warnings(const reach_survey& s, const std::string& result_name) {
     std::vector<std::string> warnings;
     if (s.on_frame > 0)

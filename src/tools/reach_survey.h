@@ -35,6 +35,17 @@ reach_survey survey_reach(const coded_grid& result, const grid_header& header,
 reach_survey survey_reach(const value_grid& result, const grid_header& header,
                           const source_cells& sources);
 
+// Of a cone envelope over the DEM it was made on (the highest cone surface,
+// or the DEM where that is higher): a cell is reached where a cone passes
+// above the ground.
+reach_survey survey_envelope(const value_grid& envelope, const value_grid& dem,
+                             const grid_header& header, const source_cells& sources);
+
+// Of passage frequencies [blocks a year]: a cell is reached where some
+// block arrives (a frequency above 0).
+reach_survey survey_passages(const value_grid& frequencies, const grid_header& header,
+                             const source_cells& sources);
+
 // The warnings a survey of the result result_name calls for, each led by
 // that name: the reach on the DEM's frame, and no reach beyond the sources
 // (when some cell is reached at all).

@@ -53,7 +53,11 @@ TEST(EnvelopeSubcommand, WritesTheEnvelopeToOutputAndNotTheProjectsOutput) {
         const std::string what = extra.empty() ? "no option" : extra[0];
         EXPECT_EQ(r.code, 0) << what;
         EXPECT_EQ(r.out, "") << what;
-        EXPECT_EQ(r.err, "") << what;
+        // The cone runs off the plane's southern and side edges.
+        EXPECT_EQ(r.err,
+                  "Warning: env.grd: the reach touches the DEM's frame (7 cells reached on the "
+                  "outer cells): the runout may continue beyond the DEM\n")
+            << what;
         EXPECT_EQ(read_bytes(folder.dir.file("env.grd")), envelope_as_surfer) << what;
         EXPECT_FALSE(std::filesystem::exists(folder.dir.file("out.asc"))) << what;
     }

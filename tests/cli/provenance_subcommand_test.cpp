@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "grids/grid_metadata.h"
+#include "platform/file_checksum.h"
 #include "project/provenance.h"
 #include "support/cli_runner.h"
 #include "support/plane_grids.h"
@@ -153,6 +154,47 @@ TEST(ProvenanceSubcommands, ReleaseRecordsItsThresholds) {
     EXPECT_EQ(f.value("r.asc", "HALF_WIDTH"), "30");
     EXPECT_EQ(f.value("r.asc", "MIN_CELLS"), "1");
     EXPECT_EQ(f.value("r.asc", "INPUT.DEM.NAME"), "dem.asc");
+}
+
+// The records every result carries, whichever command made it.
+void expect_made_now_from(const run_folder& f, const std::string& grid, const std::string& command,
+                          const std::string& role, const std::string& input) {
+    const grid_metadata records = f.records_of(grid);
+    EXPECT_EQ(f.value(grid, "VERSION").rfind("VELMORA ", 0), 0u) << grid;
+    const std::string made = f.value(grid, "MADE_UTC");
+    EXPECT_TRUE(made.size() == 20 && made[10] == 'T' && made.back() == 'Z') << grid << " " << made;
+    int commands = 0;
+    for (const auto& item : records) commands += item.key == "COMMAND";
+    EXPECT_EQ(commands, 1) << grid;
+    EXPECT_EQ(f.value(grid, "COMMAND"), command) << grid;
+    EXPECT_EQ(f.value(grid, "INPUT." + role + ".NAME"), input) << grid;
+    std::string digest;
+    std::string error;
+    ASSERT_TRUE(velmora::sha256_of_file(f.dir.file(input), digest, error)) << error;
+    EXPECT_EQ(f.value(grid, "INPUT." + role + ".SHA256"), digest) << grid;
+}
+
+TEST(ProvenanceSubcommands, FrequencyAndHazardRecordHowTheyWereMadeAsARunDoes) {
+    run_folder f;
+    f.dir.write("p.prc", project_text("30.0") + "Mean_bloc_mass:\t1000\r\nSpeed_factor:\t1\r\n");
+    const cli_result frequency =
+        run_cli({"frequency", f.project, f.dir.file("f.asc"), "--rate", "0.5", "--mean", "40",
+                 "--sd", "5", "--energy", "30", "--energy", "100", "--energy", "300", "--quiet"});
+    ASSERT_EQ(frequency.code, 0) << frequency.err;
+    expect_made_now_from(f, "f.asc", "frequency", "DEM", "dem.asc");
+    expect_made_now_from(f, "f.asc", "frequency", "SOURCES", "src.asc");
+    EXPECT_EQ(f.value("f.asc", "SOURCE_CELLS"), "1");
+    EXPECT_EQ(f.value("f.asc", "CONE_SLOPE"), "(none)");  // the slopes are drawn
+    EXPECT_EQ(f.value("f.asc", "release_rate"), "0.5");
+
+    const cli_result hazard = run_cli({"hazard", f.dir.file("f.asc"), f.dir.file("h.asc"), "-q"});
+    ASSERT_EQ(hazard.code, 0) << hazard.err;
+    expect_made_now_from(f, "h.asc", "hazard", "FREQUENCY", "f.asc");
+    expect_made_now_from(f, "h.asc", "hazard", "FREQUENCY_300KJ", "f_300kJ.asc");
+    // What the frequency was made from stays the frequency's own record.
+    EXPECT_EQ(f.value("h.asc", "INPUT.DEM.NAME"), "(none)");
+    EXPECT_EQ(f.value("h.asc", "release_rate"), "0.5");
+    EXPECT_EQ(f.value("h.asc", "slope_mean"), "40");
 }
 
 // GDAL's own tool makes the grids of a system in US survey feet.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/cli_runner.h"
 #include "support/plane_grids.h"
@@ -130,6 +131,62 @@ TEST(WarningsSubcommands, ARunWithItsReportWarnsOnce) {
     EXPECT_EQ(count_of(run.err, "Warning: "), 1u) << run.err;
     EXPECT_EQ(count_of(run.err, "the DEM's frame"), 1u) << run.err;
     EXPECT_NE(read_bytes(f.dir.file("run.html")).find("<h2>Warnings</h2>"), std::string::npos);
+}
+
+// Ten columns by five rows falling to the south from the source (30 m, second
+// row) in steps of 10 m. Where the ground stays at 20 m from the third row,
+// cones of 30 degrees stop there, far from the frame; the far corner lies at
+// -5 m, out of reach, where the envelope holds no value and no ground. Where
+// it goes on falling, they reach the southern row.
+struct slope_folder {
+    temp_dir dir;
+    explicit slope_folder(const std::string& southern_rows) {
+        const std::string head =
+            "ncols 10\nnrows 5\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n";
+        const std::string row40 = "40 40 40 40 40 40 40 40 40 40\n";
+        const std::string row30 = "30 30 30 30 30 30 30 30 30 30\n";
+        const std::string row20 = "20 20 20 20 20 20 20 20 20 20\n";
+        dir.write("dem.asc", head + row40 + row30 + row20 + southern_rows);
+        std::filesystem::copy_file(
+            std::filesystem::path(VELMORA_SOURCE_DIR) / "examples/alpine/dem.prj",
+            dir.path() / "dem.prj");
+        const std::string none = "-9999 -9999 -9999 -9999 -9999 -9999 -9999 -9999 -9999 -9999\n";
+        dir.write("src.asc", head + none +
+                                 "-9999 -9999 0 -9999 -9999 -9999 -9999 -9999 -9999 -9999\n" +
+                                 none + none + none);
+        dir.write(
+            "p.prc",
+            "DTM_filename:\tdem.asc\nSource_point_file_name:\tsrc.asc\nOutput_file:\tout.asc\n"
+            "Method:\t0\nAngle_option:\t0\nUse_all_values:\t1\nCone_angle:\t30.0\n");
+    }
+};
+
+TEST(WarningsSubcommands, EnvelopeAnglesAndFrequencyWarnOfTheFrameAsARunDoes) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"run"},
+        {"envelope", "r.asc"},
+        {"angles", "r.asc", "--min-angle", "30"},
+        {"frequency", "r.asc", "--rate", "1", "--range", "30:50"},
+    };
+    slope_folder stops("20 20 20 20 20 20 20 20 20 20\n20 20 20 20 20 20 20 20 20 -5\n");
+    slope_folder falls("10 10 10 10 10 10 10 10 10 10\n0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5\n");
+    for (const std::vector<std::string>& command : commands) {
+        const std::string output = command.size() > 1 ? "r.asc" : "out.asc";
+        for (const slope_folder* f : {&stops, &falls}) {
+            std::vector<std::string> args{command[0], f->dir.file("p.prc")};
+            for (std::size_t k = 1; k < command.size(); ++k)
+                args.push_back(k == 1 ? f->dir.file(command[k]) : command[k]);
+            args.push_back("--quiet");
+            const cli_result r = run_cli(args);
+            ASSERT_EQ(r.code, 0) << command[0] << ": " << r.err;
+            EXPECT_EQ(r.err, f == &stops ? std::string()
+                                         : "Warning: " + output +
+                                               ": the reach touches the DEM's frame (8 cells "
+                                               "reached on the outer cells): the runout may "
+                                               "continue beyond the DEM\n")
+                << command[0];
+        }
+    }
 }
 
 }  // namespace
