@@ -6,6 +6,7 @@
 #include "engine/fast/cone_window.h"
 #include "engine/fast/cone_work_counts.h"
 #include "engine/fast/fast_accumulators.h"
+#include "engine/fast/float_cone_test.h"
 #include "engine/fast/lowest_ground_pyramid.h"
 #include "engine/fast/segment_kernels.h"
 #include "engine/fast/source_mask.h"
@@ -48,6 +49,11 @@ struct fast_cone_inputs {
     // test, the direction test included: in every mode but the reach mode
     // (in the reach-angle map, as fused_angles where the window cannot bite).
     segment_kernel fused_directed = nullptr;
+    // The count and reach modes: the tables of the cone test in float
+    // (float_cone_test.h), float((o·dx)²) at index o as squared_offsets,
+    // and the nodata test as an interval of floats.
+    const float* float_offsets = nullptr;
+    nodata_interval nodata_floats;
 };
 
 // What one thread found besides the accumulators.

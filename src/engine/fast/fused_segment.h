@@ -5,6 +5,7 @@
 
 #include "engine/cone_arithmetic.h"
 #include "engine/cone_mode.h"
+#include "engine/fast/float_cone_test.h"
 #include "engine/reach_angle.h"
 
 namespace velmora {
@@ -26,7 +27,68 @@ struct segment_cells {
     // of within_sector.
     const direction_sector* working = nullptr;
     double limit = 0;
+    // The count and reach modes without a direction limit: the cone test in
+    // float (float_cone_test.h) when float_bound is not negative, with
+    // float((o·dx)²) at index o and the nodata test as an interval.
+    float float_bound = -1;
+    const float* float_offsets = nullptr;
+    nodata_interval nodata_floats;
 };
+
+// The count and reach modes of fused_segment with the cone test in float:
+// every cell the float margin decides in one vectorised pass, then the few
+// it leaves open (computed again with the very same float operations)
+// tested in double, as fused_segment tests them.
+template <cone_mode mode>
+[[gnu::always_inline]] inline std::int32_t float_tested_segment(const segment_cells& s,
+                                                                const cone_pair& pair) {
+    static_assert(mode == cone_mode::count || mode == cone_mode::reach);
+    const std::int32_t offset = s.first - s.source_col;
+    const std::int32_t count = s.count;
+    const float* ground = s.ground + s.first;
+    float* sums = s.sums + s.first;
+    const float* across = s.float_offsets + offset;
+    const float headroom = static_cast<float>(s.z + target_headroom);
+    const float zs = static_cast<float>(pair.zs);
+    const float k = static_cast<float>(pair.k);
+    const float along = static_cast<float>(pair.delta_y * pair.delta_y);
+    const float bound = s.float_bound;
+    const nodata_interval nodata = s.nodata_floats;
+    const auto add = [&](std::int32_t i, bool pass) {
+        const float a = sums[i];
+        if constexpr (mode == cone_mode::reach) {
+            pass = pass & !(a > 0);
+            sums[i] = pass ? 1.0f : a;
+        } else {
+            sums[i] = a + (pass ? 1.0f : 0.0f);
+        }
+        return pass;
+    };
+    std::int32_t passed = 0;
+    std::int32_t open = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const float zt = ground[i];
+        const bool valid = (headroom > zt) & !nodata.holds(zt);
+        const float drop = k * (zs - zt);
+        const float margin = (across[i] + along) - drop * drop;
+        passed += add(i, valid & (margin < -bound));
+        open += valid & !(margin < -bound) & !(margin > bound);
+    }
+    if (open == 0) return passed;
+    const double* across_exact = s.squared_offsets + offset;
+    const double along_exact = pair.delta_y * pair.delta_y;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const float zt = ground[i];
+        const bool valid = (headroom > zt) & !nodata.holds(zt);
+        const float drop = k * (zs - zt);
+        const float margin = (across[i] + along) - drop * drop;
+        if (!valid || margin < -bound || margin > bound) continue;
+        cone_pair p = pair;
+        p.zt = zt;
+        passed += add(i, reach_margin_at(across_exact[i] + along_exact, p) < 0);
+    }
+    return passed;
+}
 
 // within_sector of a pair at squared distance d2 = squared_distance, dx and
 // dy its offsets: the same operations, the branches made choices, so that
@@ -52,6 +114,9 @@ struct segment_cells {
 template <cone_mode mode, bool directed = false>
 [[gnu::always_inline]] inline std::int32_t fused_segment(const segment_cells& s,
                                                          const cone_pair& pair) {
+    if constexpr (!directed && (mode == cone_mode::count || mode == cone_mode::reach)) {
+        if (s.float_bound >= 0) return float_tested_segment<mode>(s, pair);
+    }
     // Copied first: the counts written below must not seem to alias them.
     const std::int32_t offset = s.first - s.source_col;
     const std::int32_t count = s.count;

@@ -41,6 +41,11 @@ class source_walk {
           angles_(angle_window_of(z, in.setup.floor, in.header)) {
         pair_.k = in.setup.k;
         pair_.zs = z + source_lift;
+        // The float cone test of the count and reach modes, for a source
+        // without a direction limit: its bound over the DEM's lowest ground.
+        if (in.float_offsets && !working_)
+            float_bound_ = float_cone_bound(reach_.squared_reach(in.ground.lowest_overall()),
+                                            pair_.zs, std::fabs(pair_.k));
         if (in.setup.line_of_sight)
             sight_.emplace(in.dem, in.header, in.setup.sight_tolerance, row, col);
         by_rows_ = (working_ ? in.fused_directed != nullptr : in.fused || in.fused_angles) &&
@@ -266,7 +271,8 @@ class source_walk {
             is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
         const std::int32_t passed =
             kernel({in_.dem.row(m), in_.work.sums.row(m), contributions, cols.first, count, col_,
-                    h.dx, z_, h.nodata, in_.squared_offsets, working_, in_.setup.reference.limit},
+                    h.dx, z_, h.nodata, in_.squared_offsets, working_, in_.setup.reference.limit,
+                    float_bound_, in_.float_offsets, in_.nodata_floats},
                    pair_);
         if constexpr (counting) {
             tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
@@ -283,15 +289,20 @@ class source_walk {
     // within 0.1 + |z|·2^-24 above z; the margins are far above the rounding
     // of h and of the squares.
     bool window_may_bite(std::int32_t m, cell_span cols) const {
-        const lowest_ground_pyramid::level& strips = in_.ground.at(0);
-        const float* lowest = strips.lowest.data() + static_cast<std::size_t>(m) * strips.cols;
-        float deepest_ground = std::numeric_limits<float>::infinity();
-        for (std::int32_t s = cols.first >> strips.col_shift; s <= cols.last >> strips.col_shift;
-             ++s)
-            deepest_ground = std::min(deepest_ground, lowest[s]);
-        const double below = pair_.zs - static_cast<double>(deepest_ground);
+        const double below = pair_.zs - static_cast<double>(deepest_ground(m, cols));
         const double above = 0.2 + std::fabs(static_cast<double>(z_)) * 0x1p-20;
         return !(std::max(below, above) < angles_.rise * (1 - 0x1p-30));
+    }
+
+    // The lowest ground of the strips of row m that hold cells `cols`.
+    float deepest_ground(std::int32_t m, cell_span cols) const {
+        const lowest_ground_pyramid::level& strips = in_.ground.at(0);
+        const float* lowest = strips.lowest.data() + static_cast<std::size_t>(m) * strips.cols;
+        float deepest = std::numeric_limits<float>::infinity();
+        for (std::int32_t s = cols.first >> strips.col_shift; s <= cols.last >> strips.col_shift;
+             ++s)
+            deepest = std::min(deepest, lowest[s]);
+        return deepest;
     }
 
     // The reach-angle map where the window may bite: the cells `cols` of
@@ -344,9 +355,11 @@ class source_walk {
         std::int32_t* contributions =
             is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(m) : nullptr;
         if (in_.fused && !working_ && !sight_) {
-            const std::int32_t passed = in_.fused({ground, sums, contributions, cols.first, count,
-                                                   col_, h.dx, z_, h.nodata, in_.squared_offsets},
-                                                  pair_);
+            const std::int32_t passed =
+                in_.fused({ground, sums, contributions, cols.first, count, col_, h.dx, z_, h.nodata,
+                           in_.squared_offsets, nullptr, 0, float_bound_, in_.float_offsets,
+                           in_.nodata_floats},
+                          pair_);
             if constexpr (counting) {
                 tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
                 ++tally_.counts.segments_tested;
@@ -397,6 +410,7 @@ class source_walk {
     search_window window_;
     std::optional<sight_walk> sight_;  // with the line-of-sight option only
     bool by_rows_ = false;             // the walk by rows (walk_rows)
+    float float_bound_ = -1;           // float_cone_bound, -1 for the test in double
 };
 
 }  // namespace velmora

@@ -20,6 +20,8 @@ walk_tables::walk_tables(const cone_setup& setup, const grid_header& header,
         const double gx = cell_offset(o, 0, header.dx);
         squared_offsets[static_cast<std::size_t>(o + header.ncols - 1)] = gx * gx;
     }
+    if (setup.mode == cone_mode::count || setup.mode == cone_mode::reach)
+        float_offsets.assign(squared_offsets.begin(), squared_offsets.end());
 }
 
 fast_cone_inputs fast_inputs_of(const cone_setup& setup, const grid_header& header,
@@ -29,20 +31,26 @@ fast_cone_inputs fast_inputs_of(const cone_setup& setup, const grid_header& head
                                 walk_tables& tables) {
     const kernel_isa isa = chosen_kernel_isa();
     const bool angles = setup.mode == cone_mode::reach_angle;
-    return {setup,
-            header,
-            dem,
-            codes,
-            sources,
-            ground,
-            work,
-            open_cells,
-            segment_kernel_of(setup.mode, isa),
-            tables.strips(),
-            tables.blocks(),
-            tables.offsets_at_zero(header.ncols),
-            angles ? reach_angle_kernel_of(isa) : nullptr,
-            angles ? reach_angle_kernel_of(isa, true) : segment_kernel_of(setup.mode, isa, true)};
+    fast_cone_inputs in{
+        setup,
+        header,
+        dem,
+        codes,
+        sources,
+        ground,
+        work,
+        open_cells,
+        segment_kernel_of(setup.mode, isa),
+        tables.strips(),
+        tables.blocks(),
+        tables.offsets_at_zero(header.ncols),
+        angles ? reach_angle_kernel_of(isa) : nullptr,
+        angles ? reach_angle_kernel_of(isa, true) : segment_kernel_of(setup.mode, isa, true)};
+    if (!tables.float_offsets.empty()) {
+        in.float_offsets = tables.float_offsets.data() + (header.ncols - 1);
+        in.nodata_floats = nodata_interval_of(header.nodata);
+    }
+    return in;
 }
 
 }  // namespace velmora

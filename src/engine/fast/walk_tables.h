@@ -13,12 +13,15 @@ namespace velmora {
 // header's columns and a built or allocated pyramid:
 //   squared_offsets  (o·dx)² for every column offset o of a row, as the cell
 //                    tests compute it, at index o + ncols - 1;
+//   float_offsets    the count and reach modes: the same rounded to float
+//                    (empty in the other modes);
 //   strip_floors,    the modes that keep the largest contribution and the
 //   block_floors     reach-angle map: per level 0 strip and per level 1
 //                    block, a bound no higher than its accumulators, -inf
 //                    to start with (empty in the other modes).
 struct walk_tables {
     std::vector<double> squared_offsets;
+    std::vector<float> float_offsets;
     std::vector<float> strip_floors;
     std::vector<float> block_floors;
 
