@@ -9,6 +9,7 @@ packages=(
   gdal-bin libgdal-dev
   libopenmpi-dev openmpi-bin libssl-dev
   python3-qgis qgis-providers
+  grass-core
   xvfb xauth xdotool openbox imagemagick fonts-liberation dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi
   clang-14 libclang-rt-14-dev
   dpkg-dev file help2man librsvg2-bin desktop-file-utils shared-mime-info lintian man-db

@@ -10,83 +10,85 @@
 //
 // The sight line joins the centre of the source cell at the source's ground
 // elevation zs to the centre of the target cell at its ground elevation zt
-// (the DEM values; the apex lift of the cone plays no part). The target
-// counts for the source only when no cell of the sight line's path has its
-// ground above the line plus the tolerance:
+// (the DEM values; the apex lift of the cone plays no part). The ground
+// under it is known where it crosses the lines that join neighbouring cell
+// centres across its main direction, and there it is interpolated linearly
+// between those two centres:
 //
-//   path: every cell whose closed square the segment between the two centres
-//         touches (the supercover line), the source and the target cells
-//         left out. With the source at (0, 0) and the target at (u, v) in
-//         cell offsets (u columns, v rows), the cell at (a, b) is on the path
-//         when a lies between 0 and u, b between 0 and v, and
-//         2·|v·a − u·b| <= |u| + |v|: whole numbers, so the path is exact.
-//         Where the segment runs through a corner of four cells all four
-//         are on it.
-//   line height at a path cell: the height of the sight line at the point of
-//         the segment nearest to the cell's centre, zs + t·(zt − zs) with
-//         t = ((a·dx)·(u·dx) + (b·dy)·(v·dy)) / ((u·dx)² + (v·dy)²) clamped
-//         to 0..1, in metres and double precision, computed by sight_height.
-//   blocked: the cell's ground g is above the line height plus the
-//         tolerance, g > zs + t·(zt − zs) + tolerance. Ground equal to it
-//         does not block, so neither does an even slope along the line.
-//         A nodata cell holds no ground and never blocks; a not-a-number
-//         elevation never compares above and does not block either.
+//   main direction: with the source at (0, 0) and the target at (u, v) in
+//         cell offsets (u columns, v rows), along the columns when
+//         |u| >= |v|, else along the rows; n = |u| (or |v|) whole steps, the
+//         offset across it w = v (or u).
+//   crossings: at each step k = 1 .. n - 1 the line lies w·k / n cells
+//         across; with w·k = n·b + e, 0 <= e < n, it passes between the cell
+//         b across (ground g0) and the cell b + 1 across (ground g1) of that
+//         step, at e / n of the way. At e = 0 it passes the centre of the
+//         first and its ground is g0 alone.
+//   blocked: the crossing's ground is above the line plus the tolerance,
+//         both times n, in double precision:
+//             n·g0 + e·(g1 − g0)  >  (n·zs + k·(zt − zs)) + n·tolerance.
+//         Ground equal to it does not block. Both sides are exact when the
+//         ground values are multiples of a common step no finer than 2^-21
+//         of the highest and the line is shorter than 2^20 cells, as on any
+//         DEM, so a plane whose cells hold its exact values never stands
+//         above its own sight lines. A crossing next to a nodata cell holds
+//         no ground and never blocks; a not-a-number elevation never
+//         compares above and does not block either.
 //
-// Every engine decides a pair with these functions, so that all of them give
-// the same bits.
+// Neighbouring cells (n <= 1) see each other always. Every engine decides a pair with these
+// functions, so that all of them give the same bits.
 
 namespace velmora {
 
 // The sight line of one pair, in the terms of the comment above.
 struct sight_line {
-    std::int32_t u = 0;  // target column - source column
-    std::int32_t v = 0;  // target row - source row
-    double qx = 0;       // u·dx [m]
-    double qy = 0;       // v·dy [m]
-    double length2 = 0;  // qx² + qy² [m²]
-    double zs = 0;       // source ground [m]
-    double rise = 0;     // zt - zs [m]
-    double tolerance = 0;
+    bool by_columns = true;       // the main direction: columns (|u| >= |v|) or rows
+    std::int32_t steps = 0;       // n
+    std::int32_t across = 0;      // w, signed
+    std::int32_t step = 1;        // the sign of u (by columns) or of v (by rows)
+    double scaled_source = 0;     // n·zs [m]
+    double rise = 0;              // zt - zs [m]
+    double scaled_tolerance = 0;  // n·tolerance [m]
 };
 
-inline sight_line make_sight_line(std::int32_t u, std::int32_t v, double dx, double dy, float zs,
-                                  float zt, double tolerance) {
+inline sight_line make_sight_line(std::int32_t u, std::int32_t v, float zs, float zt,
+                                  double tolerance) {
     sight_line s;
-    s.u = u;
-    s.v = v;
-    s.qx = static_cast<double>(u) * dx;
-    s.qy = static_cast<double>(v) * dy;
-    s.length2 = s.qx * s.qx + s.qy * s.qy;
-    s.zs = zs;
+    const std::int32_t au = u < 0 ? -u : u;
+    const std::int32_t av = v < 0 ? -v : v;
+    s.by_columns = au >= av;
+    s.steps = s.by_columns ? au : av;
+    s.across = s.by_columns ? v : u;
+    s.step = (s.by_columns ? u : v) < 0 ? -1 : 1;
+    const double n = static_cast<double>(s.steps);
+    s.scaled_source = n * static_cast<double>(zs);
     s.rise = static_cast<double>(zt) - static_cast<double>(zs);
-    s.tolerance = tolerance;
+    s.scaled_tolerance = n * tolerance;
     return s;
 }
 
-// True when the cell at offset (a, b) from the source lies on the path of the
-// sight line to (u, v), the two end cells included.
-inline bool on_sight_path(std::int32_t a, std::int32_t b, std::int32_t u, std::int32_t v) {
-    if (a < (u < 0 ? u : 0) || a > (u > 0 ? u : 0)) return false;
-    if (b < (v < 0 ? v : 0) || b > (v > 0 ? v : 0)) return false;
-    const std::int64_t cross = static_cast<std::int64_t>(v) * a - static_cast<std::int64_t>(u) * b;
-    return 2 * std::llabs(cross) <=
-           std::llabs(static_cast<std::int64_t>(u)) + std::llabs(static_cast<std::int64_t>(v));
+// floor(a / b) for b > 0.
+inline std::int64_t floor_quotient(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// The line height plus the tolerance over the path cell at offset (a, b).
-inline double sight_height(const sight_line& s, std::int32_t a, std::int32_t b, double dx,
-                           double dy) {
-    const double px = static_cast<double>(a) * dx;
-    const double py = static_cast<double>(b) * dy;
-    double t = (px * s.qx + py * s.qy) / s.length2;
-    if (!(t > 0)) t = 0;
-    if (t > 1) t = 1;
-    return (s.zs + t * s.rise) + s.tolerance;
+// The line plus the tolerance at step k, times n.
+inline double scaled_sight_height(const sight_line& s, std::int32_t k) {
+    return (s.scaled_source + static_cast<double>(k) * s.rise) + s.scaled_tolerance;
 }
 
-// The ground of a path cell against the height sight_height gave for it.
-inline bool blocks_sight(float ground, double nodata, double height) {
-    return !is_nodata_cell(ground, nodata) && static_cast<double>(ground) > height;
+// The ground of a crossing e / n of the way from g0 to g1, times n, against
+// the height scaled_sight_height gave for its step.
+inline bool crossing_blocks(float g0, float g1, std::int64_t e, std::int32_t n, double nodata,
+                            double height) {
+    if (is_nodata_cell(g0, nodata)) return false;
+    double ground = static_cast<double>(n) * static_cast<double>(g0);
+    if (e != 0) {
+        if (is_nodata_cell(g1, nodata)) return false;
+        ground += static_cast<double>(e) * (static_cast<double>(g1) - static_cast<double>(g0));
+    }
+    return ground > height;
 }
 
 }  // namespace velmora

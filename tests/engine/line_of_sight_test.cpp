@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cone_fixture.h"
 #include "engine/clear_sight_reference.h"
 #include "engine/fast/compute_cones_fast.h"
-#include "engine/fast/sight_path_rows.h"
 #include "engine/fast/sight_walk.h"
 
 namespace velmora {
@@ -21,62 +20,109 @@ namespace {
 
 using testing::cone_case;
 
-// The path of the sight line from (0, 0) to (u, v), in (column, row) offsets.
-std::set<std::pair<int, int>> path_of(int u, int v) {
-    std::set<std::pair<int, int>> cells;
-    for (int b = -12; b <= 12; ++b)
-        for (int a = -12; a <= 12; ++a)
-            if (on_sight_path(a, b, u, v)) cells.insert({a, b});
-    return cells;
+// Both ways of deciding a pair, which must agree: the straightforward check
+// and the fast engine's walk with no blocker remembered.
+bool clear_both_ways(const value_grid& dem, const grid_header& h, double tolerance, int r, int c,
+                     int m, int q) {
+    const bool clear = clear_sight_reference(dem, h, tolerance, r, c, m, q);
+    sight_walk walk(dem, h, tolerance, r, c);
+    EXPECT_EQ(walk.clear_to(m, q), clear)
+        << "source " << r << "," << c << ", target " << m << "," << q;
+    return clear;
 }
 
-TEST(LineOfSight, ThePathIsEveryCellTheSegmentTouches) {
-    using cells = std::set<std::pair<int, int>>;
-    // Along a row: that row only.
-    EXPECT_EQ(path_of(-3, 0), (cells{{0, 0}, {-1, 0}, {-2, 0}, {-3, 0}}));
-    // A knight's move crosses one cell edge in each of the two columns.
-    EXPECT_EQ(path_of(1, 2), (cells{{0, 0}, {0, 1}, {1, 1}, {1, 2}}));
-    // Through a corner all four cells around it count: the diagonal takes
-    // the side cells of each corner it passes.
-    EXPECT_EQ(path_of(2, 2), (cells{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}, {2, 2}}));
-    EXPECT_EQ(path_of(-1, 1), (cells{{0, 0}, {-1, 0}, {0, 1}, {-1, 1}}));
-    // A shallow line: the cells of both rows where it crosses between them.
-    EXPECT_EQ(path_of(4, 1), (cells{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 1}, {4, 1}}));
-    EXPECT_EQ(path_of(0, 0), (cells{{0, 0}}));
-}
+// One cell raised on level ground 0 m, 6 x 6 cells: which lines its ground
+// reaches, with the weight of the interpolation between the centres either
+// side of each crossing.
+struct raised_case {
+    const char* what;
+    int r, c, m, q;  // source and target
+    float zt;        // the target's ground; the source stands at 0
+    int raised_r, raised_c;
+    float raised;
+    double tolerance;
+    bool clear;
+};
 
-// The fast walk's rows of the path, carried from row to row, against the
-// path's inequality, in every direction and at every slope.
-TEST(LineOfSight, ThePathRowsAreThePathsCells) {
-    for (int v = -12; v <= 12; ++v) {
-        for (int u = -12; u <= 12; ++u) {
-            std::set<std::pair<int, int>> cells;
-            int expected_b = 0;
-            for (sight_path_rows rows(u, v); !rows.done(); rows.next()) {
-                EXPECT_EQ(rows.b(), expected_b) << u << "," << v;
-                expected_b += v < 0 ? -1 : 1;
-                for (int a = rows.first(); a <= rows.last(); ++a) cells.insert({a, rows.b()});
-            }
-            EXPECT_EQ(cells, path_of(u, v)) << u << "," << v;
+TEST(LineOfSight, TheGroundIsInterpolatedWhereTheLineCrossesBetweenCellCentres) {
+    constexpr raised_case cases[] = {
+        {"along a row, the centre between", 0, 0, 0, 4, 0.0f, 0, 2, 0.001f, 0, false},
+        {"along a row, equal ground", 0, 0, 0, 4, 0.0f, 0, 2, 0.0f, 0, true},
+        {"along a row, a cell beside it", 0, 0, 0, 4, 0.0f, 1, 2, 50.0f, 0, true},
+        // u = 4, v = 1: at column 2 the line is half way between rows 0 and
+        // 1, so 1 m of ground in row 1 counts 0.5 m against 0.25 m of line.
+        {"shallow, half way", 0, 0, 1, 4, 0.5f, 1, 2, 1.0f, 0, false},
+        {"shallow, half way, tolerance to the metre", 0, 0, 1, 4, 0.5f, 1, 2, 1.0f, 0.25, true},
+        {"shallow, half way, tolerance just short", 0, 0, 1, 4, 0.5f, 1, 2, 1.0f, 0.2499, false},
+        // At column 1 the line is a quarter of the way to row 1: 1 m there
+        // counts 0.25 m, just the line's 0.125 m plus 0.125 m.
+        {"shallow, a quarter of the way", 0, 0, 1, 4, 0.5f, 1, 1, 1.0f, 0.125, true},
+        {"shallow, a quarter, the nearer row", 0, 0, 1, 4, 0.5f, 0, 1, 1.0f, 0.125, false},
+        // u = 4, v = 2: at column 2 the line passes the centre of row 1;
+        // the rows either side carry no weight.
+        {"through a centre, the cell", 0, 0, 2, 4, 0.0f, 1, 2, 0.001f, 0, false},
+        {"through a centre, the row below", 0, 0, 2, 4, 0.0f, 0, 2, 9.0f, 0, true},
+        {"through a centre, the row above", 0, 0, 2, 4, 0.0f, 2, 2, 9.0f, 0, true},
+        // Steeper than the diagonal: along the rows, across the columns.
+        {"steep, half way", 0, 0, 4, 1, 0.0f, 2, 1, 0.001f, 0, false},
+        {"steep, a column beside it", 0, 0, 4, 1, 0.0f, 2, 2, 9.0f, 0, true},
+        // Westwards and southwards: from (4, 4) to (3, 0) the line is at row
+        // 3.75 over column 3, so row 4 takes three quarters of its weight.
+        {"back, the nearer row", 4, 4, 3, 0, 0.0f, 4, 3, 0.001f, 0, false},
+        {"back, the farther row", 4, 4, 3, 0, 0.0f, 3, 3, 0.001f, 0, false},
+        {"back, two rows off", 4, 4, 3, 0, 0.0f, 2, 3, 9.0f, 0, true},
+        // The diagonal passes the centres only; its corners are no crossing.
+        {"diagonal, a centre", 0, 0, 3, 3, 0.0f, 2, 2, 0.001f, 0, false},
+        {"diagonal, beside the corners", 0, 0, 3, 3, 0.0f, 1, 2, 9.0f, 0, true},
+        {"neighbours see each other", 0, 0, 1, 1, 0.0f, 0, 1, 90.0f, 0, true},
+        // Nodata holds no ground: a crossing next to it never blocks.
+        {"next to nodata", 0, 0, 1, 4, 0.0f, 1, 2, -9999.0f, 0, true},
+    };
+    for (const raised_case& k : cases) {
+        grid_header h = testing::square_header(6, 6, 5.0);
+        value_grid dem(6, 6, 0.0f);
+        dem(k.m, k.q) = k.zt;
+        dem(k.raised_r, k.raised_c) = k.raised;
+        EXPECT_EQ(clear_both_ways(dem, h, k.tolerance, k.r, k.c, k.m, k.q), k.clear) << k.what;
+        // Next to nodata even ground far above stays clear.
+        if (k.raised == -9999.0f) {
+            dem(0, 2) = 500.0f;
+            EXPECT_TRUE(clear_both_ways(dem, h, 0, k.r, k.c, k.m, k.q)) << k.what;
         }
     }
 }
 
-TEST(LineOfSight, TheLineHeightIsTakenAtTheNearestPointAndCapturesTheTolerance) {
-    // Source at 100, target 10 cells east at 50: halfway the line is at 75.
-    const sight_line line = make_sight_line(10, 0, 2.0, 2.0, 100.0f, 50.0f, 0.0);
-    EXPECT_EQ(sight_height(line, 5, 0, 2.0, 2.0), 75.0);
-    // A cell beside the line takes the height of its foot on the line.
-    EXPECT_EQ(sight_height(line, 5, 1, 2.0, 2.0), 75.0);
-    // Beyond the ends the nearest point is the end.
-    EXPECT_EQ(sight_height(line, -1, 0, 2.0, 2.0), 100.0);
-    EXPECT_EQ(sight_height(line, 11, 1, 2.0, 2.0), 50.0);
-    const sight_line tolerant = make_sight_line(10, 0, 2.0, 2.0, 100.0f, 50.0f, 3.5);
-    EXPECT_EQ(sight_height(tolerant, 5, 0, 2.0, 2.0), 78.5);
-    // Ground equal to the line does not block, above it does, nodata never.
-    EXPECT_FALSE(blocks_sight(75.0f, -9999, 75.0));
-    EXPECT_TRUE(blocks_sight(75.01f, -9999, 75.0));
-    EXPECT_FALSE(blocks_sight(-9999.0f, -9999, -20000.0));
+// An even slope hides nothing at no tolerance: on planes whose cells hold
+// their exact values every cell sees every other, whatever the cell shape.
+TEST(LineOfSight, APlaneNeverStandsAboveItsOwnSightLines) {
+    struct plane {
+        double along, across;  // metres per column, per row
+        double dx, dy;
+    };
+    constexpr plane planes[] = {{-3, -2, 5, 5},
+                                {0.75, -1.25, 2, 7},
+                                {-40.5, 12.25, 10, 10},
+                                {0, 0, 1, 1},
+                                {0x1p-10, 0, 1, 1}};
+    for (const plane& p : planes) {
+        constexpr int rows = 17, cols = 23;
+        grid_header h = testing::square_header(rows, cols, p.dx);
+        h.dy = p.dy;
+        value_grid dem(rows, cols);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                dem(r, c) = static_cast<float>(1800 + p.along * c + p.across * r);
+        for (const auto& [r, c] : {std::pair{0, 0}, {8, 11}, {16, 3}, {5, 22}}) {
+            sight_walk walk(dem, h, 0.0, r, c);
+            for (int m = 0; m < rows; ++m)
+                for (int q = 0; q < cols; ++q) {
+                    ASSERT_TRUE(clear_sight_reference(dem, h, 0.0, r, c, m, q))
+                        << p.along << "," << p.across << ": " << r << "," << c << " to " << m << ","
+                        << q;
+                    ASSERT_TRUE(walk.clear_to(m, q));
+                }
+        }
+    }
 }
 
 // The walk of the fast engine, with its remembered blocker, against the
@@ -116,52 +162,75 @@ TEST(LineOfSight, TheWalkAnswersAsTheStraightforwardCheckForEveryPair) {
     }
 }
 
-// Ground that touches the sight line everywhere: every cell holds the
-// highest float not above its own line height for one pair, at the bound
-// of the rule and within the walk's margin of its cheaper height. Raising any one path cell
-// by the smallest step must block that pair, raising a cell beside the path
-// must not, and every other target of the source must still be decided as
-// the straightforward check decides it. Nodata cells stand far above the
-// line and never block.
+// Ground that touches the sight line of one pair at every crossing: the two
+// cells either side of each hold the line's height there, exactly (the line
+// falls or rises by a float step per cell). Raising any cell that carries
+// weight at a crossing by the smallest step must block that pair, raising a
+// cell next to them must not, and every other target of the source must
+// still be decided as the straightforward check decides it. Nodata cells
+// stand far above the line and never block.
 struct touching_case {
     int rows, cols;
-    double dx, dy;
     int r, c, m, q;  // source and target
-    float zs, zt;
+    float zs;
+    float per_step;  // the line's rise per step along its main direction
     double tolerance;
 };
 
-TEST(LineOfSight, TheWalkFindsAnyPathCellOneStepAboveTheLine) {
+TEST(LineOfSight, TheWalkFindsAnyCrossingOneStepAboveTheLine) {
     constexpr touching_case cases[] = {
-        {40, 70, 2.0, 2.0, 3, 2, 37, 66, 900.0f, 100.0f, 0.0},    // long diagonal downhill
-        {40, 70, 2.0, 2.0, 37, 66, 3, 2, 100.0f, 900.0f, 0.0},    // the same uphill
-        {33, 65, 5.0, 3.0, 16, 64, 17, 0, 500.0f, 120.5f, 2.25},  // shallow, westwards
-        {65, 33, 3.0, 5.0, 64, 16, 0, 17, 500.0f, 520.0f, 0.0},   // steep, northwards
-        {50, 50, 1.0, 1.0, 5, 5, 45, 45, 400.0f, 0.0f, 0.0},      // through the corners
-        {50, 50, 1.0, 1.0, 45, 5, 5, 45, 0.0f, 400.0f, 0.0},      // through the corners, NE
-        {9, 64, 4.0, 4.0, 4, 0, 4, 63, 300.0f, 300.0f, 0.0},      // level, along a row
-        {64, 9, 4.0, 4.0, 63, 4, 0, 4, 300.0f, 100.0f, 1.0},      // along a column
-        {17, 80, 1.5, 7.0, 2, 3, 15, 78, 250.0f, 30.0f, 0.0},     // knight-like slope
-        {128, 128, 10.0, 10.0, 1, 126, 126, 1, 2000.0f, 10.0f, 0.0},
+        {40, 70, 3, 2, 37, 66, 900.0f, -12.0f, 0.0},    // long, downhill
+        {40, 70, 37, 66, 3, 2, 100.0f, 12.0f, 0.0},     // the same uphill
+        {33, 65, 16, 64, 17, 0, 500.0f, -6.0f, 2.25},   // shallow, westwards
+        {65, 33, 64, 16, 0, 17, 500.0f, 0.3125f, 0.0},  // steep, northwards
+        {50, 50, 5, 5, 45, 45, 400.0f, -8.0f, 0.0},     // the diagonal
+        {50, 50, 45, 5, 5, 45, 0.0f, 8.0f, 0.0},        // the diagonal, NE
+        {9, 64, 4, 0, 4, 63, 300.0f, 0.0f, 0.0},        // level, along a row
+        {64, 9, 63, 4, 0, 4, 300.0f, -2.0f, 1.0},       // along a column
+        {17, 80, 2, 3, 15, 78, 250.0f, -3.0f, 0.0},     // shallow
+        {128, 128, 1, 126, 126, 1, 2000.0f, -15.5f, 0.0},
     };
     const double nodata = 8000.0;
     for (const touching_case& k : cases) {
-        grid_header h = testing::square_header(k.rows, k.cols, k.dx);
-        h.dy = k.dy;
+        grid_header h = testing::square_header(k.rows, k.cols, 4.0);
         h.nodata = nodata;
         value_grid dem(k.rows, k.cols, 0.0f);
+        for (int r = 0; r < k.rows; ++r)
+            for (int c = 0; c < k.cols; ++c)
+                dem(r, c) = (r * 7 + c * 3) % 23 == 0 ? static_cast<float>(nodata)
+                                                      : static_cast<float>((r * 13 + c * 5) % 17);
+        const sight_line line = make_sight_line(k.q - k.c, k.m - k.r, 0.0f, 0.0f, 0.0);
+        const int n = line.steps;
         dem(k.r, k.c) = k.zs;
-        dem(k.m, k.q) = k.zt;
-        const sight_line line =
-            make_sight_line(k.q - k.c, k.m - k.r, k.dx, k.dy, k.zs, k.zt, k.tolerance);
-        for (int r = 0; r < k.rows; ++r) {
-            for (int c = 0; c < k.cols; ++c) {
-                if ((r == k.r && c == k.c) || (r == k.m && c == k.q)) continue;
-                const double height = sight_height(line, c - k.c, r - k.r, k.dx, k.dy);
-                float z = static_cast<float>(height);
-                if (static_cast<double>(z) > height)
-                    z = std::nextafter(z, -std::numeric_limits<float>::infinity());
-                dem(r, c) = (r * 7 + c * 3) % 23 == 0 ? static_cast<float>(nodata) : z;
+        dem(k.m, k.q) = k.zs + static_cast<float>(n) * k.per_step;
+        // The cells of each crossing and whether they carry weight there.
+        struct crossing_cell {
+            int r, c;
+            bool weighted;
+        };
+        std::vector<crossing_cell> cells;
+        for (int step = 1; step < n; ++step) {
+            const long w = static_cast<long>(line.across) * step;
+            const long b = static_cast<long>(std::floor(static_cast<double>(w) / n));
+            const bool centre = w - b * n == 0;
+            const auto cell_at = [&](long across) {
+                return line.by_columns
+                           ? std::pair{k.r + static_cast<int>(across), k.c + line.step * step}
+                           : std::pair{k.r + line.step * step, k.c + static_cast<int>(across)};
+            };
+            // A crossing next to nodata holds no ground.
+            bool holds_ground = true;
+            for (long across = b; across <= (centre ? b : b + 1); ++across) {
+                const auto [r, c] = cell_at(across);
+                holds_ground = holds_ground && dem(r, c) != static_cast<float>(nodata);
+            }
+            for (long across = b - 1; across <= b + 2; ++across) {
+                const auto [r, c] = cell_at(across);
+                if (r < 0 || r >= k.rows || c < 0 || c >= k.cols) continue;
+                const bool weighted = across == b || (across == b + 1 && !centre);
+                if (weighted && dem(r, c) != static_cast<float>(nodata))
+                    dem(r, c) = static_cast<float>(k.zs + step * k.per_step + k.tolerance);
+                cells.push_back({r, c, weighted && holds_ground});
             }
         }
         // Every target of the source, or only the pair itself.
@@ -176,36 +245,22 @@ TEST(LineOfSight, TheWalkFindsAnyPathCellOneStepAboveTheLine) {
             }
             const bool clear = clear_sight_reference(dem, h, k.tolerance, k.r, k.c, k.m, k.q);
             EXPECT_EQ(walk.clear_to(k.m, k.q), clear) << what;
-            // A walk with no blocker remembered, on the pair itself.
-            sight_walk fresh(dem, h, k.tolerance, k.r, k.c);
-            EXPECT_EQ(fresh.clear_to(k.m, k.q), clear) << what;
+            EXPECT_EQ(clear_both_ways(dem, h, k.tolerance, k.r, k.c, k.m, k.q), clear) << what;
             return clear;
         };
         const std::string name = "source " + std::to_string(k.r) + "," + std::to_string(k.c);
         EXPECT_TRUE(decided_as_reference(name + ", touching", true));
-        const int u = k.q - k.c;
-        const int v = k.m - k.r;
         int raised = 0;
-        for (int b = std::min(0, v) - 1; b <= std::max(0, v) + 1; ++b) {
-            for (int a = std::min(0, u) - 1; a <= std::max(0, u) + 1; ++a) {
-                const int r = k.r + b;
-                const int c = k.c + a;
-                if (r < 0 || r >= k.rows || c < 0 || c >= k.cols) continue;
-                if ((a == 0 && b == 0) || (a == u && b == v)) continue;
-                const bool on_path = on_sight_path(a, b, u, v);
-                // The path cells and the cells next to them.
-                if (!on_path && !on_sight_path(a - 1, b, u, v) && !on_sight_path(a + 1, b, u, v) &&
-                    !on_sight_path(a, b - 1, u, v) && !on_sight_path(a, b + 1, u, v))
-                    continue;
-                const float kept = dem(r, c);
-                if (kept == static_cast<float>(nodata)) continue;
-                dem(r, c) = std::nextafter(kept, std::numeric_limits<float>::infinity());
-                const std::string what =
-                    name + ", raised " + std::to_string(r) + "," + std::to_string(c);
-                EXPECT_EQ(decided_as_reference(what, ++raised % 29 == 0), !on_path) << what;
-                dem(r, c) = kept;
-                if (HasFailure()) return;
-            }
+        for (const crossing_cell& cell : cells) {
+            const float kept = dem(cell.r, cell.c);
+            if (kept == static_cast<float>(nodata)) continue;
+            if (!cell.weighted && kept > 20) continue;  // the weighted cell of another step
+            dem(cell.r, cell.c) = std::nextafter(kept, std::numeric_limits<float>::infinity());
+            const std::string what =
+                name + ", raised " + std::to_string(cell.r) + "," + std::to_string(cell.c);
+            EXPECT_EQ(decided_as_reference(what, ++raised % 29 == 0), !cell.weighted) << what;
+            dem(cell.r, cell.c) = kept;
+            if (HasFailure()) return;
         }
     }
 }
