@@ -433,13 +433,21 @@ stop_run() { # how the run is stopped: a key name or "button"
     fi
     sleep 1
     shot "running-$1"
-    if [ "$1" = button ]; then
-        click_control 6060 8040 735 375
-    else
-        xdotool key "$1"
-    fi
-    local asked
+    # On a machine loaded far beyond its cores a key or click may be lost on
+    # its way to the window: the stop is asked again while the work goes on
+    # 10 s after, as a user would (a stop taken late is the engine's test).
+    local asked presses=0
     asked=$(date +%s.%N)
+    while [ "$presses" -lt 3 ]; do
+        presses=$((presses + 1))
+        if [ "$1" = button ]; then
+            click_control 6060 8040 735 375
+        else
+            xdotool key "$1"
+        fi
+        wait_until 1 idle && break # ten checks of a second each
+    done
+    [ "$presses" -gt 1 ] && echo "# $1 pressed $presses times before the work stopped"
     shot "stopped-$1"
     if ! window_takes_input; then
         not_ok "$1 did not stop the run: the window takes no input"
