@@ -77,7 +77,9 @@ TEST(NodataInterval, HoldsExactlyTheFloatsTheNodataTestTakes) {
 
 // A row of cells on the edge of one source's cone, each nudged a few units
 // in the last place, with a few nodata cells and cells above the headroom.
+// The nodata value lies below the ground or, for 0, often amid it.
 struct edge_row {
+    double nodata = -9999.0;
     float z = 0;      // the source's ground
     double k = 0;     // the cone's cotangent
     double cell = 0;  // cell size [m]
@@ -95,6 +97,7 @@ edge_row draw_edge_row(std::mt19937_64& random, std::int32_t cols) {
     e.cell = 0.5 + 30 * unit(random);
     e.delta_y = std::floor(60 * unit(random) - 30) * e.cell;
     e.source_col = static_cast<std::int32_t>(unit(random) * cols);
+    if (random() % 2) e.nodata = 0.0;
     const double zs = e.z + source_lift;
     e.ground.resize(static_cast<std::size_t>(cols));
     for (std::int32_t q = 0; q < cols; ++q) {
@@ -106,7 +109,7 @@ edge_row draw_edge_row(std::mt19937_64& random, std::int32_t cols) {
             zt = std::nextafter(zt, nudge > 0 ? float_max : -float_max);
         const double odd = unit(random);
         if (odd < 0.02)
-            zt = -9999.0f;
+            zt = static_cast<float>(e.nodata);
         else if (odd < 0.04)
             zt = static_cast<float>(e.z + target_headroom);
         e.ground[static_cast<std::size_t>(q)] = zt;
@@ -121,6 +124,7 @@ struct two_runs {
     std::vector<float> double_sums;
     std::int32_t float_passed = 0;
     std::int32_t double_passed = 0;
+    bool nodata_amid_ground = false;  // some ground lies below the nodata value
 };
 
 two_runs run_both(segment_kernel kernel, const edge_row& e, const std::vector<float>& start) {
@@ -131,7 +135,7 @@ two_runs run_both(segment_kernel kernel, const edge_row& e, const std::vector<fl
         exact[static_cast<std::size_t>(o + cols - 1)] = gx * gx;
     }
     const std::vector<float> rounded(exact.begin(), exact.end());
-    constexpr double nodata = -9999.0;
+    const double nodata = e.nodata;
     float lowest = std::numeric_limits<float>::infinity();
     for (const float zt : e.ground) {
         if (!is_nodata_cell(zt, nodata)) lowest = std::min(lowest, zt);
@@ -148,6 +152,8 @@ two_runs run_both(segment_kernel kernel, const edge_row& e, const std::vector<fl
     s.float_offsets = rounded.data() + (cols - 1);
     s.nodata_floats = nodata_interval_of(nodata);
     s.float_bound = float_cone_bound(squared_drop_max, pair.zs, e.k);
+    s.nodata_below = s.nodata_floats.high < lowest;
+    runs.nodata_amid_ground = !s.nodata_below;
     runs.float_passed = kernel(s, pair);
     s.sums = runs.double_sums.data();
     s.float_bound = -1;
@@ -159,6 +165,7 @@ TEST(FloatConeTest, EveryKernelAnswersAsTheTestInDoubleOnTheConesEdge) {
     constexpr std::int32_t cols = 96;
     std::int64_t passing = 0;
     std::int64_t failing = 0;
+    std::int64_t nodata_amid_ground = 0;
     for (const kernel_isa isa : {kernel_isa::baseline, kernel_isa::avx2, kernel_isa::avx512}) {
         if (!kernel_isa_supported(isa)) continue;
         for (const cone_mode mode : {cone_mode::count, cone_mode::reach}) {
@@ -171,6 +178,7 @@ TEST(FloatConeTest, EveryKernelAnswersAsTheTestInDoubleOnTheConesEdge) {
                 std::vector<float> start(cols, 0.0f);
                 for (std::int32_t q = 0; q < cols; q += 7) start[static_cast<std::size_t>(q)] = 1;
                 const two_runs runs = run_both(kernel, e, start);
+                nodata_amid_ground += runs.nodata_amid_ground;
                 ASSERT_EQ(runs.float_passed, runs.double_passed)
                     << kernel_isa_name(isa) << " mode " << static_cast<int>(mode) << " row " << n;
                 for (std::int32_t q = 0; q < cols; ++q) {
@@ -187,6 +195,7 @@ TEST(FloatConeTest, EveryKernelAnswersAsTheTestInDoubleOnTheConesEdge) {
     // The rows do lie on the edge: both answers are common.
     EXPECT_GT(passing, 10000);
     EXPECT_GT(failing, 10000);
+    EXPECT_GT(nodata_amid_ground, 1000);
 }
 
 // Values the float range cannot carry leave the test to double.

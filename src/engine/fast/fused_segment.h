@@ -33,13 +33,16 @@ struct segment_cells {
     float float_bound = -1;
     const float* float_offsets = nullptr;
     nodata_interval nodata_floats;
+    // Every cell that is not nodata lies above nodata_floats.high (the
+    // DEM's lowest ground does), so a cell above it is not nodata.
+    bool nodata_below = false;
 };
 
 // The count and reach modes of fused_segment with the cone test in float:
 // every cell the float margin decides in one vectorised pass, then the few
 // it leaves open (computed again with the very same float operations)
 // tested in double, as fused_segment tests them.
-template <cone_mode mode>
+template <cone_mode mode, bool nodata_below>
 [[gnu::always_inline]] inline std::int32_t float_tested_segment(const segment_cells& s,
                                                                 const cone_pair& pair) {
     static_assert(mode == cone_mode::count || mode == cone_mode::reach);
@@ -54,6 +57,10 @@ template <cone_mode mode>
     const float along = static_cast<float>(pair.delta_y * pair.delta_y);
     const float bound = s.float_bound;
     const nodata_interval nodata = s.nodata_floats;
+    const auto is_valid = [&](float zt) {
+        if constexpr (nodata_below) return (headroom > zt) & (zt > nodata.high);
+        return (headroom > zt) & !nodata.holds(zt);
+    };
     const auto add = [&](std::int32_t i, bool pass) {
         const float a = sums[i];
         if constexpr (mode == cone_mode::reach) {
@@ -68,7 +75,7 @@ template <cone_mode mode>
     std::int32_t open = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         const float zt = ground[i];
-        const bool valid = (headroom > zt) & !nodata.holds(zt);
+        const bool valid = is_valid(zt);
         const float drop = k * (zs - zt);
         const float margin = (across[i] + along) - drop * drop;
         passed += add(i, valid & (margin < -bound));
@@ -79,7 +86,7 @@ template <cone_mode mode>
     const double along_exact = pair.delta_y * pair.delta_y;
     for (std::int32_t i = 0; i < count; ++i) {
         const float zt = ground[i];
-        const bool valid = (headroom > zt) & !nodata.holds(zt);
+        const bool valid = is_valid(zt);
         const float drop = k * (zs - zt);
         const float margin = (across[i] + along) - drop * drop;
         if (!valid || margin < -bound || margin > bound) continue;
@@ -115,7 +122,10 @@ template <cone_mode mode, bool directed = false>
 [[gnu::always_inline]] inline std::int32_t fused_segment(const segment_cells& s,
                                                          const cone_pair& pair) {
     if constexpr (!directed && (mode == cone_mode::count || mode == cone_mode::reach)) {
-        if (s.float_bound >= 0) return float_tested_segment<mode>(s, pair);
+        if (s.float_bound >= 0) {
+            return s.nodata_below ? float_tested_segment<mode, true>(s, pair)
+                                  : float_tested_segment<mode, false>(s, pair);
+        }
     }
     // Copied first: the counts written below must not seem to alias them.
     const std::int32_t offset = s.first - s.source_col;

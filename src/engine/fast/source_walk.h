@@ -43,9 +43,11 @@ class source_walk {
         pair_.zs = z + source_lift;
         // The float cone test of the count and reach modes, for a source
         // without a direction limit: its bound over the DEM's lowest ground.
-        if (in.float_offsets && !working_)
+        if (in.float_offsets && !working_) {
             float_bound_ = float_cone_bound(reach_.squared_reach(in.ground.lowest_overall()),
                                             pair_.zs, std::fabs(pair_.k));
+            nodata_below_ = in.nodata_floats.high < in.ground.lowest_overall();
+        }
         if (in.setup.line_of_sight)
             sight_.emplace(in.dem, in.header, in.setup.sight_tolerance, row, col);
         by_rows_ = (working_ ? in.fused_directed != nullptr : in.fused || in.fused_angles) &&
@@ -159,22 +161,37 @@ class source_walk {
         double reach = 0;
     };
 
+    // The cells of strip s within `cols`.
+    static cell_span strip_cells(std::int32_t s, cell_span cols) {
+        const std::int32_t shift = lowest_ground_pyramid::strip_shift;
+        return overlap({s << shift, ((s + 1) << shift) - 1}, cols);
+    }
+
+    // The squared distance of the cell of `cells` nearest the source, in a
+    // row at squared distance gy2.
+    double nearest_in_row(cell_span cells, double gy2) const {
+        const std::int32_t nearest_col = std::clamp(col_, cells.first, cells.last);
+        const double gx = cell_offset(nearest_col, col_, in_.header.dx);
+        return gx * gx + gy2;
+    }
+
     // Cells `cols` of target row m, strip by strip.
     void walk_row(std::int32_t m, cell_span cols) {
         const lowest_ground_pyramid::level& strips = in_.ground.at(0);
-        const grid_header& h = in_.header;
-        pair_.delta_y = cell_offset(m, row_, h.dy);
+        pair_.delta_y = cell_offset(m, row_, in_.header.dy);
         const double gy2 = pair_.delta_y * pair_.delta_y;
         const float* lowest = strips.lowest.data() + static_cast<std::size_t>(m) * strips.cols;
+        const std::int32_t first_strip = cols.first >> strips.col_shift;
+        const std::int32_t last_strip = cols.last >> strips.col_shift;
+        if (!in_.strip_floors) {
+            walk_row_ends(m, cols, first_strip, last_strip, gy2, lowest);
+            return;
+        }
         reached_strip first;
         reached_strip last;
-        for (std::int32_t s = cols.first >> strips.col_shift; s <= cols.last >> strips.col_shift;
-             ++s) {
-            const cell_span cells =
-                overlap({s << strips.col_shift, ((s + 1) << strips.col_shift) - 1}, cols);
-            const std::int32_t nearest_col = std::clamp(col_, cells.first, cells.last);
-            const double gx = cell_offset(nearest_col, col_, h.dx);
-            const double nearest = gx * gx + gy2;
+        for (std::int32_t s = first_strip; s <= last_strip; ++s) {
+            const cell_span cells = strip_cells(s, cols);
+            const double nearest = nearest_in_row(cells, gy2);
             const double reach = reach_.squared_reach(lowest[s]);
             if constexpr (counting) ++tally_.counts.blocks_tested;
             if (within_reach(nearest, reach) && !cannot_raise(m, s, nearest, lowest[s], reach)) {
@@ -186,6 +203,32 @@ class source_walk {
             }
         }
         if (!first.cells.empty()) test_segment(m, first, last);
+    }
+
+    // Without the floors of the strips: from the first strip within reach
+    // to the last as one segment, strips out of reach between them and all.
+    // Such a strip is rare under a cone and costs the kernel less than the
+    // checks of every strip between would; a cell that cannot pass changes
+    // nothing, and every cell that can lies between the two.
+    void walk_row_ends(std::int32_t m, cell_span cols, std::int32_t first_strip,
+                       std::int32_t last_strip, double gy2, const float* lowest) {
+        std::int32_t s = first_strip;
+        double first_reach = 0;
+        for (;; ++s) {
+            if (s > last_strip) return;
+            first_reach = reach_.squared_reach(lowest[s]);
+            if constexpr (counting) ++tally_.counts.blocks_tested;
+            if (within_reach(nearest_in_row(strip_cells(s, cols), gy2), first_reach)) break;
+        }
+        std::int32_t t = last_strip;
+        double last_reach = first_reach;
+        for (; t > s; --t) {
+            last_reach = reach_.squared_reach(lowest[t]);
+            if constexpr (counting) ++tally_.counts.blocks_tested;
+            if (within_reach(nearest_in_row(strip_cells(t, cols), gy2), last_reach)) break;
+        }
+        if (t == s) last_reach = first_reach;
+        test_segment(m, {strip_cells(s, cols), first_reach}, {strip_cells(t, cols), last_reach});
     }
 
     // No less than any accumulator value this source can record in the
@@ -236,13 +279,13 @@ class source_walk {
 
     // The cells of row m from strip `first` to strip `last` to the fused
     // kernel, the ends cut to the chords of the row within the reach of
-    // their strips (never beyond their own strip), then widened within the
-    // window to whole steps of the kernel's widest vector: the extra cells
-    // are tested like any other and cost less than the kernel's tail would.
-    // Two segments of a row lie a whole strip apart, which the widening
-    // cannot cross, so no cell is tested twice.
+    // their strips (never beyond their own strip), then widened within the window to
+    // whole steps of the kernel's vectors: the extra cells are tested like
+    // any other and cost less than the kernel's tail would. Two segments of
+    // a row lie a whole strip apart, which the widening cannot cross, so no
+    // cell is tested twice.
     void test_segment(std::int32_t m, const reached_strip& first, const reached_strip& last) {
-        constexpr std::int32_t step = 16;
+        constexpr std::int32_t step = 8;
         static_assert(2 * step <= (1 << lowest_ground_pyramid::strip_shift));
         const grid_header& h = in_.header;
         const auto chord = [&](double reach) {
@@ -272,7 +315,7 @@ class source_walk {
         const std::int32_t passed =
             kernel({in_.dem.row(m), in_.work.sums.row(m), contributions, cols.first, count, col_,
                     h.dx, z_, h.nodata, in_.squared_offsets, working_, in_.setup.reference.limit,
-                    float_bound_, in_.float_offsets, in_.nodata_floats},
+                    float_bound_, in_.float_offsets, in_.nodata_floats, nodata_below_},
                    pair_);
         if constexpr (counting) {
             tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
@@ -358,7 +401,7 @@ class source_walk {
             const std::int32_t passed =
                 in_.fused({ground, sums, contributions, cols.first, count, col_, h.dx, z_, h.nodata,
                            in_.squared_offsets, nullptr, 0, float_bound_, in_.float_offsets,
-                           in_.nodata_floats},
+                           in_.nodata_floats, nodata_below_},
                           pair_);
             if constexpr (counting) {
                 tally_.counts.cells_tested += static_cast<std::uint64_t>(count);
@@ -410,6 +453,7 @@ class source_walk {
     search_window window_;
     std::optional<sight_walk> sight_;  // with the line-of-sight option only
     bool by_rows_ = false;             // the walk by rows (walk_rows)
+    bool nodata_below_ = false;        // segment_cells::nodata_below
     float float_bound_ = -1;           // float_cone_bound, -1 for the test in double
 };
 
