@@ -1,8 +1,12 @@
 #include "mpi/distributed_run.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,9 +21,11 @@
 #include "grids/grid_format.h"
 #include "grids/grid_window_reading.h"
 #include "grids/grid_writing.h"
+#include "mpi/listed_sources.h"
 #include "mpi/message_log.h"
 #include "mpi/mpi_job.h"
 #include "mpi/run_key.h"
+#include "mpi/tile_dealer.h"
 #include "mpi/tile_plan.h"
 #include "mpi/tile_sources.h"
 #include "mpi/tile_store.h"
@@ -48,40 +54,43 @@ template <class Step>
     return false;
 }
 
-// The sources of all the tiles, each process reading the tiles rank,
-// rank + size, ..., then shared in the order of the tiles (so of the rows).
-// The DEM rows of the last tile read stay in `kept` for the computation.
-struct shared_sources {
-    std::vector<cone_source> all;
-    std::int32_t kept_tile = -1;
-    value_grid kept;
+// The sources of all the tiles: each process reads the tiles rank,
+// rank + size, ... and finds each one's lowest ground; the first process
+// gathers the sources in the order of the tiles (so of the rows), every
+// process learns each tile's lowest ground.
+struct tile_sources {
+    listed_sources list;        // on the first process
+    std::vector<float> lowest;  // per tile, lowest_cone_ground of its DEM rows
 };
 
 [[nodiscard]] bool gather_sources(const mpi_job& job, message_log& ui, std::ostream& err,
                                   const project_parameters& p, const grid_header& header,
-                                  const tile_plan& plan, shared_sources& out) {
+                                  const tile_plan& plan, const band_reach& reach,
+                                  tile_sources& out) {
     const std::int32_t tiles = plan.count();
     std::vector<cone_source> mine;
     std::vector<std::int64_t> per_tile(static_cast<std::size_t>(tiles), 0);
+    out.lowest.assign(static_cast<std::size_t>(tiles), std::numeric_limits<float>::infinity());
     bool ok = true;
     for (std::int32_t t = job.rank(); t < tiles && ok; t += job.size()) {
         const std::size_t before = mine.size();
+        value_grid dem_rows;
         ok = within_memory(
-            ui, [&] { return read_tile_sources(ui, p, header, plan.rows_of(t), out.kept, mine); });
+            ui, [&] { return read_tile_sources(ui, p, header, plan.rows_of(t), dem_rows, mine); });
         if (!ok) {
             err << ui.take(plan.name_of(t)) << std::flush;
-            out.kept = value_grid{};
-            out.kept_tile = -1;
             break;
         }
         per_tile[static_cast<std::size_t>(t)] = static_cast<std::int64_t>(mine.size() - before);
-        out.kept_tile = t;
+        out.lowest[static_cast<std::size_t>(t)] = lowest_cone_ground(dem_rows, header.nodata);
     }
     if (!job.all_ok(ok)) return false;
 
     job.add_up(per_tile);
-    const std::vector<cone_source> gathered = job.gather_all(mine);
+    job.lowest_of_all(out.lowest);
+    const std::vector<cone_source> gathered = job.gather_to_first(mine);
     mine = {};
+    if (!job.is_first()) return true;
     // Where each tile's sources start in the gathered list: by process,
     // then by the process's tiles in order.
     std::vector<std::int64_t> start(static_cast<std::size_t>(tiles));
@@ -92,35 +101,31 @@ struct shared_sources {
             at += per_tile[static_cast<std::size_t>(t)];
         }
     }
-    out.all.reserve(gathered.size());
+    std::vector<cone_source> all;
+    all.reserve(gathered.size());
     for (std::int32_t t = 0; t < tiles; ++t) {
         const auto first = gathered.begin() + start[static_cast<std::size_t>(t)];
-        out.all.insert(out.all.end(), first, first + per_tile[static_cast<std::size_t>(t)]);
+        all.insert(all.end(), first, first + per_tile[static_cast<std::size_t>(t)]);
     }
+    const float lowest = *std::min_element(out.lowest.begin(), out.lowest.end());
+    out.list = listed_sources(std::move(all), reach, lowest);
     return true;
 }
 
-// Computes and records one tile.
+// Computes and records one tile from the sources that reach it.
 [[nodiscard]] bool compute_tile(message_log& ui, const project_parameters& p,
                                 const grid_header& header, const tile_store& store, std::int32_t t,
-                                shared_sources& sources, int threads) {
+                                const std::vector<cone_source>& sources, int threads) {
     const cell_span rows = store.plan().rows_of(t);
     value_grid dem;
-    if (sources.kept_tile == t) {
-        dem = std::move(sources.kept);
-        sources.kept_tile = -1;
-    } else {
-        sources.kept = value_grid{};
-        sources.kept_tile = -1;
-        grid_header dem_header;
-        if (!show_outcome(ui, read_grid_window(ui, dem, dem_header, file_name_of(p.dem_file_name),
-                                               p.dem_file_name, rows.first, rows.last)))
-            return false;
-        mark_empty_dem_cells(dem, dem_header, header.nodata);
-    }
+    grid_header dem_header;
+    if (!show_outcome(ui, read_grid_window(ui, dem, dem_header, file_name_of(p.dem_file_name),
+                                           p.dem_file_name, rows.first, rows.last)))
+        return false;
+    mark_empty_dem_cells(dem, dem_header, header.nodata);
     coded_grid result;
     const cone_band_summary summary =
-        compute_cone_band(dem, header, rows, sources.all, result, cone_parameters_of(p), threads);
+        compute_cone_band(dem, header, rows, sources, result, cone_parameters_of(p), threads);
     dem = value_grid{};
     if (t == induced_failure_tile()) {
         ui.show_message("failed on purpose (VELMORA_MPI_FAIL_TILE)", message_icon::critical);
@@ -132,6 +137,67 @@ struct shared_sources {
         return false;
     }
     return true;
+}
+
+// Computes the tiles the first process hands out as the processes become
+// free (tile_dealer), each with the sources that reach it: the first
+// process's own tiles on a thread of their own, while its calling thread
+// answers the others. False when a tile of this process failed (its message
+// written to err); a failure anywhere stops the handing out, the tiles being
+// computed are finished and kept.
+[[nodiscard]] bool compute_handed_tiles(const mpi_job& job, message_log& ui, std::ostream& err,
+                                        const project_parameters& p, const grid_header& header,
+                                        const tile_store& store,
+                                        const std::vector<std::int32_t>& missing,
+                                        const band_reach& reach, const tile_sources& sources,
+                                        int threads) {
+    const tile_plan& plan = store.plan();
+    const auto compute = [&](std::int32_t t, const std::vector<cone_source>& reaching) {
+        const bool done = within_memory(
+            ui, [&] { return compute_tile(ui, p, header, store, t, reaching, threads); });
+        if (!done) err << ui.take(plan.name_of(t)) << std::flush;
+        return done;
+    };
+    bool ok = true;
+    std::vector<cone_source> reaching;
+    if (!job.is_first()) {
+        for (std::int32_t t = job.ask_for_tile(false, reaching); t >= 0;
+             t = job.ask_for_tile(!ok, reaching))
+            ok = compute(t, reaching);
+        return ok;
+    }
+    const auto reaching_of = [&](std::int32_t t) {
+        return sources.list.reaching(reach, plan.rows_of(t),
+                                     sources.lowest[static_cast<std::size_t>(t)]);
+    };
+    tile_dealer dealer(missing);
+    const auto own_tiles = [&] {
+        for (std::int32_t t = dealer.next(); t >= 0; t = dealer.next()) {
+            if (!compute(t, reaching_of(t))) {
+                ok = false;
+                dealer.stop();
+            }
+        }
+    };
+    if (job.size() == 1) {
+        own_tiles();
+        return ok;
+    }
+    std::thread own;
+    try {
+        own = std::thread(own_tiles);
+    } catch (const std::system_error&) {
+        // No thread of its own: the other processes take every tile.
+    }
+    for (int asking = job.size() - 1; asking > 0;) {
+        int from = 0;
+        if (job.next_request(from)) dealer.stop();
+        const std::int32_t t = dealer.next();
+        job.hand_out(from, t, t < 0 ? reaching : reaching_of(t));
+        if (t < 0) --asking;
+    }
+    if (own.joinable()) own.join();
+    return ok;
 }
 
 // The first process: the header from the tiles' summaries, then the output
@@ -228,17 +294,13 @@ int run_distributed(const run_request& request, std::ostream& err) {
     }
     job.share(missing);
 
-    shared_sources sources;
-    if (!gather_sources(job, ui, err, p, header, plan, sources)) return 1;
+    const band_reach reach(header, cone_parameters_of(p));
+    tile_sources sources;
+    if (!gather_sources(job, ui, err, p, header, plan, reach, sources)) return 1;
 
-    for (std::size_t i = static_cast<std::size_t>(job.rank()); ok && i < missing.size();
-         i += static_cast<std::size_t>(job.size())) {
-        const std::int32_t t = missing[i];
-        ok = within_memory(
-            ui, [&] { return compute_tile(ui, p, header, store, t, sources, request.threads); });
-        if (!ok) err << ui.take(plan.name_of(t)) << std::flush;
-    }
-    sources = shared_sources{};
+    ok = compute_handed_tiles(job, ui, err, p, header, store, missing, reach, sources,
+                              request.threads);
+    sources = tile_sources{};
     if (!job.all_ok(ok)) {
         if (job.is_first())
             err << "velmora-mpi: stopped; " << p.output_file_name

@@ -11,7 +11,10 @@
 #include "mpi/distributed_run.h"
 
 int main(int argc, char** argv) {
-    MPI_Init(&argc, &argv);
+    // Only this thread calls MPI; the propagation's threads and the first
+    // process's own tile thread never do.
+    int provided = 0;
+    MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
     int rank = 0;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
 

@@ -76,8 +76,10 @@ std::vector<cone_source> source_list(const ground_case& g) {
 
 // The whole result put together from bands of the given first rows.
 coded_grid by_bands(const ground_case& g, const cone_parameters& p,
-                    const std::vector<std::int32_t>& starts, grid_header& header, int threads = 1) {
-    const std::vector<cone_source> list = source_list(g);
+                    const std::vector<std::int32_t>& starts, grid_header& header, int threads = 1,
+                    std::size_t* only_reaching = nullptr) {
+    const std::vector<cone_source> all = source_list(g);
+    const band_reach reach(g.header, p);
     coded_grid whole;
     std::vector<cone_band_summary> summaries;
     for (std::size_t i = 0; i < starts.size(); ++i) {
@@ -86,6 +88,15 @@ coded_grid by_bands(const ground_case& g, const cone_parameters& p,
         value_grid dem_rows(rows.last - rows.first + 1, g.header.ncols);
         for (std::int32_t r = rows.first; r <= rows.last; ++r)
             std::memcpy(dem_rows.row(r - rows.first), g.dem.row(r), sizeof(float) * g.header.ncols);
+        // With only_reaching, the band gets only the sources band_reach keeps,
+        // their count added up there.
+        std::vector<cone_source> list;
+        const float lowest = lowest_cone_ground(dem_rows, g.header.nodata);
+        for (const cone_source& s : all) {
+            if (!only_reaching || !overlap(reach.rows_of(s, lowest), rows).empty())
+                list.push_back(s);
+        }
+        if (only_reaching) *only_reaching += list.size();
         coded_grid band;
         summaries.push_back(compute_cone_band(dem_rows, g.header, rows, list, band, p, threads));
         if (i == 0) {
@@ -204,6 +215,51 @@ TEST(compute_cone_band, threads_give_the_bits_of_one) {
                 }
                 EXPECT_EQ(header, whole_header) << what;
             }
+        }
+    }
+}
+
+// Each band given only the sources band_reach keeps for it, over ground so
+// steep that a cone reaches a few dozen rows: the bits of the whole
+// propagation, with far fewer sources per band than all of them.
+TEST(compute_cone_band, the_sources_that_reach_a_band_give_its_rows) {
+    const mode_case modes[] = {{0, 0, 0}, {1, 0, 2}, {2, 1, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 1}};
+    std::mt19937 random(41);
+    const std::int32_t rows = 160;
+    ground_case g = draw_ground(random, rows, 40);
+    // A valley floor in the middle rows and a lone low pit in the last band:
+    // bands of high ground see only nearby sources, the pit's band far ones.
+    for (std::int32_t r = 60; r < 70; ++r)
+        for (std::int32_t c = 0; c < 40; ++c) g.dem(r, c) -= 200.0f;
+    g.dem(rows - 3, 20) = 400.0f;
+    std::vector<std::int32_t> starts;
+    for (std::int32_t r = 0; r < rows; r += 9) starts.push_back(r);
+    for (const mode_case& m : modes) {
+        cone_parameters p;
+        p.method = m.method;
+        p.value_method = m.value_method;
+        p.angle_option = m.angle_option;
+        p.cone_angle = 58;
+        p.direction_angle = 200;
+        p.range_direction = 70;
+        grid_header whole_header = g.header;
+        coded_grid whole;
+        silent_progress quiet;
+        compute_cones_fast(g.dem, whole_header, g.sources, whole, p, quiet, 1);
+        const std::string what =
+            "method " + std::to_string(m.method) + "/" + std::to_string(m.value_method);
+        for (const int threads : {1, 3}) {
+            std::size_t kept = 0;
+            grid_header header;
+            const coded_grid banded = by_bands(g, p, starts, header, threads, &kept);
+            ASSERT_EQ(banded.ready, whole.ready) << what;
+            if (whole.ready) {
+                EXPECT_EQ(banded.codes, whole.codes) << what;
+            } else {
+                EXPECT_TRUE(same_bits(banded.values, whole.values)) << what;
+            }
+            EXPECT_EQ(header, whole_header) << what;
+            EXPECT_LT(kept, source_list(g).size() * starts.size() / 2) << what;
         }
     }
 }

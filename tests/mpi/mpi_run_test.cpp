@@ -236,6 +236,54 @@ TEST_F(mpi_run, threads_in_each_process_give_the_bytes_of_one_process) {
     }
 }
 
+// Over gentle ground a cone reaches only the tiles near its source, and each
+// process is given only the sources that reach its tile: a source left out
+// that should reach a cell, or one lowered to the wrong tile's ground, shows
+// in the bytes.
+TEST_F(mpi_run, each_tile_from_only_the_sources_that_reach_it_gives_the_bytes_of_one_process) {
+    // Rising 2 m a row with a 25 m step every 15 rows; a pit in row 4 lowers
+    // the ground of the first tile below every other's.
+    std::string text = "ncols " + std::to_string(cols) + "\nnrows " + std::to_string(rows) +
+                       "\nxllcorner 2600000\nyllcorner 1200000\ncellsize 5\nNODATA_value -9999\n";
+    char cell[32];
+    for (int r = rows - 1; r >= 0; --r) {
+        for (int c = 0; c < cols; ++c) {
+            double z = 1000.0 + 2.0 * r + 25.0 * (r / 15) + 3.0 * std::sin(c / 4.0);
+            if (r == 4 && c == 30) z -= 60.0;
+            std::snprintf(cell, sizeof cell, "%.1f ", z);
+            text += cell;
+        }
+        text += "\n";
+    }
+    dir_.write("gentle.asc", text);
+    struct reach_case {
+        int method, value_method, angle_option;
+        std::vector<std::string> tiles;
+    };
+    const reach_case cases[] = {
+        {3, 0, 0, {"--tile-rows", "7"}},
+        {0, 0, 0, {"--tile-rows", "10"}},
+        {2, 1, 2, {"--tile-rows", "4"}},
+        {1, 0, 0, {"--tile-rows", "13", "--threads", "2"}},
+    };
+    for (const reach_case& c : cases) {
+        project_choice p;
+        p.method = c.method;
+        p.value_method = c.value_method;
+        p.angle_option = c.angle_option;
+        p.dem = "gentle.asc";
+        const std::string expected = one_process(p);
+        for (const int processes : {1, 3}) {
+            const std::string what =
+                "method " + std::to_string(c.method) + " on " + std::to_string(processes);
+            const mpi_result r = run_mpi(processes, project(p), c.tiles);
+            ASSERT_EQ(r.code, 0) << what << "\n" << r.err;
+            EXPECT_EQ(read_bytes(dir_.file(p.output)), expected) << what;
+            std::filesystem::remove(dir_.file(p.output));
+        }
+    }
+}
+
 // The result records how it was made as one process records it: the same
 // command, parameters and inputs' checksums; only the time it was made differs.
 TEST_F(mpi_run, the_result_records_what_one_process_records) {
@@ -273,7 +321,7 @@ TEST_F(mpi_run, resume_after_a_failed_tile_gives_the_same_file) {
         dir_.write(p.output, "previous");
         const std::vector<std::string> tiles = {"--tile-rows", "10"};  // 9 tiles
 
-        // Process 1 takes tiles 1, 3, 5 and 7: 1 and 3 are recorded before 5 fails.
+        // The tiles go out in the order of their rows: 1 is recorded before 5 fails.
         mpi_result r = run_mpi(2, project(p), tiles, "VELMORA_MPI_FAIL_TILE=5");
         EXPECT_NE(r.code, 0) << ending;
         EXPECT_NE(r.err.find("tile 5 of 9 (rows 50 to 59): "), std::string::npos) << r.err;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include "engine/cone_result_row.h"
 #include "engine/cone_results.h"
@@ -159,6 +160,33 @@ cone_band_summary compute_cone_band(const value_grid& dem_rows, const grid_heade
     for (const fast_cone_tally& t : tallies) keep_larger(summary.largest, t.running_max);
     for (const float m : row_maxima) keep_larger(summary.largest, m);
     return summary;
+}
+
+band_reach::band_reach(const grid_header& header, const cone_parameters& parameters)
+    : header_(header), setup_(make_cone_setup(header, parameters)) {}
+
+cell_span band_reach::rows_of(const cone_source& s, float lowest) const {
+    // As reach_window_of sizes the window over a band of this lowest ground.
+    const search_window window = floor_window(setup_, header_, s.row, s.col, s.z);
+    const double all = source_reach(s.z, setup_.k).squared_reach(lowest);
+    const cell_span rows = overlap(
+        window.rows,
+        clipped_span(s.row, cells_within_reach(all, header_.dy, header_.nrows), header_.nrows));
+    const cell_span cols = overlap(
+        window.cols,
+        clipped_span(s.col, cells_within_reach(all, header_.dx, header_.ncols), header_.ncols));
+    return cols.empty() ? cell_span{0, -1} : rows;
+}
+
+float lowest_cone_ground(const value_grid& dem_rows, double nodata) {
+    float lowest = std::numeric_limits<float>::infinity();
+    for (std::int32_t r = 0; r < dem_rows.rows(); ++r) {
+        const float* z = dem_rows.row(r);
+        for (std::int32_t c = 0; c < dem_rows.cols(); ++c) {
+            if (may_lie_under_a_cone(z[c], nodata) && z[c] < lowest) lowest = z[c];
+        }
+    }
+    return lowest;
 }
 
 void finish_banded_header(const cone_parameters& parameters,

@@ -4,6 +4,7 @@
 
 #include "engine/cell_span.h"
 #include "engine/cone_parameters.h"
+#include "engine/cone_setup.h"
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
@@ -33,7 +34,8 @@ struct cone_band_summary {
 //             rows.first + i;
 //   header    the whole grid's, as compute_cones takes it (left unchanged);
 //   sources   every cell with a source code whose elevation is no nodata, in
-//             the order of the rows and, within a row, of the columns;
+//             the order of the rows and, within a row, of the columns; or
+//             only those of them that band_reach says reach the band;
 //   result    sized to the band's rows, which receive what compute_cones
 //             puts into rows rows.first .. rows.last.
 // Each source's window is sized and clipped as over the whole grid, then cut
@@ -47,6 +49,27 @@ cone_band_summary compute_cone_band(const value_grid& dem_rows, const grid_heade
                                     cell_span rows, const std::vector<cone_source>& sources,
                                     coded_grid& result, const cone_parameters& parameters,
                                     int threads = 1);
+
+// Which sources compute_cone_band follows over a band: those whose cones can
+// reach its rows over ground no lower than the band's lowest cell a cone may
+// reach (lowest_cone_ground of its DEM rows), the very bound of its walk. A
+// list of only those gives the band the same rows, for a process that should
+// not hold every source.
+class band_reach {
+  public:
+    band_reach(const grid_header& header, const cone_parameters& parameters);
+    // The rows of the whole grid that source s can reach over ground no
+    // lower than `lowest`; empty when none.
+    cell_span rows_of(const cone_source& s, float lowest) const;
+
+  private:
+    grid_header header_;
+    cone_setup setup_;
+};
+
+// The lowest cell of DEM rows that a cone may reach: not nodata, below
+// +infinity; +infinity when there is none.
+float lowest_cone_ground(const value_grid& dem_rows, double nodata);
 
 // The whole grid's header once every band is done: zmin -1 and zmax from the
 // largest of the bands' summaries, as compute_cones sets them.
