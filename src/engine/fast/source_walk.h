@@ -141,6 +141,8 @@ class source_walk {
         const lowest_ground_pyramid::level& stacks = in_.ground.at(1);
         const std::int32_t first_band = window_.rows.first >> stacks.row_shift;
         const std::int32_t last_band = window_.rows.last >> stacks.row_shift;
+        cell_span pending;
+        std::int32_t pending_row = 0;
         for (std::int32_t b = first_band; b <= last_band; ++b) {
             cell_span& blocks = tally_.band_blocks[static_cast<std::size_t>(b)];
             if (blocks.empty()) continue;
@@ -151,8 +153,21 @@ class source_walk {
             blocks = {};
             const cell_span rows =
                 overlap({b << stacks.row_shift, ((b + 1) << stacks.row_shift) - 1}, window_.rows);
-            for (std::int32_t m = rows.first; m <= rows.last; ++m) walk_row(m, cols);
+            if (in_.strip_floors) {
+                for (std::int32_t m = rows.first; m <= rows.last; ++m) walk_row(m, cols);
+                continue;
+            }
+            // Each row's segment is found before the kernel runs over the
+            // row before it, so that the roots of its chords are taken
+            // while the kernel works.
+            for (std::int32_t m = rows.first; m <= rows.last; ++m) {
+                const cell_span next = row_segment(m, cols);
+                if (!pending.empty()) run_segment(pending_row, pending);
+                pending = next;
+                pending_row = m;
+            }
         }
+        if (!pending.empty()) run_segment(pending_row, pending);
     }
 
     // A strip the cone may reach and the reach its lowest cell allows.
@@ -181,15 +196,10 @@ class source_walk {
         pair_.delta_y = cell_offset(m, row_, in_.header.dy);
         const double gy2 = pair_.delta_y * pair_.delta_y;
         const float* lowest = strips.lowest.data() + static_cast<std::size_t>(m) * strips.cols;
-        const std::int32_t first_strip = cols.first >> strips.col_shift;
-        const std::int32_t last_strip = cols.last >> strips.col_shift;
-        if (!in_.strip_floors) {
-            walk_row_ends(m, cols, first_strip, last_strip, gy2, lowest);
-            return;
-        }
         reached_strip first;
         reached_strip last;
-        for (std::int32_t s = first_strip; s <= last_strip; ++s) {
+        for (std::int32_t s = cols.first >> strips.col_shift; s <= cols.last >> strips.col_shift;
+             ++s) {
             const cell_span cells = strip_cells(s, cols);
             const double nearest = nearest_in_row(cells, gy2);
             const double reach = reach_.squared_reach(lowest[s]);
@@ -205,17 +215,22 @@ class source_walk {
         if (!first.cells.empty()) test_segment(m, first, last);
     }
 
-    // Without the floors of the strips: from the first strip within reach
-    // to the last as one segment, strips out of reach between them and all.
-    // Such a strip is rare under a cone and costs the kernel less than the
-    // checks of every strip between would; a cell that cannot pass changes
+    // Without the floors of the strips: the segment of cells `cols` of row m
+    // from the first strip within reach to the last, strips out of reach
+    // between them and all; empty when no strip is within reach. Such a
+    // strip is rare under a cone and costs the kernel less than the checks
+    // of every strip between would; a cell that cannot pass changes
     // nothing, and every cell that can lies between the two.
-    void walk_row_ends(std::int32_t m, cell_span cols, std::int32_t first_strip,
-                       std::int32_t last_strip, double gy2, const float* lowest) {
-        std::int32_t s = first_strip;
+    cell_span row_segment(std::int32_t m, cell_span cols) {
+        const lowest_ground_pyramid::level& strips = in_.ground.at(0);
+        pair_.delta_y = cell_offset(m, row_, in_.header.dy);
+        const double gy2 = pair_.delta_y * pair_.delta_y;
+        const float* lowest = strips.lowest.data() + static_cast<std::size_t>(m) * strips.cols;
+        const std::int32_t last_strip = cols.last >> strips.col_shift;
+        std::int32_t s = cols.first >> strips.col_shift;
         double first_reach = 0;
         for (;; ++s) {
-            if (s > last_strip) return;
+            if (s > last_strip) return {};
             first_reach = reach_.squared_reach(lowest[s]);
             if constexpr (counting) ++tally_.counts.blocks_tested;
             if (within_reach(nearest_in_row(strip_cells(s, cols), gy2), first_reach)) break;
@@ -228,7 +243,8 @@ class source_walk {
             if (within_reach(nearest_in_row(strip_cells(t, cols), gy2), last_reach)) break;
         }
         if (t == s) last_reach = first_reach;
-        test_segment(m, {strip_cells(s, cols), first_reach}, {strip_cells(t, cols), last_reach});
+        return segment_cols({strip_cells(s, cols), first_reach},
+                            {strip_cells(t, cols), last_reach});
     }
 
     // No less than any accumulator value this source can record in the
@@ -277,14 +293,14 @@ class source_walk {
         return static_cast<double>(floor) >= bound;
     }
 
-    // The cells of row m from strip `first` to strip `last` to the fused
-    // kernel, the ends cut to the chords of the row within the reach of
-    // their strips (never beyond their own strip), then widened within the window to
-    // whole steps of the kernel's vectors: the extra cells are tested like
-    // any other and cost less than the kernel's tail would. Two segments of
-    // a row lie a whole strip apart, which the widening cannot cross, so no
-    // cell is tested twice.
-    void test_segment(std::int32_t m, const reached_strip& first, const reached_strip& last) {
+    // The cells of row m (at pair_.delta_y) from strip `first` to strip
+    // `last` that go to the fused kernel: the ends cut to the chords of the
+    // row within the reach of their strips (never beyond their own strip),
+    // then widened within the window to whole steps of the kernel's
+    // vectors: the extra cells are tested like any other and cost less than
+    // the kernel's tail would. Two segments of a row lie a whole strip
+    // apart, which the widening cannot cross, so no cell is tested twice.
+    cell_span segment_cols(const reached_strip& first, const reached_strip& last) const {
         constexpr std::int32_t step = 8;
         static_assert(2 * step <= (1 << lowest_ground_pyramid::strip_shift));
         const grid_header& h = in_.header;
@@ -301,6 +317,17 @@ class source_walk {
         const std::int32_t wanted = (cols.last - cols.first + step) / step * step;
         cols.last = std::min(window_.cols.last, cols.first + wanted - 1);
         cols.first = std::max(window_.cols.first, cols.last - wanted + 1);
+        return cols;
+    }
+
+    void test_segment(std::int32_t m, const reached_strip& first, const reached_strip& last) {
+        run_segment(m, segment_cols(first, last));
+    }
+
+    // Cells `cols` of row m (segment_cols) to the fused kernel.
+    void run_segment(std::int32_t m, cell_span cols) {
+        const grid_header& h = in_.header;
+        pair_.delta_y = cell_offset(m, row_, h.dy);
         segment_kernel kernel = working_ ? in_.fused_directed : in_.fused;
         if (in_.setup.mode == cone_mode::reach_angle) {
             if (window_may_bite(m, cols)) {
