@@ -6,6 +6,7 @@
 #include "engine/prepare_sources.h"
 #include "grids/file_dialogs.h"
 #include "grids/grid_reading.h"
+#include "project/provenance.h"
 #include "tools/source_marks.h"
 #include "tools/tool_files.h"
 
@@ -25,6 +26,10 @@ outcome keep_source_borders(coded_grid& sources, grid_header& header, progress_s
     return prepared;
 }
 
+grid_metadata border_records(const std::string& input) {
+    return provenance_records("border", {}, {{"SOURCES", input}});
+}
+
 outcome border_file(const std::string& input, const std::string& output, progress_sink& progress) {
     return within_memory([&] {
         grid_header header;
@@ -32,7 +37,10 @@ outcome border_file(const std::string& input, const std::string& output, progres
         outcome said = read_tool_input(progress, input, sources.values, header);
         if (!said.ok()) return said;
         if (!said.then(keep_source_borders(sources, header, progress)).ok()) return said;
-        return write_apart_from_input(std::move(said), progress, header, sources, input, output);
+        grid_write_options how;
+        how.metadata = border_records(input);
+        return write_apart_from_input(std::move(said), progress, header, sources, input, output,
+                                      how);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "grids/grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_metadata.h"
 #include "grids/grid_reprojection.h"
 #include "grids/grid_write_options.h"
 #include "platform/outcome.h"
@@ -12,10 +13,16 @@ namespace velmora {
 // Tools > "Change format file" over files: reads input and writes its values
 // and header again to output, as a Surfer, ESRI or GeoTIFF grid as the
 // name's ending says, reprojected first when the request names a target
-// system. The display is ended.
+// system, with its records (format_change_records). The display is ended.
 outcome change_format_file(const std::string& input, const std::string& output,
                            const grid_write_options& options,
                            const reprojection_request& reprojection, progress_sink& progress);
+
+// How the grid at input was written again (provenance.h): when the request
+// names a target system, that system (TARGET_SYSTEM), the resampling
+// (RESAMPLING) and the size of the cells written (CELL_SIZE, of header).
+grid_metadata format_change_records(const std::string& input, const reprojection_request& request,
+                                    const grid_header& header);
 
 // The grid read, reprojected in place when the request names a target
 // system (reproject_grid); nothing to do otherwise.

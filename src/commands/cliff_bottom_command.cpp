@@ -11,6 +11,7 @@
 #include "grids/file_dialogs.h"
 #include "grids/grid_reading.h"
 #include "grids/metre_units.h"
+#include "project/provenance.h"
 #include "tools/find_cliff_bottom.h"
 #include "tools/source_marks.h"
 #include "tools/tool_files.h"
@@ -47,6 +48,10 @@ outcome find_cliff_bottom_codes(const value_grid& dem, coded_grid& sources,
     return prepared;
 }
 
+grid_metadata cliff_bottom_records(const std::string& dem_path, const std::string& source_path) {
+    return provenance_records("cliff", {}, {{"DEM", dem_path}, {"SOURCES", source_path}});
+}
+
 outcome cliff_bottom_file(const std::string& dem_path, const std::string& source_path,
                           const std::string& output, progress_sink& progress) {
     return within_memory([&] {
@@ -71,7 +76,10 @@ outcome cliff_bottom_file(const std::string& dem_path, const std::string& source
         for (const std::string* input : {&dem_path, &source_path})
             if (!said.then(output_apart_from_input(*input, output)).ok())
                 return ending_display(progress, std::move(said));
-        said.then(write_tool_grid(progress, source_header, bottom, output, file_name_of(output)));
+        grid_write_options how;
+        how.metadata = cliff_bottom_records(dem_path, source_path);
+        said.then(
+            write_tool_grid(progress, source_header, bottom, output, file_name_of(output), how));
         return ending_display(progress, std::move(said));
     });
 }

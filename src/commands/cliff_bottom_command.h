@@ -4,6 +4,7 @@
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
+#include "grids/grid_metadata.h"
 #include "platform/outcome.h"
 
 namespace velmora {
@@ -29,7 +30,12 @@ outcome find_cliff_bottom_codes(const value_grid& dem, coded_grid& sources,
                                 grid_header& source_header, const std::string& source_name,
                                 coded_grid& bottom, progress_sink& progress);
 
-// The whole tool over files; the display is ended.
+// How a cliff bottom grid was made from the DEM and the source grid
+// (provenance.h).
+grid_metadata cliff_bottom_records(const std::string& dem_path, const std::string& source_path);
+
+// The whole tool over files, the output with its records; the display is
+// ended.
 outcome cliff_bottom_file(const std::string& dem_path, const std::string& source_path,
                           const std::string& output, progress_sink& progress);
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "grids/grid_metadata.h"
 #include "platform/file_checksum.h"
@@ -195,6 +196,56 @@ TEST(ProvenanceSubcommands, FrequencyAndHazardRecordHowTheyWereMadeAsARunDoes) {
     EXPECT_EQ(f.value("h.asc", "INPUT.DEM.NAME"), "(none)");
     EXPECT_EQ(f.value("h.asc", "release_rate"), "0.5");
     EXPECT_EQ(f.value("h.asc", "slope_mean"), "40");
+}
+
+TEST(ProvenanceSubcommands, EveryToolOverFilesRecordsHowItsGridWasMade) {
+    struct tool {
+        std::vector<std::string> args;  // file names in the folder, then options
+        std::size_t files;
+        std::string output;
+        std::vector<std::pair<std::string, std::string>> inputs;  // role, name
+        grid_metadata parameters;
+    };
+    const std::vector<tool> tools = {
+        {{"border", "src.asc", "b.asc"}, 2, "b.asc", {{"SOURCES", "src.asc"}}, {}},
+        {{"cliff", "dem.asc", "src.asc", "c.tif"},
+         3,
+         "c.tif",
+         {{"DEM", "dem.asc"}, {"SOURCES", "src.asc"}},
+         {}},
+        {{"cutoff", "dem.asc", "k.asc", "--below", "115", "--value", "0", "--keep-nodata"},
+         2,
+         "k.asc",
+         {{"GRID", "dem.asc"}},
+         {{"CUT_BELOW", "115"}, {"NEW_VALUE", "0"}, {"KEEP_NODATA", "1"}}},
+        {{"convert", "dem.asc", "d.tif"}, 2, "d.tif", {{"GRID", "dem.asc"}}, {}},
+        {{"convert", "dem.asc", "u.asc", "--to-crs", "EPSG:32632", "--resampling", "nearest"},
+         2,
+         "u.asc",
+         {{"GRID", "dem.asc"}},
+         {{"TARGET_SYSTEM", "EPSG:32632"}, {"RESAMPLING", "nearest"}, {"CELL_SIZE", "10"}}},
+    };
+    for (const tool& t : tools) {
+        run_folder f;
+        std::filesystem::copy_file(
+            std::filesystem::path(VELMORA_SOURCE_DIR) / "examples/alpine/dem.prj",
+            f.dir.path() / "dem.prj");
+        std::vector<std::string> args{t.args[0]};
+        for (std::size_t k = 1; k < t.args.size(); ++k)
+            args.push_back(k < t.files + 1 ? f.dir.file(t.args[k]) : t.args[k]);
+        args.push_back("--quiet");
+        const cli_result r = run_cli(args);
+        ASSERT_EQ(r.code, 0) << t.args[0] << ": " << r.err;
+        for (const auto& [role, name] : t.inputs)
+            expect_made_now_from(f, t.output, t.args[0], role, name);
+        for (const auto& item : t.parameters)
+            EXPECT_EQ(f.value(t.output, item.key), item.value) << t.output << " " << item.key;
+        if (t.parameters.empty()) EXPECT_EQ(f.value(t.output, "TARGET_SYSTEM"), "(none)");
+        // A GeoTIFF holds its records; a text grid has them beside it.
+        EXPECT_EQ(std::filesystem::exists(f.dir.file(t.output + ".aux.xml")),
+                  t.output.ends_with(".asc"))
+            << t.output;
+    }
 }
 
 // GDAL's own tool makes the grids of a system in US survey feet.

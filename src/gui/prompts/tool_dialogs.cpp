@@ -25,7 +25,8 @@ namespace velmora {
 }
 
 command_status save_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
-                              const std::string& title, const std::vector<std::string>& inputs) {
+                              const std::string& title, const std::vector<std::string>& inputs,
+                              const grid_metadata& records) {
     std::string path;
     std::string file_title;
     if (!ask_file_name(ui, path, file_title, save_mode, tool_grid_filter, tool_grid_extension,
@@ -33,7 +34,9 @@ command_status save_tool_grid(platform& ui, const grid_header& header, const cod
         return command_status::stopped;
     for (const std::string& input : inputs)
         if (!show_outcome(ui, output_apart_from_input(input, path))) return command_status::stopped;
-    const outcome written = write_tool_grid(ui, header, grid, path, file_title);
+    grid_write_options how;
+    how.metadata = records;
+    const outcome written = write_tool_grid(ui, header, grid, path, file_title, how);
     static_cast<void>(show_outcome(ui, written));
     return written.status();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/program_state.h"
+#include "grids/grid_metadata.h"
 #include "platform/command_status.h"
 #include "platform/platform.h"
 
@@ -23,10 +24,12 @@ namespace velmora {
                                           std::string& path);
 
 // Puts up the Tools menu's save dialog under title and writes grid to the
-// chosen file as write_tool_grid does (messages shown). stopped when no
-// name was chosen or the name is one of inputs (the files the tool read;
-// message shown). The progress display is left to the caller.
+// chosen file as write_tool_grid does, with the records of how it was made
+// (messages shown). stopped when no name was chosen or the name is one of
+// inputs (the files the tool read; message shown). The progress display is
+// left to the caller.
 command_status save_tool_grid(platform& ui, const grid_header& header, const coded_grid& grid,
-                              const std::string& title, const std::vector<std::string>& inputs);
+                              const std::string& title, const std::vector<std::string>& inputs,
+                              const grid_metadata& records);
 
 }  // namespace velmora

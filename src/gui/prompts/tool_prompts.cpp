@@ -54,7 +54,8 @@ command_status cutoff_steps(program_state& state, platform& ui) {
     cut_off_grid(state.source_grid, header, options);
     return ended_unless_stopped(ui, save_tool_grid(ui, header, state.source_grid,
                                                    "Save border cliff source point grid file",
-                                                   with_project_files(state, {input_path})));
+                                                   with_project_files(state, {input_path}),
+                                                   cutoff_records(input_path, options)));
 }
 
 command_status border_steps(program_state& state, platform& ui) {
@@ -64,9 +65,10 @@ command_status border_steps(program_state& state, platform& ui) {
         return command_status::stopped;
     if (!show_outcome(ui, keep_source_borders(state.source_grid, header, ui)))
         return command_status::stopped;
-    return ended_unless_stopped(ui, save_tool_grid(ui, header, state.source_grid,
-                                                   "Save border cliff source point grid file",
-                                                   with_project_files(state, {input_path})));
+    return ended_unless_stopped(
+        ui,
+        save_tool_grid(ui, header, state.source_grid, "Save border cliff source point grid file",
+                       with_project_files(state, {input_path}), border_records(input_path)));
 }
 
 // From the DEM's dialog to the area check. False when a step ended the
@@ -111,9 +113,9 @@ command_status cliff_bottom_steps(program_state& state, platform& ui) {
     command_status status = command_status::stopped;
     if (show_outcome(ui, find_cliff_bottom_codes(state.dem_values, state.source_grid, source_header,
                                                  source_name, bottom, ui)))
-        status =
-            save_tool_grid(ui, source_header, bottom, "Save bottom cliff source point grid file",
-                           with_project_files(state, inputs));
+        status = save_tool_grid(
+            ui, source_header, bottom, "Save bottom cliff source point grid file",
+            with_project_files(state, inputs), cliff_bottom_records(inputs.at(0), inputs.at(1)));
     ui.end_progress();
     return status;
 }
@@ -142,8 +144,8 @@ command_status change_format_steps(program_state& state, platform& ui) {
     grid_header header;
     if (!show_outcome(ui, read_grid(ui, state.source_grid.values, header, "", input_path)))
         return command_status::stopped;
-    if (!show_outcome(ui, reproject_as_asked(state.source_grid.values, header,
-                                             reprojection_of(state, header))))
+    const reprojection_request reprojection = reprojection_of(state, header);
+    if (!show_outcome(ui, reproject_as_asked(state.source_grid.values, header, reprojection)))
         return command_status::stopped;
 
     const format_change_names names = format_change_names_of(input_path);
@@ -160,8 +162,10 @@ command_status change_format_steps(program_state& state, platform& ui) {
 
     // The values are written, not codes left by an earlier command.
     state.source_grid.ready = false;
-    const outcome written = write_tool_grid(ui, header, state.source_grid, output_path,
-                                            output_title, state.grid_options);
+    grid_write_options how = state.grid_options;
+    how.metadata = format_change_records(input_path, reprojection, header);
+    const outcome written =
+        write_tool_grid(ui, header, state.source_grid, output_path, output_title, how);
     static_cast<void>(show_outcome(ui, written));
     release_shared_grids(state);
     ui.end_progress();
