@@ -54,7 +54,10 @@ void add_frequency_subcommand(CLI::App& app, invocation& call) {
             if (opened != command_status::done) return opened;
             apply_sight_options(call.options, state);
             state.grid_options = call.options.grid_options;
-            return frequency_command(state, ui, *request);
+            if (!show_outcome(ui, frequency_request_refusal(*request)))
+                return command_status::stopped;
+            if (!validate_state(state, ui)) return command_status::stopped;
+            return show_ending(ui, project_passage_frequency(state, *request, ui));
         };
     });
 }

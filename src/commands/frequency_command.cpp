@@ -4,7 +4,6 @@
 #include <string>
 
 #include "commands/output_checks.h"
-#include "commands/project_commands.h"
 #include "commands/run_steps.h"
 #include "engine/cone_arithmetic.h"
 #include "engine/grid_memory_guard.h"
@@ -67,30 +66,15 @@ grid_metadata frequency_records(const frequency_request& r, const project_parame
     return provenance_records("frequency", m, inputs);
 }
 
-bool refuse(platform& ui, const std::string& text) {
-    ui.show_message(text, message_icon::critical, application_title);
-    return false;
+outcome refusal(const std::string& text) {
+    return outcome::refused(message_box{text, message_icon::critical, application_title});
 }
 
-bool request_sound(platform& ui, const frequency_request& r) {
-    if (const auto problem = distribution_problem(r.slopes)) return refuse(ui, *problem);
-    if (r.rate_grid.empty() && !(r.rate > 0 && std::isfinite(r.rate)))
-        return refuse(ui,
-                      "Release rate " + short_form(r.rate) + ": it must be above 0 blocks a year");
-    for (std::size_t k = 0; k < r.energies.size(); ++k) {
-        const double e = r.energies[k];
-        if (!(e > 0 && std::isfinite(e)) || (k > 0 && !(e > r.energies[k - 1])))
-            return refuse(ui, "Energy thresholds: give kJ above 0, ascending");
-    }
-    return true;
-}
-
-bool energies_possible(platform& ui, const frequency_request& r, const project_parameters& p) {
-    if (r.energies.empty() || (p.mean_block_mass > 0 && p.speed_factor > 0)) return true;
-    return refuse(ui,
-                  "Energy thresholds need a block mass and a speed factor above 0: the "
-                  "project gives " +
-                      short_form(p.mean_block_mass) + " kg and " + short_form(p.speed_factor));
+outcome energies_possible(const frequency_request& r, const project_parameters& p) {
+    if (r.energies.empty() || (p.mean_block_mass > 0 && p.speed_factor > 0)) return {};
+    return refusal(
+        "Energy thresholds need a block mass and a speed factor above 0: the project gives " +
+        short_form(p.mean_block_mass) + " kg and " + short_form(p.speed_factor));
 }
 
 std::vector<std::string> output_paths(const frequency_request& r) {
@@ -99,52 +83,57 @@ std::vector<std::string> output_paths(const frequency_request& r) {
     return paths;
 }
 
-bool outputs_apart(platform& ui, const frequency_request& r, const project_parameters& p) {
+outcome outputs_apart(const frequency_request& r, const project_parameters& p) {
     std::vector<std::string> inputs{p.dem_file_name, p.source_file_name};
     if (!p.project_file_name.empty()) inputs.push_back(p.project_file_name);
     if (!r.rate_grid.empty()) inputs.push_back(r.rate_grid);
     for (const std::string& out : output_paths(r))
-        for (const std::string& in : inputs)
-            if (!show_outcome(ui, output_apart_from_input(in, out))) return false;
-    return true;
+        for (const std::string& in : inputs) {
+            outcome apart = output_apart_from_input(in, out);
+            if (!apart.ok()) return apart;
+        }
+    return {};
 }
 
 // The rate grid on the DEM's lattice, its NODATA cells without blocks.
-bool read_rates(platform& ui, const program_state& state, const std::string& path,
-                value_grid& rates) {
+outcome read_rates(progress_sink& progress, const program_state& state, const std::string& path,
+                   value_grid& rates) {
     grid_header header;
-    if (!show_outcome(ui, read_grid(ui, rates, header, file_name_of(path), path))) return false;
+    outcome said = read_grid(progress, rates, header, file_name_of(path), path);
+    if (!said.ok()) return said;
     if (!same_area(state.dem_header, header))
-        return refuse(ui, file_name_of(path) + ": the rate grid must lie on the DEM's lattice");
+        return said.then(
+            refusal(file_name_of(path) + ": the rate grid must lie on the DEM's lattice"));
     for (std::int32_t r = 0; r < header.nrows; ++r) {
         float* row = rates.row(r);
         for (std::int32_t c = 0; c < header.ncols; ++c) {
             if (is_nodata_cell(row[c], header.nodata)) {
                 row[c] = 0;
             } else if (!(row[c] >= 0) || !std::isfinite(row[c])) {
-                return refuse(ui, file_name_of(path) + ": a release rate below 0 (" +
-                                      short_form(row[c]) + ")");
+                return said.then(refusal(file_name_of(path) + ": a release rate below 0 (" +
+                                         short_form(row[c]) + ")"));
             }
         }
     }
-    return true;
+    return said;
 }
 
-command_status frequency_steps(program_state& state, platform& ui, const frequency_request& r) {
-    if (!request_sound(ui, r)) return command_status::stopped;
-    if (!validate_state(state, ui)) return command_status::stopped;
+outcome frequency_steps(program_state& state, const frequency_request& r, progress_sink& progress) {
     const project_parameters& p = state.parameters;
-    if (!energies_possible(ui, r, p) || !outputs_apart(ui, r, p)) return command_status::stopped;
+    outcome said = frequency_request_refusal(r);
+    if (!said.ok() || !said.then(energies_possible(r, p)).ok() ||
+        !said.then(outputs_apart(r, p)).ok())
+        return said;
     const std::vector<std::string> paths = output_paths(r);
     for (const std::string& path : paths)
-        if (!show_outcome(ui, output_can_be_created(path))) return command_status::not_written;
+        if (!said.then(output_can_be_created(path)).ok()) return said;
 
     release_run_grids(state);
-    if (!show_outcome(ui, load_sources_over_dem(state, ui))) return command_status::stopped;
+    if (!said.then(load_sources_over_dem(state, progress)).ok()) return said;
     value_grid rate_cells;
     release_rates rates{r.rate, nullptr};
     if (!r.rate_grid.empty()) {
-        if (!read_rates(ui, state, r.rate_grid, rate_cells)) return command_status::stopped;
+        if (!said.then(read_rates(progress, state, r.rate_grid, rate_cells)).ok()) return said;
         rates.grid = &rate_cells;
     }
 
@@ -154,7 +143,7 @@ command_status frequency_steps(program_state& state, platform& ui, const frequen
     parameters.energies = r.energies;
     std::vector<value_grid> bands;
     passage_frequency(state.dem_values, state.result_header, state.source_grid, rates, parameters,
-                      bands, ui, state.engine);
+                      bands, progress, state.engine);
     rate_cells.release();
     release_run_grids(state);
 
@@ -168,27 +157,33 @@ command_status frequency_steps(program_state& state, platform& ui, const frequen
         band.values = std::move(bands[k]);
         const grid_header header = band_header(state.result_header, band.values);
         options.metadata = frequency_records(r, p, k);
-        const command_status written = show_ending(
-            ui, write_tool_grid(ui, header, band, paths[k], file_name_of(paths[k]), options));
-        if (written != command_status::done) {
-            ui.end_progress();
-            return written;
-        }
+        if (!said.then(write_tool_grid(progress, header, band, paths[k], file_name_of(paths[k]),
+                                       options))
+                 .ok())
+            return std::move(said).leaving(display_after::ended);
     }
-    ui.end_progress();
-    outcome warned;
-    add_run_warnings(state, warned, r.output, reach);
-    static_cast<void>(show_outcome(ui, warned));
-    return command_status::done;
+    add_run_warnings(state, said, r.output, reach);
+    return std::move(said).leaving(display_after::ended);
 }
 
 }  // namespace
 
-command_status frequency_command(program_state& state, platform& ui,
-                                 const frequency_request& request) {
-    return run_within_memory(
-        ui, [&] { return frequency_steps(state, ui, request); },
-        [&] { release_command_grids(state); });
+outcome frequency_request_refusal(const frequency_request& r) {
+    if (const auto problem = distribution_problem(r.slopes)) return refusal(*problem);
+    if (r.rate_grid.empty() && !(r.rate > 0 && std::isfinite(r.rate)))
+        return refusal("Release rate " + short_form(r.rate) + ": it must be above 0 blocks a year");
+    for (std::size_t k = 0; k < r.energies.size(); ++k) {
+        const double e = r.energies[k];
+        if (!(e > 0 && std::isfinite(e)) || (k > 0 && !(e > r.energies[k - 1])))
+            return refusal("Energy thresholds: give kJ above 0, ascending");
+    }
+    return {};
+}
+
+outcome project_passage_frequency(program_state& state, const frequency_request& request,
+                                  progress_sink& progress) {
+    return within_memory([&] { return frequency_steps(state, request, progress); },
+                         [&] { release_command_grids(state); });
 }
 
 }  // namespace velmora

@@ -8,7 +8,7 @@
 #include "frm_main.h"
 #include "gui/already_shown.h"
 #include "gui/eraser_window.h"
-#include "gui/hazard_prompts.h"
+#include "prompts/hazard_prompts.h"
 #include "gui/map_entries.h"
 #include "gui/map_window.h"
 #include "gui/release_dialog.h"

@@ -2,7 +2,7 @@
 // files the batch tool's frequency and hazard write; a slope text that is no
 // distribution is refused before anything is written.
 
-#include "gui/hazard_prompts.h"
+#include "prompts/hazard_prompts.h"
 
 #include <QTest>
 #include <filesystem>

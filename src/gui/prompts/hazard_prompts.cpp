@@ -1,4 +1,4 @@
-#include "gui/hazard_prompts.h"
+#include "prompts/hazard_prompts.h"
 
 #include <filesystem>
 #include <sstream>
@@ -6,6 +6,7 @@
 
 #include "commands/frequency_command.h"
 #include "commands/hazard_command.h"
+#include "commands/project_commands.h"
 #include "grids/file_dialogs.h"
 
 namespace velmora {
@@ -101,7 +102,9 @@ std::optional<std::string> hazard_prompts(program_state& state, platform& ui) {
 
     frequency.output = frequency_path_beside(hazard.output);
     hazard.frequency = frequency.output;
-    if (frequency_command(state, ui, frequency) != command_status::done) return std::nullopt;
+    if (!show_outcome(ui, frequency_request_refusal(frequency)) || !validate_state(state, ui) ||
+        !show_outcome(ui, project_passage_frequency(state, frequency, ui)))
+        return std::nullopt;
     if (hazard_command(ui, hazard) != command_status::done) return std::nullopt;
     return hazard.output;
 }

@@ -11,7 +11,9 @@ namespace velmora {
 // distribution, the energy thresholds, the matrix (Cancel: the Swiss
 // staircase) and the class grid to write, then writes the passage
 // frequencies of the project beside the class grid (its name with
-// "_frequency", and a file per threshold) and the classes. The class grid's
+// "_frequency", and a file per threshold: project_passage_frequency, the
+// request checked before the window's fields) and the classes
+// (hazard_command). The class grid's
 // path when both were written, to be mapped; nothing after a message or a
 // cancelled prompt.
 std::optional<std::string> hazard_prompts(program_state& state, platform& ui);
