@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <future>
 
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
@@ -106,7 +107,18 @@ struct input_file {
     std::string role;
     std::string path;
     const grid_header* header;
+    std::string sha256;
 };
+
+// The SHA-256 of each file, every file on a thread of its own while the
+// report is drawn (or in turn when no thread can be started).
+std::vector<std::future<std::string>> digests_of(const std::vector<input_file>& files) {
+    std::vector<std::future<std::string>> digests;
+    for (const input_file& f : files)
+        digests.push_back(
+            std::async(std::launch::async | std::launch::deferred, sha256_of, f.path));
+    return digests;
+}
 
 QString row(const QString& name, const QString& value) {
     return "<tr><th align=\"left\">" + name + "</th><td>" + value + "</td></tr>\n";
@@ -163,8 +175,8 @@ QString inputs_table(const std::vector<input_file>& files) {
         t += "<tr><td>" + escaped(f.role) + "</td><td>" + escaped(file_name_of(f.path)) +
              "</td><td>" + escaped(std::to_string(h.ncols) + " \u00d7 " + std::to_string(h.nrows)) +
              "</td><td>" + escaped(fixed(h.dx, 3) + " m") + "</td><td>" +
-             escaped(system_text(h, f.role == "DEM")) + "</td><td><tt>" +
-             escaped(sha256_of(f.path)) + "</tt></td></tr>\n";
+             escaped(system_text(h, f.role == "DEM")) + "</td><td><tt>" + escaped(f.sha256) +
+             "</tt></td></tr>\n";
     }
     t += "</table>\n";
     // Feet taken for metres would put every distance and height out by a
@@ -315,6 +327,13 @@ command_status make_report(platform& ui, const report_request& r) {
     take_project(request, r.project);
     auto inputs = load_map_inputs(ui, request);
     if (!inputs) return command_status::stopped;
+    std::vector<input_file> files;
+    if (inputs->dem) files.push_back({"DEM", request.dem, &inputs->dem->header, {}});
+    if (inputs->sources)
+        files.push_back({"Sources", request.sources, &inputs->sources->header, {}});
+    files.push_back({"Result", request.result, &inputs->result.header, {}});
+    // The files are hashed while the map is drawn and the figures counted.
+    std::vector<std::future<std::string>> digests = digests_of(files);
     map_preparation prepared = prepare_unshaded_map(*inputs, request.style);
     if (!prepared.error.empty()) {
         ui.show_message(prepared.error, message_icon::critical);
@@ -341,10 +360,7 @@ command_status make_report(platform& ui, const report_request& r) {
         if (!hazard.read) return command_status::stopped;
     }
 
-    std::vector<input_file> files;
-    if (inputs->dem) files.push_back({"DEM", request.dem, &inputs->dem->header});
-    if (inputs->sources) files.push_back({"Sources", request.sources, &inputs->sources->header});
-    files.push_back({"Result", request.result, &inputs->result.header});
+    for (std::size_t k = 0; k < files.size(); ++k) files[k].sha256 = digests[k].get();
     QByteArray bytes;
     if (pdf) {
         bytes = pdf_of(

@@ -15,13 +15,27 @@ bool is_valid_cell(float value, double nodata, cell_kind kind) {
 
 namespace {
 
-// Linear interpolation between the sorted values around rank q * (n - 1).
-double quantile_of(const std::vector<double>& sorted, double q) {
-    const double rank = q * static_cast<double>(sorted.size() - 1);
+// The k-th smallest of the values (k from 0), the values left partitioned
+// around it; the (k + 1)-th, when asked for, the smallest of those above.
+double kth_smallest(std::vector<float>& values, std::size_t k) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    return values[k];
+}
+
+double next_smallest(const std::vector<float>& partitioned, std::size_t k) {
+    if (k + 1 >= partitioned.size()) return partitioned[k];
+    return *std::min_element(partitioned.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                             partitioned.end());
+}
+
+// Linear interpolation between the ordered values around rank q * (n - 1).
+double quantile_of(std::vector<float>& values, double q) {
+    const double rank = q * static_cast<double>(values.size() - 1);
     const auto below = static_cast<std::size_t>(std::floor(rank));
-    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    const double low = kth_smallest(values, below);
+    const double high = next_smallest(values, below);
     const double part = rank - static_cast<double>(below);
-    return sorted[below] + (sorted[above] - sorted[below]) * part;
+    return low + (high - low) * part;
 }
 
 }  // namespace
@@ -33,7 +47,9 @@ value_statistics statistics_of(const value_grid& values, const grid_header& head
 
 value_statistics statistics_of(const value_grid& values, const grid_header& header, cell_kind kind,
                                const std::vector<bool>& left_out, int histogram_bins) {
-    std::vector<double> valid;
+    // The values as floats, which hold them exactly; no sort, only the
+    // order statistics asked for.
+    std::vector<float> valid;
     std::size_t apart = 0;
     const bool flags = left_out.size() == values.size();
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -51,11 +67,16 @@ value_statistics statistics_of(const value_grid& values, const grid_header& head
     s.area_ha = s.area_m2 / 10000.0;
     if (valid.empty()) return s;
 
-    std::sort(valid.begin(), valid.end());
+    const auto [lowest, highest] = std::minmax_element(valid.begin(), valid.end());
+    s.minimum = *lowest;
+    s.maximum = *highest;
     const std::size_t n = valid.size();
-    s.minimum = valid.front();
-    s.maximum = valid.back();
-    s.median = n % 2 == 1 ? valid[n / 2] : (valid[n / 2 - 1] + valid[n / 2]) / 2.0;
+    if (n % 2 == 1) {
+        s.median = kth_smallest(valid, n / 2);
+    } else {
+        const double below = kth_smallest(valid, n / 2 - 1);
+        s.median = (below + next_smallest(valid, n / 2 - 1)) / 2.0;
+    }
     s.percentile_95 = quantile_of(valid, 0.95);
 
     const int bins = std::max(1, histogram_bins);

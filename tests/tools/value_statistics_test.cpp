@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace velmora;
 
 namespace {
@@ -85,4 +88,39 @@ TEST(ValueStatistics, CellsLeftOutAreCountedApartFromEveryFigure) {
     EXPECT_EQ(all.cells, 5u);
     EXPECT_EQ(all.left_out, 0u);
     EXPECT_DOUBLE_EQ(all.minimum, 0.04f);
+}
+
+TEST(ValueStatistics, OrderFiguresAreThoseOfTheSortedValues) {
+    // Counts odd and even, repeated values, the ranks of the 95th percentile
+    // falling on a value and between two, cells left out among them.
+    std::mt19937 random(8);
+    for (const int cells : {2, 3, 4, 21, 40, 101, 1000, 1001}) {
+        SCOPED_TRACE(cells);
+        std::uniform_int_distribution<int> value(-3, cells / 2 + 2);
+        std::vector<float> v(static_cast<std::size_t>(cells));
+        std::vector<bool> apart(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            v[i] = static_cast<float>(value(random)) / 4.0f;
+            apart[i] = i % 7 == 3;
+        }
+        std::vector<double> kept;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i] != -1.0f && !apart[i]) kept.push_back(v[i]);
+        std::sort(kept.begin(), kept.end());
+        const std::size_t n = kept.size();
+        ASSERT_GT(n, 0u);
+        const double median = n % 2 ? kept[n / 2] : (kept[n / 2 - 1] + kept[n / 2]) / 2;
+        const double rank = 0.95 * static_cast<double>(n - 1);
+        const auto below = static_cast<std::size_t>(rank);
+        const std::size_t above = std::min(below + 1, n - 1);
+        const double p95 = kept[below] + (kept[above] - kept[below]) * (rank - below);
+
+        const value_statistics s =
+            statistics_of(grid_of(1, cells, v), header_of(1, cells, 1), cell_kind::result, apart);
+        EXPECT_EQ(s.cells, n);
+        EXPECT_EQ(s.minimum, kept.front());
+        EXPECT_EQ(s.maximum, kept.back());
+        EXPECT_EQ(s.median, median);
+        EXPECT_EQ(s.percentile_95, p95);
+    }
 }
