@@ -1,5 +1,8 @@
 #include "tools/reach_survey.h"
 
+#include <mutex>
+
+#include "engine/row_ranges.h"
 #include "engine/source_codes.h"
 #include "grids/markers.h"
 #include "tools/value_statistics.h"
@@ -12,23 +15,35 @@ bool on_outer_cells(std::int32_t r, std::int32_t c, std::int32_t rows, std::int3
     return r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
 }
 
+// On all threads, a band of rows each; reached(r, c) must be safe to call
+// from several at once.
 template <class Reached>
 reach_survey survey_cells(const grid_header& header, const source_cells& sources, Reached reached) {
     reach_survey s;
     const std::int32_t rows = header.nrows;
     const std::int32_t cols = header.ncols;
     const bool known = sources.size() == static_cast<std::size_t>(rows) * cols;
-    for (std::int32_t r = 0; r < rows; ++r)
-        for (std::int32_t c = 0; c < cols; ++c) {
-            if (!reached(r, c)) continue;
-            ++s.reached;
-            if (known && sources[static_cast<std::size_t>(r) * cols + c]) {
-                ++s.source_cells;
-                continue;
+    std::mutex merging;
+    const int threads = row_pass_threads(0, static_cast<std::int64_t>(rows) * cols);
+    for_row_ranges(rows, threads, [&](std::int32_t first, std::int32_t last) {
+        reach_survey band;
+        for (std::int32_t r = first; r < last; ++r)
+            for (std::int32_t c = 0; c < cols; ++c) {
+                if (!reached(r, c)) continue;
+                ++band.reached;
+                if (known && sources[static_cast<std::size_t>(r) * cols + c]) {
+                    ++band.source_cells;
+                    continue;
+                }
+                ++band.beyond_sources;
+                if (on_outer_cells(r, c, rows, cols)) ++band.on_frame;
             }
-            ++s.beyond_sources;
-            if (on_outer_cells(r, c, rows, cols)) ++s.on_frame;
-        }
+        const std::lock_guard<std::mutex> lock(merging);
+        s.reached += band.reached;
+        s.source_cells += band.source_cells;
+        s.beyond_sources += band.beyond_sources;
+        s.on_frame += band.on_frame;
+    });
     return s;
 }
 

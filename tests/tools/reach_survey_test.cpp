@@ -79,6 +79,31 @@ TEST(ReachSurvey, FrameAndSourcesFromPictures) {
     }
 }
 
+TEST(ReachSurvey, ALargeResultCountedInBandsOfRowsAsInOne) {
+    // Enough cells for the survey to take several threads: every band's
+    // counts must reach the sum, the frame's rows in the first and the last.
+    std::vector<std::string> north_first(700, std::string(400, 'x'));
+    for (int i = 0; i < 700; i += 3) north_first[i][i % 400] = 'S';
+    north_first[0][0] = 'S';    // a source in the north-west corner
+    north_first[699][5] = '.';  // an unreached cell on the southern row
+    const picture p(north_first);
+    const std::int64_t sources = 700 / 3 + 1;  // rows 0, 3, ... 699 and the corner
+    const std::int64_t reached = 700 * 400 - 1;
+    // The frame's cells, less the corner source and the unreached cell;
+    // the sources on the western and eastern columns (rows 0 and 399 hold
+    // theirs at columns 0 and 399) are no runout either.
+    std::int64_t frame_sources = 1;
+    for (int i = 3; i < 700; i += 3) frame_sources += i % 400 == 0 || i % 400 == 399 || i == 699;
+    const std::int64_t on_frame = 2 * 700 + 2 * 400 - 4 - frame_sources - 1;
+    for (const coded_grid* result : {&p.codes, &p.values}) {
+        const reach_survey s = survey_reach(*result, p.header, p.sources);
+        EXPECT_EQ(s.reached, reached);
+        EXPECT_EQ(s.source_cells, sources);
+        EXPECT_EQ(s.beyond_sources, reached - sources);
+        EXPECT_EQ(s.on_frame, on_frame);
+    }
+}
+
 TEST(ReachSurvey, WithoutSourcesEveryReachedCellIsRunout) {
     const picture p({"..S..", "..x..", "....."});
     const reach_survey s = survey_reach(p.values.values, p.header, source_cells{});
