@@ -162,5 +162,35 @@ TEST(SourceReach, CellsWithinReachAreTheWholeCellsOfTheReachPlusOne) {
     }
 }
 
+// The chords of the walk by rows multiply by the scale of the cell size
+// where cells_within_reach divides: never fewer cells, whatever the
+// roundings, in particular where the quotient falls on a whole number.
+TEST(SourceReach, ScaledCellsAreNeverFewerThanTheQuotientsCells) {
+    std::mt19937_64 random(31);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int n = 0; n < 400000; ++n) {
+        const double cell = n % 3 == 0 ? 0.1 * (1 + static_cast<int>(unit(random) * 300))
+                                       : 0.05 + 40 * unit(random);
+        const double whole = std::floor(1 + 3000 * unit(random));
+        double root = whole * cell;
+        const int nudge = static_cast<int>(unit(random) * 7) - 3;
+        for (int i = 0; i < std::abs(nudge); ++i) root = std::nextafter(root, nudge * 1e300);
+        const double squared = root * root;
+        const std::int32_t cells = 1 << 20;
+        const std::int32_t plain = cells_within_reach(squared, cell, cells);
+        const std::int32_t scaled =
+            cells_within_reach_scaled(squared, reach_cell_scale(cell), cells);
+        ASSERT_GE(scaled, plain) << squared << " / " << cell;
+        ASSERT_LE(scaled, plain + 1) << squared << " / " << cell;
+    }
+    for (const double squared : {-1.0, 0.0, 25.0, 1e300, double{INFINITY}, double{NAN}}) {
+        for (const double cell : {5.0, -5.0, 0.0}) {
+            EXPECT_EQ(cells_within_reach_scaled(squared, reach_cell_scale(cell), 100),
+                      cells_within_reach(squared, cell, 100))
+                << squared << " / " << cell;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -78,13 +78,38 @@ inline double squared_reach_along_row(double squared_reach, double delta_y) {
 // `squared_reach` of it, at `cell_size` per cell: one more than the plain
 // quotient, so that rounding cannot cut off a cell that passes. `cells`
 // when the reach is unbounded; -1 when nothing is in reach.
-inline std::int32_t cells_within_reach(double squared_reach, double cell_size, std::int32_t cells) {
-    if (squared_reach < 0) return -1;
-    const double quotient = std::sqrt(squared_reach) / std::fabs(cell_size);
+namespace reach_detail {
+
+inline std::int32_t cells_of_quotient(double quotient, std::int32_t cells) {
     if (!(quotient < cells)) return cells;
     // The conversion truncates, the floor of a quotient that is not negative.
     const std::int32_t half = static_cast<std::int32_t>(quotient) + 1;
     return half < cells ? half : cells;
+}
+
+}  // namespace reach_detail
+
+inline std::int32_t cells_within_reach(double squared_reach, double cell_size, std::int32_t cells) {
+    if (squared_reach < 0) return -1;
+    return reach_detail::cells_of_quotient(std::sqrt(squared_reach) / std::fabs(cell_size), cells);
+}
+
+// 1 / |cell_size| rounded up by more than the roundings of the quotient:
+// with it cells_within_reach_scaled multiplies where cells_within_reach
+// divides and never answers fewer cells. fl(1/c)·(1 + 2^-50), rounded, is
+// at least (1 + 2^-51)/c, so the product with a root Q is at least
+// (1 + 2^-52)·Q/c, above the rounded quotient fl(Q/c) <= (1 + 2^-53)·Q/c.
+inline double reach_cell_scale(double cell_size) {
+    return 1.0 / std::fabs(cell_size) * (1 + 0x1p-50);
+}
+
+// cells_within_reach with the scale of the cell size (reach_cell_scale):
+// the same cells or, for a quotient within a few units in the last place
+// below a whole number, one more.
+inline std::int32_t cells_within_reach_scaled(double squared_reach, double scale,
+                                              std::int32_t cells) {
+    if (squared_reach < 0) return -1;
+    return reach_detail::cells_of_quotient(std::sqrt(squared_reach) * scale, cells);
 }
 
 }  // namespace velmora

@@ -38,7 +38,8 @@ class source_walk {
           z_(z),
           reach_(z, in.setup.k),
           working_(in.setup.directed ? &working : nullptr),
-          angles_(angle_window_of(z, in.setup.floor, in.header)) {
+          angles_(angle_window_of(z, in.setup.floor, in.header)),
+          column_scale_(reach_cell_scale(in.header.dx)) {
         pair_.k = in.setup.k;
         pair_.zs = z + source_lift;
         // The float cone test of the count and reach modes, for a source
@@ -307,7 +308,8 @@ class source_walk {
         const auto chord = [&](double reach) {
             return clipped_span(
                 col_,
-                cells_within_reach(squared_reach_along_row(reach, pair_.delta_y), h.dx, h.ncols),
+                cells_within_reach_scaled(squared_reach_along_row(reach, pair_.delta_y),
+                                          column_scale_, h.ncols),
                 h.ncols);
         };
         cell_span cols{std::max(first.cells.first, chord(first.reach).first),
@@ -476,6 +478,7 @@ class source_walk {
     source_reach reach_;
     const direction_sector* working_;
     angle_window angles_;
+    double column_scale_;  // reach_cell_scale of the columns
     cone_pair pair_;
     search_window window_;
     std::optional<sight_walk> sight_;  // with the line-of-sight option only
