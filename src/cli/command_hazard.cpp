@@ -33,7 +33,7 @@ void add_hazard_subcommand(CLI::App& app, invocation& call) {
     add_quiet_option(*sub, call.options);
     sub->callback([&call, request] {
         call.run = [request](program_state&, terminal_platform& ui) {
-            return hazard_command(ui, *request);
+            return show_ending(ui, hazard_classes_file(*request, ui));
         };
     });
 }

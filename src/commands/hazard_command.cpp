@@ -26,22 +26,21 @@ namespace velmora {
 
 namespace {
 
-bool refuse(platform& ui, const std::string& text) {
-    ui.show_message(text, message_icon::critical, application_title);
-    return false;
+outcome refusal(const std::string& text) {
+    return outcome::refused(message_box{text, message_icon::critical, application_title});
 }
 
-bool matrix_of(platform& ui, const std::string& path, hazard_matrix& m) {
+outcome matrix_of(const std::string& path, hazard_matrix& m) {
     if (path.empty()) {
         m = default_hazard_matrix();
-        return true;
+        return {};
     }
     std::string text;
-    if (const auto problem = read_text_file(path, text)) return refuse(ui, *problem);
+    if (const auto problem = read_text_file(path, text)) return refusal(*problem);
     matrix_reading read = read_hazard_matrix(text);
-    if (read.problem) return refuse(ui, file_name_of(path) + ": " + *read.problem);
+    if (read.problem) return refusal(file_name_of(path) + ": " + *read.problem);
     m = std::move(read.matrix);
-    return true;
+    return {};
 }
 
 std::vector<class_entry> class_entries() {
@@ -61,8 +60,9 @@ struct frequency_grid {
     value_grid values;
 };
 
-bool read_frequencies(platform& ui, const hazard_request& r, const hazard_matrix& m,
-                      std::vector<std::unique_ptr<frequency_grid>>& grids) {
+outcome read_frequencies(progress_sink& progress, const hazard_request& r, const hazard_matrix& m,
+                         std::vector<std::unique_ptr<frequency_grid>>& grids) {
+    outcome said;
     std::vector<double> energies{0};
     for (double e : matrix_energies(m)) energies.push_back(e);
     for (double e : energies) {
@@ -70,18 +70,19 @@ bool read_frequencies(platform& ui, const hazard_request& r, const hazard_matrix
         g->energy = e;
         g->path = e > 0 ? energy_band_path(r.frequency, e) : r.frequency;
         if (!std::filesystem::exists(g->path))
-            return refuse(ui, file_name_of(g->path) +
-                                  ": not found; the matrix needs the frequency of blocks of at "
-                                  "least " +
-                                  short_form(e) + " kJ (velmora-cli frequency --energy)");
-        if (!show_outcome(ui, read_grid(ui, g->values, g->header, file_name_of(g->path), g->path)))
-            return false;
+            return said.then(refusal(file_name_of(g->path) +
+                                     ": not found; the matrix needs the frequency of blocks of at "
+                                     "least " +
+                                     short_form(e) + " kJ (velmora-cli frequency --energy)"));
+        if (!said.then(read_grid(progress, g->values, g->header, file_name_of(g->path), g->path))
+                 .ok())
+            return said;
         if (!grids.empty() && !same_area(grids.front()->header, g->header))
-            return refuse(ui, file_name_of(g->path) + ": not on the lattice of " +
-                                  file_name_of(grids.front()->path));
+            return said.then(refusal(file_name_of(g->path) + ": not on the lattice of " +
+                                     file_name_of(grids.front()->path)));
         grids.push_back(std::move(g));
     }
-    return true;
+    return said;
 }
 
 // The frequency grid of each matrix row's energy.
@@ -94,16 +95,18 @@ std::vector<const value_grid*> row_grids(
     return rows;
 }
 
-bool outputs_apart(platform& ui, const hazard_request& r, const hazard_matrix& m) {
+outcome outputs_apart(const hazard_request& r, const hazard_matrix& m) {
     std::vector<std::string> inputs{r.frequency};
     for (double e : matrix_energies(m)) inputs.push_back(energy_band_path(r.frequency, e));
     if (!r.matrix.empty()) inputs.push_back(r.matrix);
     std::vector<std::string> outputs{r.output};
     if (!r.zones.empty()) outputs.push_back(r.zones);
     for (const std::string& out : outputs)
-        for (const std::string& in : inputs)
-            if (!show_outcome(ui, output_apart_from_input(in, out))) return false;
-    return true;
+        for (const std::string& in : inputs) {
+            outcome apart = output_apart_from_input(in, out);
+            if (!apart.ok()) return apart;
+        }
+    return {};
 }
 
 // The role of a frequency band among the inputs: FREQUENCY_300KJ.
@@ -137,17 +140,15 @@ grid_metadata hazard_records(const hazard_request& r, const hazard_matrix& m) {
     return provenance_records("hazard", records, inputs);
 }
 
-command_status write_classes(platform& ui, const grid_header& frequency_header,
-                             const code_grid& classes, const std::string& path,
-                             const grid_metadata& records) {
+outcome write_classes(progress_sink& progress, const grid_header& frequency_header,
+                      const code_grid& classes, const std::string& path,
+                      const grid_metadata& records) {
     grid_header header = frequency_header;
     header.zmin = 0;
     header.zmax = hazard_class_count - 1;
     if (grid_format_of(path) == geotiff_format)
-        return show_outcome(
-                   ui, write_class_geotiff(ui, header, classes, path, class_entries(), records))
-                   ? command_status::done
-                   : command_status::not_written;
+        return write_class_geotiff(progress, header, classes, path, class_entries(), records)
+            .ending(command_status::not_written);
     coded_grid grid;
     grid.ready = true;
     grid.codes = classes;
@@ -155,17 +156,15 @@ command_status write_classes(platform& ui, const grid_header& frequency_header,
         if (grid.codes.data()[i] == no_hazard_data) grid.codes.data()[i] = -1;
     grid_write_options options;
     options.metadata = records;
-    const command_status written =
-        show_ending(ui, write_tool_grid(ui, header, grid, path, file_name_of(path), options));
-    if (written != command_status::done) return written;
-    return show_outcome(ui, write_class_style(path, class_entries())) ? command_status::done
-                                                                      : command_status::not_written;
+    outcome written = write_tool_grid(progress, header, grid, path, file_name_of(path), options);
+    if (!written.ok()) return written;
+    written.then(write_class_style(path, class_entries()));
+    return std::move(written).ending(command_status::not_written);
 }
 
-command_status write_zones(platform& ui, const grid_header& header, const code_grid& classes,
-                           const value_grid& every_block,
-                           const std::vector<const value_grid*>& rows, const hazard_matrix& m,
-                           const std::string& path) {
+outcome write_zones(const grid_header& header, const code_grid& classes,
+                    const value_grid& every_block, const std::vector<const value_grid*>& rows,
+                    const hazard_matrix& m, const std::string& path) {
     const zone_map map = hazard_zones(classes, every_block, rows, m);
     std::vector<zone_record> records;
     for (const hazard_zone& z : map.zones) {
@@ -173,33 +172,31 @@ command_status write_zones(platform& ui, const grid_header& header, const code_g
                            static_cast<double>(z.cells) * header.dx * header.dy, z.highest_energy,
                            z.largest_frequency});
     }
-    return show_outcome(ui, write_zone_package(header, map.labels, records, path))
-               ? command_status::done
-               : command_status::not_written;
+    return write_zone_package(header, map.labels, records, path)
+        .ending(command_status::not_written);
 }
 
-command_status hazard_steps(platform& ui, const hazard_request& r) {
+outcome hazard_steps(const hazard_request& r, progress_sink& progress) {
     hazard_matrix m;
-    if (!matrix_of(ui, r.matrix, m)) return command_status::stopped;
-    if (!outputs_apart(ui, r, m)) return command_status::stopped;
+    outcome said = matrix_of(r.matrix, m);
+    if (!said.ok() || !said.then(outputs_apart(r, m)).ok()) return said;
     std::vector<std::unique_ptr<frequency_grid>> grids;
-    if (!read_frequencies(ui, r, m, grids)) return command_status::stopped;
+    if (!said.then(read_frequencies(progress, r, m, grids)).ok()) return said;
     const frequency_grid& all = *grids.front();
     const std::vector<const value_grid*> rows = row_grids(m, grids);
     code_grid classes;
-    hazard_classes(all.values, rows, all.header, m, classes, ui);
-    command_status status = write_classes(ui, all.header, classes, r.output, hazard_records(r, m));
-    if (status == command_status::done && !r.zones.empty())
-        status = write_zones(ui, all.header, classes, all.values, rows, m, r.zones);
-    ui.end_progress();
-    return status;
+    hazard_classes(all.values, rows, all.header, m, classes, progress);
+    if (said.then(write_classes(progress, all.header, classes, r.output, hazard_records(r, m)))
+            .ok() &&
+        !r.zones.empty())
+        said.then(write_zones(all.header, classes, all.values, rows, m, r.zones));
+    return std::move(said).leaving(display_after::ended);
 }
 
 }  // namespace
 
-command_status hazard_command(platform& ui, const hazard_request& request) {
-    return run_within_memory(
-        ui, [&] { return hazard_steps(ui, request); }, [] {});
+outcome hazard_classes_file(const hazard_request& request, progress_sink& progress) {
+    return within_memory([&] { return hazard_steps(request, progress); });
 }
 
 }  // namespace velmora

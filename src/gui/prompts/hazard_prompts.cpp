@@ -103,9 +103,9 @@ std::optional<std::string> hazard_prompts(program_state& state, platform& ui) {
     frequency.output = frequency_path_beside(hazard.output);
     hazard.frequency = frequency.output;
     if (!show_outcome(ui, frequency_request_refusal(frequency)) || !validate_state(state, ui) ||
-        !show_outcome(ui, project_passage_frequency(state, frequency, ui)))
+        !show_outcome(ui, project_passage_frequency(state, frequency, ui)) ||
+        !show_outcome(ui, hazard_classes_file(hazard, ui)))
         return std::nullopt;
-    if (hazard_command(ui, hazard) != command_status::done) return std::nullopt;
     return hazard.output;
 }
 

@@ -13,7 +13,7 @@ namespace velmora {
 // frequencies of the project beside the class grid (its name with
 // "_frequency", and a file per threshold: project_passage_frequency, the
 // request checked before the window's fields) and the classes
-// (hazard_command). The class grid's
+// (hazard_classes_file). The class grid's
 // path when both were written, to be mapped; nothing after a message or a
 // cancelled prompt.
 std::optional<std::string> hazard_prompts(program_state& state, platform& ui);
