@@ -54,59 +54,98 @@ template <class Step>
     return false;
 }
 
-// The sources of all the tiles: each process reads the tiles rank,
-// rank + size, ... and finds each one's lowest ground; the first process
-// gathers the sources in the order of the tiles (so of the rows), every
-// process learns each tile's lowest ground.
+// The tiles whose sources process `rank` reads: a run of neighbouring tiles,
+// so that it reads their rows in one pass; empty for a process beyond the
+// tiles.
+cell_span read_tiles_of(std::int32_t tiles, int rank, int processes) {
+    const auto at = [&](int r) {
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(tiles) * r / processes);
+    };
+    return {at(rank), at(rank + 1) - 1};
+}
+
+// The sources of all the tiles: each process reads those of its run of
+// tiles and finds each tile's lowest ground; the first process gathers the
+// sources in the order of the processes (so of the rows), every process
+// learns each tile's lowest ground. A process keeps the DEM rows of its own
+// tile, the first of its run still to compute.
 struct tile_sources {
     listed_sources list;        // on the first process
     std::vector<float> lowest;  // per tile, lowest_cone_ground of its DEM rows
+    std::int32_t own_tile = -1;
+    value_grid own_dem;
 };
+
+// A process's own tile: the first of its run still to compute (`missing`
+// in order), or -1.
+std::int32_t own_tile_of(const std::vector<std::int32_t>& missing, cell_span run) {
+    const auto first = std::lower_bound(missing.begin(), missing.end(), run.first);
+    return first != missing.end() && *first <= run.last ? *first : -1;
+}
+
+// Rows `rows` of dem_rows, whose first row is grid row `first`.
+value_grid rows_of_band(const value_grid& dem_rows, std::int32_t first, cell_span rows) {
+    value_grid out(rows.last - rows.first + 1, dem_rows.cols());
+    for (std::int32_t r = rows.first; r <= rows.last; ++r)
+        std::copy_n(dem_rows.row(r - first), dem_rows.cols(), out.row(r - rows.first));
+    return out;
+}
+
+// Reads the sources of the tiles `run` into `mine`, with each tile's lowest
+// ground and the own tile's DEM rows. All the rows in one window; when that
+// is refused, tile by tile, so that the message names the tile refused.
+[[nodiscard]] bool read_run_of_tiles(message_log& ui, std::ostream& err,
+                                     const project_parameters& p, const grid_header& header,
+                                     const tile_plan& plan, cell_span run,
+                                     std::vector<cone_source>& mine, tile_sources& out) {
+    const cell_span rows{plan.rows_of(run.first).first, plan.rows_of(run.last).last};
+    value_grid dem_rows;
+    if (within_memory(ui, [&] { return read_tile_sources(ui, p, header, rows, dem_rows, mine); })) {
+        for (std::int32_t t = run.first; t <= run.last; ++t) {
+            const cell_span tile = plan.rows_of(t);
+            out.lowest[static_cast<std::size_t>(t)] = lowest_cone_ground(
+                dem_rows, {tile.first - rows.first, tile.last - rows.first}, header.nodata);
+        }
+        if (out.own_tile >= 0)
+            out.own_dem = rows_of_band(dem_rows, rows.first, plan.rows_of(out.own_tile));
+        return true;
+    }
+    (void)ui.take("");
+    mine.clear();
+    dem_rows = value_grid{};
+    for (std::int32_t t = run.first; t <= run.last; ++t) {
+        value_grid tile_rows;
+        if (!within_memory(ui, [&] {
+                return read_tile_sources(ui, p, header, plan.rows_of(t), tile_rows, mine);
+            })) {
+            err << ui.take(plan.name_of(t)) << std::flush;
+            out.own_dem = value_grid{};
+            return false;
+        }
+        out.lowest[static_cast<std::size_t>(t)] =
+            lowest_cone_ground(tile_rows, {0, tile_rows.rows() - 1}, header.nodata);
+        if (t == out.own_tile) out.own_dem = std::move(tile_rows);
+    }
+    return true;
+}
 
 [[nodiscard]] bool gather_sources(const mpi_job& job, message_log& ui, std::ostream& err,
                                   const project_parameters& p, const grid_header& header,
                                   const tile_plan& plan, const band_reach& reach,
-                                  tile_sources& out) {
+                                  const std::vector<std::int32_t>& missing, tile_sources& out) {
     const std::int32_t tiles = plan.count();
-    std::vector<cone_source> mine;
-    std::vector<std::int64_t> per_tile(static_cast<std::size_t>(tiles), 0);
+    const cell_span run = read_tiles_of(tiles, job.rank(), job.size());
     out.lowest.assign(static_cast<std::size_t>(tiles), std::numeric_limits<float>::infinity());
+    out.own_tile = own_tile_of(missing, run);
+    std::vector<cone_source> mine;
     bool ok = true;
-    for (std::int32_t t = job.rank(); t < tiles && ok; t += job.size()) {
-        const std::size_t before = mine.size();
-        value_grid dem_rows;
-        ok = within_memory(
-            ui, [&] { return read_tile_sources(ui, p, header, plan.rows_of(t), dem_rows, mine); });
-        if (!ok) {
-            err << ui.take(plan.name_of(t)) << std::flush;
-            break;
-        }
-        per_tile[static_cast<std::size_t>(t)] = static_cast<std::int64_t>(mine.size() - before);
-        out.lowest[static_cast<std::size_t>(t)] = lowest_cone_ground(dem_rows, header.nodata);
-    }
+    if (!run.empty()) ok = read_run_of_tiles(ui, err, p, header, plan, run, mine, out);
     if (!job.all_ok(ok)) return false;
 
-    job.add_up(per_tile);
     job.lowest_of_all(out.lowest);
-    const std::vector<cone_source> gathered = job.gather_to_first(mine);
+    std::vector<cone_source> all = job.gather_to_first(mine);
     mine = {};
     if (!job.is_first()) return true;
-    // Where each tile's sources start in the gathered list: by process,
-    // then by the process's tiles in order.
-    std::vector<std::int64_t> start(static_cast<std::size_t>(tiles));
-    std::int64_t at = 0;
-    for (int rank = 0; rank < job.size(); ++rank) {
-        for (std::int32_t t = rank; t < tiles; t += job.size()) {
-            start[static_cast<std::size_t>(t)] = at;
-            at += per_tile[static_cast<std::size_t>(t)];
-        }
-    }
-    std::vector<cone_source> all;
-    all.reserve(gathered.size());
-    for (std::int32_t t = 0; t < tiles; ++t) {
-        const auto first = gathered.begin() + start[static_cast<std::size_t>(t)];
-        all.insert(all.end(), first, first + per_tile[static_cast<std::size_t>(t)]);
-    }
     const float lowest = *std::min_element(out.lowest.begin(), out.lowest.end());
     out.list = listed_sources(std::move(all), reach, lowest);
     return true;
@@ -115,14 +154,19 @@ struct tile_sources {
 // Computes and records one tile from the sources that reach it.
 [[nodiscard]] bool compute_tile(message_log& ui, const project_parameters& p,
                                 const grid_header& header, const tile_store& store, std::int32_t t,
-                                const std::vector<cone_source>& sources, int threads) {
+                                const std::vector<cone_source>& sources, value_grid* held,
+                                int threads) {
     const cell_span rows = store.plan().rows_of(t);
     value_grid dem;
-    grid_header dem_header;
-    if (!show_outcome(ui, read_grid_window(ui, dem, dem_header, file_name_of(p.dem_file_name),
-                                           p.dem_file_name, rows.first, rows.last)))
-        return false;
-    mark_empty_dem_cells(dem, dem_header, header.nodata);
+    if (held) {
+        dem = std::move(*held);
+    } else {
+        grid_header dem_header;
+        if (!show_outcome(ui, read_grid_window(ui, dem, dem_header, file_name_of(p.dem_file_name),
+                                               p.dem_file_name, rows.first, rows.last)))
+            return false;
+        mark_empty_dem_cells(dem, dem_header, header.nodata);
+    }
     coded_grid result;
     const cone_band_summary summary =
         compute_cone_band(dem, header, rows, sources, result, cone_parameters_of(p), threads);
@@ -149,12 +193,14 @@ struct tile_sources {
                                         const project_parameters& p, const grid_header& header,
                                         const tile_store& store,
                                         const std::vector<std::int32_t>& missing,
-                                        const band_reach& reach, const tile_sources& sources,
+                                        const band_reach& reach, tile_sources& sources,
                                         int threads) {
     const tile_plan& plan = store.plan();
     const auto compute = [&](std::int32_t t, const std::vector<cone_source>& reaching) {
+        value_grid* held = t == sources.own_tile ? &sources.own_dem : nullptr;
         const bool done = within_memory(
-            ui, [&] { return compute_tile(ui, p, header, store, t, reaching, threads); });
+            ui, [&] { return compute_tile(ui, p, header, store, t, reaching, held, threads); });
+        sources.own_dem = value_grid{};
         if (!done) err << ui.take(plan.name_of(t)) << std::flush;
         return done;
     };
@@ -170,9 +216,13 @@ struct tile_sources {
         return sources.list.reaching(reach, plan.rows_of(t),
                                      sources.lowest[static_cast<std::size_t>(t)]);
     };
-    tile_dealer dealer(missing);
+    std::vector<std::int32_t> held(static_cast<std::size_t>(job.size()));
+    for (int rank = 0; rank < job.size(); ++rank)
+        held[static_cast<std::size_t>(rank)] =
+            own_tile_of(missing, read_tiles_of(plan.count(), rank, job.size()));
+    tile_dealer dealer(plan.count(), missing, held);
     const auto own_tiles = [&] {
-        for (std::int32_t t = dealer.next(); t >= 0; t = dealer.next()) {
+        for (std::int32_t t = dealer.next(0); t >= 0; t = dealer.next(0)) {
             if (!compute(t, reaching_of(t))) {
                 ok = false;
                 dealer.stop();
@@ -192,7 +242,7 @@ struct tile_sources {
     for (int asking = job.size() - 1; asking > 0;) {
         int from = 0;
         if (job.next_request(from)) dealer.stop();
-        const std::int32_t t = dealer.next();
+        const std::int32_t t = dealer.next(from);
         job.hand_out(from, t, t < 0 ? reaching : reaching_of(t));
         if (t < 0) --asking;
     }
@@ -296,7 +346,7 @@ int run_distributed(const run_request& request, std::ostream& err) {
 
     const band_reach reach(header, cone_parameters_of(p));
     tile_sources sources;
-    if (!gather_sources(job, ui, err, p, header, plan, reach, sources)) return 1;
+    if (!gather_sources(job, ui, err, p, header, plan, reach, missing, sources)) return 1;
 
     ok = compute_handed_tiles(job, ui, err, p, header, store, missing, reach, sources,
                               request.threads);

@@ -91,7 +91,8 @@ coded_grid by_bands(const ground_case& g, const cone_parameters& p,
         // With only_reaching, the band gets only the sources band_reach keeps,
         // their count added up there.
         std::vector<cone_source> list;
-        const float lowest = lowest_cone_ground(dem_rows, g.header.nodata);
+        const float lowest =
+            lowest_cone_ground(dem_rows, {0, dem_rows.rows() - 1}, g.header.nodata);
         for (const cone_source& s : all) {
             if (!only_reaching || !overlap(reach.rows_of(s, lowest), rows).empty())
                 list.push_back(s);

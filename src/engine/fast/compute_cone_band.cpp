@@ -178,9 +178,9 @@ cell_span band_reach::rows_of(const cone_source& s, float lowest) const {
     return cols.empty() ? cell_span{0, -1} : rows;
 }
 
-float lowest_cone_ground(const value_grid& dem_rows, double nodata) {
+float lowest_cone_ground(const value_grid& dem_rows, cell_span rows, double nodata) {
     float lowest = std::numeric_limits<float>::infinity();
-    for (std::int32_t r = 0; r < dem_rows.rows(); ++r) {
+    for (std::int32_t r = rows.first; r <= rows.last; ++r) {
         const float* z = dem_rows.row(r);
         for (std::int32_t c = 0; c < dem_rows.cols(); ++c) {
             if (may_lie_under_a_cone(z[c], nodata) && z[c] < lowest) lowest = z[c];

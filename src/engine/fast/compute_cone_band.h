@@ -67,9 +67,9 @@ class band_reach {
     cone_setup setup_;
 };
 
-// The lowest cell of DEM rows that a cone may reach: not nodata, below
-// +infinity; +infinity when there is none.
-float lowest_cone_ground(const value_grid& dem_rows, double nodata);
+// The lowest cell of rows `rows` of dem_rows that a cone may reach: not
+// nodata, below +infinity; +infinity when there is none.
+float lowest_cone_ground(const value_grid& dem_rows, cell_span rows, double nodata);
 
 // The whole grid's header once every band is done: zmin -1 and zmax from the
 // largest of the bands' summaries, as compute_cones sets them.
