@@ -41,6 +41,7 @@
 #include "grids/grid_writing.h"
 #include "machine_ceiling.h"
 #include "quiet_platform.h"
+#include "timed_run.h"
 
 namespace velmora::bench {
 namespace {
@@ -55,10 +56,6 @@ constexpr mode_choice all_modes[] = {
     {"mean_energy", 2, 1}, {"mean_velocity", 3, 1}, {"envelope", 4, 0},   {"reach_angle", 5, 0},
 };
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 cone_parameters parameters_of(const mode_choice& mode, double cone_angle, int angle_option = 0) {
     cone_parameters p;
     p.angle_option = angle_option;
@@ -70,16 +67,6 @@ cone_parameters parameters_of(const mode_choice& mode, double cone_angle, int an
     p.speed_factor = 1;
     p.mean_block_mass = 1000;
     return p;
-}
-
-double fast_seconds(const alpine_case& a, const cone_parameters& p, int threads,
-                    cone_work_counts* counts = nullptr) {
-    grid_header header = a.header;
-    coded_grid result;
-    silent_progress quiet;
-    const auto start = std::chrono::steady_clock::now();
-    compute_cones_fast(a.dem, header, a.sources, result, p, quiet, threads, counts);
-    return seconds_since(start);
 }
 
 struct settings {

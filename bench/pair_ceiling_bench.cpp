@@ -30,6 +30,7 @@
 #include "engine/fast/cone_window.h"
 #include "engine/fast/segment_kernels.h"
 #include "engine/fast/source_reach.h"
+#include "timed_run.h"
 
 namespace velmora::bench {
 namespace {
@@ -143,10 +144,6 @@ ceiling_kernel<real> ceiling_kernel_for(kernel_isa isa) {
     return &ceiling_span_baseline<real>;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // One pass of the ceiling loop over every span, the distances in `real`;
 // answers the seconds and leaves the counts in `sums`.
 template <class real>
@@ -168,16 +165,6 @@ double ceiling_seconds(const alpine_case& a, const ceiling_case& c, value_grid& 
                s.last - s.first + 1, static_cast<real>(gy * gy),
                static_cast<real>(src.squared_reach), src.headroom);
     }
-    return seconds_since(start);
-}
-
-double engine_seconds(const alpine_case& a, const cone_parameters& p,
-                      cone_work_counts* counts = nullptr) {
-    grid_header header = a.header;
-    coded_grid result;
-    silent_progress quiet;
-    const auto start = std::chrono::steady_clock::now();
-    compute_cones_fast(a.dem, header, a.sources, result, p, quiet, 1, counts);
     return seconds_since(start);
 }
 
@@ -206,7 +193,7 @@ int main(int argc, char** argv) {
     const ceiling_case c = exact_spans(a, setup);
 
     cone_work_counts counts;
-    engine_seconds(a, p, &counts);
+    fast_seconds(a, p, 1, &counts);
     value_grid sums(a.header.nrows, a.header.ncols);
     double single = 1e300;
     double twice = 1e300;
@@ -214,7 +201,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < runs; ++r) {
         single = std::min(single, ceiling_seconds<float>(a, c, sums));
         twice = std::min(twice, ceiling_seconds<double>(a, c, sums));
-        engine = std::min(engine, engine_seconds(a, p));
+        engine = std::min(engine, fast_seconds(a, p, 1));
     }
     const double pairs = static_cast<double>(c.pairs);
     const auto ns = [&](double seconds) { return seconds / pairs * 1e9; };
