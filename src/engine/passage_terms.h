@@ -75,7 +75,7 @@ inline double share_arriving(const frequency_setup& s, double steepness) {
     if (steepness >= s.certain) return 1.0;
     if (steepness < s.impossible) return 0.0;
     if (s.slopes.shape == slope_distribution::kind::normal)
-        return s.normal_shares.share(std::sqrt(steepness));
+        return s.normal_shares.share(steepness);
     return probability_of_reach(slope_of_tangent(std::sqrt(steepness)), s.slopes);
 }
 

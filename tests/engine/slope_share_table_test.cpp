@@ -9,8 +9,9 @@
 namespace velmora {
 namespace {
 
-double exact(double tangent, const slope_distribution& d) {
-    return probability_of_reach(std::atan(tangent) / radians_per_degree(), d);
+// The share at a squared tangent.
+double exact(double steepness, const slope_distribution& d) {
+    return probability_of_reach(std::atan(std::sqrt(steepness)) / radians_per_degree(), d);
 }
 
 struct table_case {
@@ -29,14 +30,14 @@ TEST(SlopeShareTable, FollowsTheNormalShareWithin1e12) {
     for (const table_case& t : cases) {
         const slope_distribution d{slope_distribution::kind::normal, t.mean, t.sd};
         const slope_share_table table(d, t.lowest);
-        ASSERT_LT(table.first_tangent(), table.last_tangent()) << t.mean << " " << t.sd;
-        const double from = table.first_tangent();
-        const double to = table.last_tangent();
+        ASSERT_LT(table.first_steepness(), table.last_steepness()) << t.mean << " " << t.sd;
+        const double from = table.first_steepness();
+        const double to = table.last_steepness();
         const int samples = 200003;
         for (int i = 0; i <= samples; ++i) {
             const double v = from + (to - from) * (i / static_cast<double>(samples));
             ASSERT_NEAR(table.share(v), exact(v, d), 1e-12)
-                << "mean " << t.mean << " sd " << t.sd << " tangent " << v;
+                << "mean " << t.mean << " sd " << t.sd << " steepness " << v;
         }
     }
 }
@@ -45,18 +46,18 @@ TEST(SlopeShareTable, TakesTheExactShareOutsideTheTable) {
     for (const table_case& t : cases) {
         const slope_distribution d{slope_distribution::kind::normal, t.mean, t.sd};
         const slope_share_table table(d, t.lowest);
-        const double below = std::nextafter(table.first_tangent(), 0.0);
-        const double end = table.last_tangent();
+        const double below = std::nextafter(table.first_steepness(), 0.0);
+        const double end = table.last_steepness();
         for (const double v : {below, below * 0.5, end, end * 1.5, 0.0})
             EXPECT_EQ(table.share(v), exact(v, d)) << t.mean << " " << t.sd << " " << v;
-        EXPECT_EQ(table.share(table.first_tangent()), exact(table.first_tangent(), d));
+        EXPECT_EQ(table.share(table.first_steepness()), exact(table.first_steepness(), d));
     }
 }
 
 TEST(SlopeShareTable, UniformDistributionHasNoTable) {
     const slope_distribution d{slope_distribution::kind::uniform, 20, 40};
     const slope_share_table table(d, 20);
-    for (const double v : {0.3, 0.5, 0.7, 0.9}) EXPECT_EQ(table.share(v), exact(v, d));
+    for (const double v : {0.09, 0.25, 0.49, 0.81}) EXPECT_EQ(table.share(v), exact(v, d));
 }
 
 }  // namespace
