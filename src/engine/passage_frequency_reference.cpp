@@ -41,7 +41,7 @@ void follow_source(const frequency_setup& setup, const direction_sector& working
                 !clear_sight_reference(dem, header, cone.sight_tolerance, r, c, m, q)) {
                 continue;
             }
-            add_passage(setup, pair, angles, m - r, q - c, rate, sums.at(m, q));
+            add_passage(setup, pair, angles, m - r, q - c, rate, sums.at(m, q), sums.stride());
         }
     }
 }

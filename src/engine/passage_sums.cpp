@@ -21,13 +21,13 @@ void passage_sums::finish_rows(const value_grid& dem, const grid_header& header,
                                std::vector<value_grid>& bands) const {
     for (std::int32_t r = first_; r < first_ + count_; ++r) {
         const float* ground = dem.row(r);
-        const double* sums = sums_.data() + static_cast<std::size_t>(r - first_) * cols_ * bands_;
         for (std::size_t k = 0; k < bands_; ++k) {
+            const double* sums =
+                sums_.data() + (static_cast<std::size_t>(r - first_) * bands_ + k) * cols_;
             float* out = bands[k].row(r);
             for (std::int32_t c = 0; c < cols_; ++c) {
-                out[c] = is_nodata_cell(ground[c], header.nodata)
-                             ? empty_marker
-                             : static_cast<float>(sums[static_cast<std::size_t>(c) * bands_ + k]);
+                out[c] = is_nodata_cell(ground[c], header.nodata) ? empty_marker
+                                                                  : static_cast<float>(sums[c]);
             }
         }
     }

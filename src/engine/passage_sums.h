@@ -9,7 +9,8 @@
 namespace velmora {
 
 // The double-precision sums of a passage-frequency pass over the rows
-// first .. first + count - 1: per cell one sum per band, side by side.
+// first .. first + count - 1: per row the sums of each band in turn, so that
+// a cell's band k lies k·stride() after its first band.
 class passage_sums {
   public:
     passage_sums(std::int32_t first, std::int32_t count, std::int32_t cols, std::size_t bands);
@@ -18,10 +19,10 @@ class passage_sums {
     void restart(std::int32_t first, std::int32_t count);
 
     double* at(std::int32_t row, std::int32_t col) {
-        return sums_.data() +
-               (static_cast<std::size_t>(row - first_) * cols_ + static_cast<std::size_t>(col)) *
-                   bands_;
+        return sums_.data() + static_cast<std::size_t>(row - first_) * cols_ * bands_ +
+               static_cast<std::size_t>(col);
     }
+    [[nodiscard]] std::size_t stride() const { return static_cast<std::size_t>(cols_); }
 
     // Writes the sums of its rows into the bands in single precision,
     // empty_marker on the DEM's empty cells.

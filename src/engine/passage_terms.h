@@ -74,16 +74,16 @@ inline double slope_of_tangent(double t) { return std::atan(t) / radians_per_deg
 inline double share_arriving(const frequency_setup& s, double steepness) {
     if (steepness >= s.certain) return 1.0;
     if (steepness < s.impossible) return 0.0;
-    if (s.slopes.shape == slope_distribution::kind::normal)
-        return s.normal_shares.share(steepness);
+    if (s.slopes.shape == slope_distribution::kind::normal) return s.normal_shares.share(steepness);
     return probability_of_reach(slope_of_tangent(std::sqrt(steepness)), s.slopes);
 }
 
-// Adds rate · P(β ≤ β_s) of the pair (and of each energy band) to sums. The
-// pair passed the cone test at the lowest slope; rows and cols are the
-// target's offsets from the source.
+// Adds rate · P(β ≤ β_s) of the pair (and of each energy band) to sums,
+// band k at sums[k·stride]. The pair passed the cone test at the lowest
+// slope; rows and cols are the target's offsets from the source.
 inline void add_passage(const frequency_setup& s, const cone_pair& p, const angle_window& w,
-                        std::int32_t rows, std::int32_t cols, double rate, double* sums) {
+                        std::int32_t rows, std::int32_t cols, double rate, double* sums,
+                        std::size_t stride) {
     const double reach = pair_steepness(p, w, rows, cols);
     sums[0] += rate * share_arriving(s, reach);
     if (s.bands == 1) return;
@@ -95,7 +95,7 @@ inline void add_passage(const frequency_setup& s, const cone_pair& p, const angl
         if (!(spare > 0)) return;
         // The source's own cell (d = 0) bounds nothing: the bound is ∞.
         const double bound = spare * spare / d2;
-        sums[k + 1] += rate * share_arriving(s, bound < reach ? bound : reach);
+        sums[(k + 1) * stride] += rate * share_arriving(s, bound < reach ? bound : reach);
     }
 }
 

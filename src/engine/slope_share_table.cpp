@@ -73,7 +73,8 @@ slope_share_table::slope_share_table(const slope_distribution& d, double lowest)
     const std::uint64_t place_mask = (std::uint64_t{1} << place_bits_) - 1;
     first_bits_ = std::bit_cast<std::uint64_t>(from) & ~place_mask;
     first_ = std::bit_cast<double>(first_bits_);
-    const std::uint64_t wanted = ((std::bit_cast<std::uint64_t>(to) - first_bits_) >> place_bits_) + 1;
+    const std::uint64_t wanted =
+        ((std::bit_cast<std::uint64_t>(to) - first_bits_) >> place_bits_) + 1;
     const std::uint64_t count = std::min<std::uint64_t>(wanted, most_pieces);
     pieces_.resize(static_cast<std::size_t>(count));
 

@@ -25,7 +25,7 @@ namespace velmora {
 // that use it give the same bits.
 class slope_share_table {
   public:
-    // A piece's quintic, c[0] + t·(c[1] + t·(c[2] + t·(c[3] + t·(c[4] + t·c[5])))).
+    // A piece's quintic in t, Σ c[i]·t^i, evaluated in pairs (evaluate).
     struct piece {
         double c[6];
     };
@@ -73,8 +73,14 @@ class slope_share_table {
         return std::bit_cast<double>(low | one_bits) - 1.0;
     }
 
+    // (c0 + c1·t) + t²·((c2 + c3·t) + t²·(c4 + c5·t)): the three pairs side by
+    // side, a shorter chain than Horner's.
     [[gnu::always_inline]] static double evaluate(const piece& p, double t) {
-        return p.c[0] + t * (p.c[1] + t * (p.c[2] + t * (p.c[3] + t * (p.c[4] + t * p.c[5]))));
+        const double t2 = t * t;
+        const double low = p.c[0] + p.c[1] * t;
+        const double middle = p.c[2] + p.c[3] * t;
+        const double high = p.c[4] + p.c[5] * t;
+        return low + t2 * (middle + t2 * high);
     }
 
     static constexpr double piece_width = 0.025;

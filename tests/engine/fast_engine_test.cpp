@@ -19,6 +19,7 @@
 #include "engine/fast/segment_kernels.h"
 #include "engine/fast/source_reach.h"
 #include "engine/find_source_border.h"
+#include "forced_kernels.h"
 #include "grids/coded_grid.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
@@ -287,14 +288,7 @@ TEST(FastEngine, MatchesTheReferenceBitForBitOnRandomGround) {
     expect_random_ground_matches("default");
 }
 
-// Sets VELMORA_KERNELS while it lives.
-class forced_kernels {
-  public:
-    explicit forced_kernels(const char* name) { setenv("VELMORA_KERNELS", name, 1); }
-    ~forced_kernels() { unsetenv("VELMORA_KERNELS"); }
-    forced_kernels(const forced_kernels&) = delete;
-    forced_kernels& operator=(const forced_kernels&) = delete;
-};
+using testing::forced_kernels;
 
 TEST(FastEngine, MatchesTheReferenceWithEveryInstructionSetOfTheMachine) {
     for (const kernel_isa isa : {kernel_isa::baseline, kernel_isa::avx2, kernel_isa::avx512}) {

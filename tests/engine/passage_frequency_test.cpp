@@ -13,6 +13,7 @@
 #include "engine/compute_cones.h"
 #include "engine/cone_arithmetic.h"
 #include "engine/find_source_border.h"
+#include "forced_kernels.h"
 #include "grids/markers.h"
 
 // The passage frequency against closed forms worked out here from the
@@ -329,6 +330,100 @@ TEST(PassageFrequency, FastEngineGivesTheReferenceBitsAtEveryThreadCount) {
             EXPECT_EQ(k.out_header.zmin, reference_header.zmin);
         }
     }
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The fast engine's kernel (normal slopes, no direction limit, no sight
+// test) on every instruction set of the machine, with energy bands whose
+// bounds fall below the table (large drops near the sources) and ground
+// below the header's zmin, where the window bites.
+TEST(PassageFrequency, FastKernelGivesTheReferenceBitsOnEveryInstructionSet) {
+    std::mt19937 random(17);
+    for (int index = 0; index < 30; ++index) {
+        drawn_ground g = draw_ground(random, index);
+        cone_case& k = g.k;
+        k.parameters.angle_option = 0;
+        k.parameters.line_of_sight = false;
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        const slope_distribution d{kind::normal, 15 + 30 * unit(random), 0.3 + 5 * unit(random)};
+        const std::vector<double> energies =
+            index % 3 == 0 ? std::vector<double>{}
+                           : std::vector<double>{2.0, 40.0 * unit(random) + 5, 900.0};
+        const frequency_parameters p = parameters_for(k, d, energies);
+        const release_rates rates =
+            index % 2 == 0 ? release_rates{0.0, &g.rates} : release_rates{0.3, nullptr};
+        const auto reference = frequency_of(k, rates, p);
+        for (const char* isa : {"baseline", "avx2", "avx512"}) {
+            const testing::forced_kernels forced(isa);
+            for (int threads : {1, 3}) {
+                const auto fast = frequency_of(k, rates, p, engine_options::kind::fast, threads);
+                ASSERT_EQ(fast.size(), reference.size());
+                for (std::size_t b = 0; b < fast.size(); ++b)
+                    for (std::size_t i = 0; i < fast[b].size(); ++i)
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(fast[b].data()[i]),
+                                  std::bit_cast<std::uint32_t>(reference[b].data()[i]))
+                            << "case " << index << " " << isa << " threads " << threads << " band "
+                            << b << " cell " << i;
+            }
+        }
+    }
+}
+
+// A display that asks to stop the `stop_at`-th time it may take input.
+class stopped_display final : public progress_sink {
+  public:
+    explicit stopped_display(int at = 1) : stop_at(at) {}
+    void show_progress(const std::string& text, int, bool) override {
+        if (!text.empty()) ++rows_shown;
+    }
+    void end_progress() override {}
+    void keep_alive() override {
+        if (++kept_alive == stop_at) throw work_stopped{};
+    }
+    int stop_at;
+    int rows_shown = 0;
+    int kept_alive = 0;
+};
+
+TEST(PassageFrequency, FastEngineTakesAStopBeforeTheFirstSourceIsFollowed) {
+    cone_case k = tilted_plane(40, 40, 5.0);
+    k.add_source(0, 0);
+    k.add_source(0, 1);
+    const frequency_parameters p = parameters_for(k, {kind::normal, 30, 2}, {50.0});
+    for (const int threads : {1, 4}) {
+        stopped_display display;
+        std::vector<value_grid> bands;
+        grid_header header = k.header;
+        EXPECT_THROW(passage_frequency(k.dem, header, k.sources, {1.0}, p, bands, display,
+                                       {engine_options::kind::fast, threads}),
+                     work_stopped)
+            << threads << " threads";
+        EXPECT_EQ(display.kept_alive, 1) << threads << " threads";
+        EXPECT_EQ(display.rows_shown, 0) << threads << " threads";
+    }
+}
+
+// One block of rows with two sources on one thread: the display may take
+// input before the block and before each source, so a stop asked for at the
+// third chance is taken before the block's rows are shown.
+TEST(PassageFrequency, FastEngineTakesAStopBetweenTwoSourcesOfABlock) {
+    cone_case k = tilted_plane(6, 30, 5.0);
+    k.add_source(0, 0);
+    k.add_source(1, 1);
+    const frequency_parameters p = parameters_for(k, {kind::normal, 30, 2});
+    stopped_display display(3);
+    std::vector<value_grid> bands;
+    grid_header header = k.header;
+    EXPECT_THROW(passage_frequency(k.dem, header, k.sources, {1.0}, p, bands, display,
+                                   {engine_options::kind::fast, 1}),
+                 work_stopped);
+    EXPECT_EQ(display.kept_alive, 3);
+    EXPECT_EQ(display.rows_shown, 0);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/cell_span.h"
+#include "engine/fast/passage_kernels.h"
 #include "engine/fast/sight_walk.h"
+#include "engine/fast/walk_tables.h"
 #include "engine/passage_sums.h"
 #include "engine/passage_terms.h"
 #include "engine/row_progress.h"
@@ -113,6 +115,9 @@ struct frequency_pass {
     const std::vector<passage_source>& sources;
     std::int32_t reach_rows = 0;  // the largest distance in rows from a source its window takes
     std::vector<value_grid>& bands;
+    // The kernel where it applies (kernel_of_pass), and what it reads.
+    passage_kernel kernel = nullptr;
+    passage_constants constants{};
     std::atomic<std::int32_t> next_block{0};
     std::atomic<std::int32_t> rows_done{0};
     std::atomic<bool> abandoned{false};
@@ -146,39 +151,86 @@ struct frequency_pass {
             if (!(reach_margin(pair) < 0)) continue;
             if (cone.directed && !within_sector(pair, s.working, cone.reference.limit)) continue;
             if (cone.line_of_sight && !sight.clear_to(m, q)) continue;
-            add_passage(setup, pair, angles, m - s.r, q - s.c, s.rate, sums.at(m, q));
+            add_passage(setup, pair, angles, m - s.r, q - s.c, s.rate, sums.at(m, q),
+                        sums.stride());
+        }
+    }
+
+    // The same through the kernel, passage_cells at a time; the cells it
+    // leaves out go the plain way.
+    void kernel_cells(const passage_source& s, cone_pair& pair, const angle_window& angles,
+                      std::int32_t m, std::int32_t first, std::int32_t last, passage_sums& sums,
+                      passage_scratch& scratch) const {
+        const passage_row row{
+            dem.row(m),  sums.at(m, 0), sums.stride(), s.c,
+            s.z,         pair.zs,       pair.k,        pair.delta_y * pair.delta_y,
+            angles.rise, s.rate};
+        for (std::int32_t from = first; from <= last; from += passage_cells) {
+            const std::int32_t count = std::min(passage_cells, last - from + 1);
+            const std::int32_t rare = kernel(constants, row, from, count, scratch);
+            for (std::int32_t i = 0; i < rare; ++i) {
+                const std::int32_t q = scratch.rare[i];
+                pair.zt = row.ground[q];
+                pair.delta_x = cell_offset(q, s.c, header.dx);
+                add_passage(setup, pair, angles, m - s.r, q - s.c, s.rate, sums.at(m, q),
+                            sums.stride());
+            }
         }
     }
 
     // The passages of one source into the rows `rows` of its window, the
-    // runs and strips above the cone passed over.
-    void follow(const passage_source& s, cell_span rows, passage_sums& sums) const {
+    // runs and strips above the cone passed over; strips next to one another
+    // are tested as one segment.
+    void follow(const passage_source& s, cell_span rows, passage_sums& sums,
+                passage_scratch& scratch) const {
         const cone_setup& cone = setup.cone;
         cone_pair pair;
         pair.k = cone.k;
         pair.zs = s.z + source_lift;
         const angle_window angles = angle_window_of(s.z, cone.floor, header);
         sight_walk sight(dem, header, cone.sight_tolerance, s.r, s.c);
+        cell_span segment{0, -1};
+        const auto test = [&](std::int32_t m) {
+            if (segment.empty()) return;
+            if (kernel) {
+                kernel_cells(s, pair, angles, m, segment.first, segment.last, sums, scratch);
+            } else {
+                follow_cells(s, pair, angles, sight, m, segment.first, segment.last, sums);
+            }
+            segment = {0, -1};
+        };
         for (std::int32_t m = rows.first; m <= rows.last; ++m) {
             pair.delta_y = cell_offset(m, s.r, header.dy);
             for (std::int32_t run = s.cols.first >> run_shift; run <= s.cols.last >> run_shift;
                  ++run) {
                 const std::int32_t run_first = std::max(s.cols.first, run << run_shift);
                 const std::int32_t run_last = std::min(s.cols.last, ((run + 1) << run_shift) - 1);
-                if (above_cone(s, pair, run_first, run_last, runs.at(m, run))) continue;
+                if (above_cone(s, pair, run_first, run_last, runs.at(m, run))) {
+                    test(m);
+                    continue;
+                }
                 for (std::int32_t strip = run_first >> strip_shift;
                      strip <= run_last >> strip_shift; ++strip) {
                     const std::int32_t first = std::max(run_first, strip << strip_shift);
                     const std::int32_t last = std::min(run_last, ((strip + 1) << strip_shift) - 1);
-                    if (above_cone(s, pair, first, last, strips.at(m, strip))) continue;
-                    follow_cells(s, pair, angles, sight, m, first, last, sums);
+                    if (above_cone(s, pair, first, last, strips.at(m, strip))) {
+                        test(m);
+                        continue;
+                    }
+                    if (segment.empty()) segment.first = first;
+                    segment.last = last;
                 }
             }
+            test(m);
         }
     }
 
     // The sums of the target rows `block`, every source in order.
-    void fill_block(cell_span block, passage_sums& sums) const {
+    // The calling thread lets the display take input before each source (a
+    // stop request throws from there); the others give up at their next
+    // source once the pass is abandoned.
+    void fill_block(cell_span block, passage_sums& sums, passage_scratch& scratch,
+                    progress_sink* display) const {
         sums.restart(block.first, block.last - block.first + 1);
         const std::int32_t lowest_source = block.first - reach_rows;
         auto it =
@@ -186,18 +238,25 @@ struct frequency_pass {
                              [](const passage_source& s, std::int32_t row) { return s.r < row; });
         for (; it != sources.end() && it->r <= block.last + reach_rows; ++it) {
             const cell_span rows = overlap(it->rows, block);
-            if (!rows.empty()) follow(*it, rows, sums);
+            if (rows.empty()) continue;
+            if (display) display->keep_alive();
+            if (abandoned.load(std::memory_order_relaxed)) return;
+            follow(*it, rows, sums, scratch);
         }
         sums.finish_rows(dem, header, bands);
     }
 
     // Takes blocks until none is left; false when there was none to take.
-    bool take_block(passage_sums& sums) {
+    // The calling thread (with the display) lets it take input before each
+    // block too, so that a stop is taken even when the other threads follow
+    // every source.
+    bool take_block(passage_sums& sums, passage_scratch& scratch, progress_sink* display) {
+        if (display) display->keep_alive();
         if (abandoned.load(std::memory_order_relaxed)) return false;
         const std::int32_t b = next_block.fetch_add(1, std::memory_order_relaxed);
         if (b >= blocks()) return false;
         const cell_span block{b * block_rows, std::min(header.nrows, (b + 1) * block_rows) - 1};
-        fill_block(block, sums);
+        fill_block(block, sums, scratch, display);
         rows_done.fetch_add(block.last - block.first + 1, std::memory_order_release);
         return true;
     }
@@ -208,6 +267,16 @@ std::int32_t widest_rows(const std::vector<passage_source>& sources) {
     for (const passage_source& s : sources)
         widest = std::max({widest, s.r - s.rows.first, s.rows.last - s.r});
     return widest;
+}
+
+// The kernel for a normal distribution whose table holds pieces and sources
+// without a direction limit or a sight test; none otherwise.
+passage_kernel kernel_of_pass(const frequency_setup& setup) {
+    const slope_share_table& table = setup.normal_shares;
+    const bool fits = setup.slopes.shape == slope_distribution::kind::normal &&
+                      table.within(table.first_steepness()) && !setup.cone.directed &&
+                      !setup.cone.line_of_sight;
+    return fits ? passage_kernel_of(chosen_kernel_isa()) : nullptr;
 }
 
 // Lets the threads stop taking blocks and joins them however the caller
@@ -233,6 +302,14 @@ void passage_frequency_fast(const value_grid& dem, grid_header& header, const co
     const lowest_ground strips(dem, header, strip_shift);
     const lowest_ground runs(dem, header, run_shift);
     frequency_pass pass{setup, strips, runs, dem, header, list, widest_rows(list), bands};
+    const std::vector<double> offsets = squared_column_offsets(header);
+    pass.kernel = kernel_of_pass(setup);
+    pass.constants = {&setup.normal_shares,
+                      setup.certain,
+                      setup.needed_drops.data(),
+                      static_cast<std::int32_t>(setup.needed_drops.size()),
+                      offsets.data() + (header.ncols - 1),
+                      header.nodata};
 
     const std::int32_t wanted =
         std::max(1, std::min(threads > 0 ? threads : machine_threads(), pass.blocks()));
@@ -248,7 +325,8 @@ void passage_frequency_fast(const value_grid& dem, grid_header& header, const co
     for (std::int32_t t = 1; t < wanted; ++t) {
         try {
             workers.emplace_back([&pass, &mine = sums[static_cast<std::size_t>(t)]] {
-                while (pass.take_block(mine)) {
+                passage_scratch scratch;
+                while (pass.take_block(mine, scratch, nullptr)) {
                 }
             });
         } catch (const std::system_error&) {
@@ -256,7 +334,8 @@ void passage_frequency_fast(const value_grid& dem, grid_header& header, const co
         }
     }
     std::int32_t shown = -1;
-    while (pass.take_block(sums.front())) {
+    passage_scratch scratch;
+    while (pass.take_block(sums.front(), scratch, &progress)) {
         const std::int32_t done = pass.rows_done.load(std::memory_order_acquire);
         if (done - 1 > shown) {
             shown = done - 1;

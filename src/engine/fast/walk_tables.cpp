@@ -14,14 +14,19 @@ walk_tables::walk_tables(const cone_setup& setup, const grid_header& header,
         strip_floors.assign(ground.at(0).lowest.size(), -std::numeric_limits<float>::infinity());
         block_floors.assign(ground.at(1).lowest.size(), -std::numeric_limits<float>::infinity());
     }
-    squared_offsets.resize(
+    squared_offsets = squared_column_offsets(header);
+    if (setup.mode == cone_mode::count || setup.mode == cone_mode::reach)
+        float_offsets.assign(squared_offsets.begin(), squared_offsets.end());
+}
+
+std::vector<double> squared_column_offsets(const grid_header& header) {
+    std::vector<double> squares(
         static_cast<std::size_t>(std::max<std::int32_t>(0, 2 * header.ncols - 1)));
     for (std::int32_t o = 1 - header.ncols; o < header.ncols; ++o) {
         const double gx = cell_offset(o, 0, header.dx);
-        squared_offsets[static_cast<std::size_t>(o + header.ncols - 1)] = gx * gx;
+        squares[static_cast<std::size_t>(o + header.ncols - 1)] = gx * gx;
     }
-    if (setup.mode == cone_mode::count || setup.mode == cone_mode::reach)
-        float_offsets.assign(squared_offsets.begin(), squared_offsets.end());
+    return squares;
 }
 
 fast_cone_inputs fast_inputs_of(const cone_setup& setup, const grid_header& header,

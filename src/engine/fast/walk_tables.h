@@ -36,6 +36,10 @@ struct walk_tables {
     float* blocks() { return block_floors.empty() ? nullptr : block_floors.data(); }
 };
 
+// (o·dx)² for every column offset o of a row of the header, as the cell
+// tests compute it, at index o + ncols - 1.
+std::vector<double> squared_column_offsets(const grid_header& header);
+
 // The inputs of a propagation over these grids and tables, with the fused
 // kernels of the mode for the instruction set chosen for this processor.
 fast_cone_inputs fast_inputs_of(const cone_setup& setup, const grid_header& header,
