@@ -665,9 +665,9 @@ TEST(FastEngine, AResultPassLeftByAThrowingDisplayLeavesNoThreadBehind) {
 }
 
 // A display asked to stop as the work starts: it takes the request before
-// the first source is followed, before any row is done (on a few cores a
-// row may be tens of seconds away), and the stop reaches the caller with no
-// thread left behind.
+// any row is done (on a few cores a row may be tens of seconds away) — on
+// one thread before the first source is followed, on more as the pass
+// starts — and the stop reaches the caller with no thread left behind.
 class stopped_display final : public progress_sink {
   public:
     void show_progress(const std::string& text, int, bool) override {

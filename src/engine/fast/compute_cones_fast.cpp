@@ -233,7 +233,10 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
             show_source_row(progress, shown, rows);
         }
     };
-    // The caller shows what is done after each of its tasks.
+    // The display takes input as the pass starts, whether or not the other
+    // threads leave the caller a task; the caller shows what is done after
+    // each of its tasks.
+    progress.keep_alive();
     work_through<counting>(in, board, listed, tallies[0], display_kept_alive(progress), show_done);
     while (shown < rows) {
         if (!board.wait_for_more(shown, display_pause)) progress.keep_alive();
