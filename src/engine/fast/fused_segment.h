@@ -41,7 +41,8 @@ struct segment_cells {
 // The count and reach modes of fused_segment with the cone test in float:
 // every cell the float margin decides in one vectorised pass, then the few
 // it leaves open (computed again with the very same float operations)
-// tested in double, as fused_segment tests them.
+// tested in double, as fused_segment tests them. A cell is left open by its
+// margin alone; whether it is data at all is asked again with it.
 template <cone_mode mode, bool nodata_below>
 [[gnu::always_inline]] inline std::int32_t float_tested_segment(const segment_cells& s,
                                                                 const cone_pair& pair) {
@@ -79,7 +80,7 @@ template <cone_mode mode, bool nodata_below>
         const float drop = k * (zs - zt);
         const float margin = (across[i] + along) - drop * drop;
         passed += add(i, valid & (margin < -bound));
-        open += valid & !(margin < -bound) & !(margin > bound);
+        open += !(margin < -bound) & !(margin > bound);
     }
     if (open == 0) return passed;
     const double* across_exact = s.squared_offsets + offset;
