@@ -40,6 +40,8 @@ struct avx2_bands {
                 x = _mm256_blendv_pd(x, bound, _mm256_cmp_pd(bound, x, _CMP_LT_OQ));
                 counts = _mm256_and_pd(counts, _mm256_cmp_pd(spare, zero, _CMP_GT_OQ));
             }
+            // Four cells none of which counts add nothing.
+            if (_mm256_testz_pd(counts, counts)) continue;
             const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(x, lowest, _CMP_GE_OQ),
                                                  _mm256_cmp_pd(x, highest, _CMP_LT_OQ));
             const __m256i bits =
