@@ -16,7 +16,7 @@ command_status envelope_steps(program_state& state, platform& ui, const std::str
 
     state.result_grid.ready = false;
     cone_parameters parameters = cone_parameters_of(state.parameters);
-    parameters.method = envelope_method;
+    parameters.mode = cone_mode::envelope;
     compute_cones(state.dem_values, state.result_header, state.source_grid, state.result_grid,
                   parameters, ui, state.engine);
 

@@ -21,7 +21,7 @@ command_status angle_steps(program_state& state, platform& ui, const std::string
     if (!show_outcome(ui, load_sources_over_dem(state, ui))) return command_status::stopped;
 
     cone_parameters parameters = cone_parameters_of(state.parameters);
-    parameters.method = reach_angle_method;
+    parameters.mode = cone_mode::reach_angle;
     parameters.cone_angle = lowest_slope;
     compute_cones(state.dem_values, state.result_header, state.source_grid, state.result_grid,
                   parameters, ui, state.engine);

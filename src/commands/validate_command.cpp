@@ -103,7 +103,7 @@ outcome validate_steps(program_state& state, const validation_request& request,
             refusal(request.observed + ": no observed cell lies inside the study area"));
 
     cone_parameters parameters = cone_parameters_of(state.parameters);
-    parameters.method = reach_angle_method;
+    parameters.mode = cone_mode::reach_angle;
     parameters.cone_angle = request.slopes.front();
     compute_cones(state.dem_values, state.result_header, state.source_grid, state.result_grid,
                   parameters, progress, state.engine);

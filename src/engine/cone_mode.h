@@ -15,11 +15,12 @@ enum class cone_mode {
     reach_angle,    // steepest cone slope [degrees] under which a source reaches (values)
 };
 
-// The project's output type: method 0 reach, 1 count, 2 energy, 3 velocity,
-// 4 envelope (set by the envelope command), 5 reach angle (set by the angles
-// command, the cone angle then being the lowest slope looked at). value_method 1 asks for the mean
-// of energies and velocities, any other value for the maximum. A method
-// outside 0..5 never passes validation; it is taken as reach.
+// The mode of the project's output type as the project file numbers it:
+// Method: 0 reach, 1 count, 2 energy, 3 velocity, with Value_method: 1 the
+// mean of energies and velocities, any other value the maximum. A method
+// outside 0..3 never passes validation and is taken as reach, but for 4 the
+// envelope and 5 the reach-angle map, which no project holds (a command
+// asks for those with cone_parameters::mode).
 constexpr cone_mode cone_mode_of(std::int32_t method, std::int32_t value_method) {
     const bool mean = value_method == 1;
     switch (method) {
@@ -37,11 +38,6 @@ constexpr cone_mode cone_mode_of(std::int32_t method, std::int32_t value_method)
             return cone_mode::reach;
     }
 }
-
-// The method numbers of the two outputs only their commands ask for; no
-// project holds them.
-inline constexpr std::int32_t envelope_method = 4;
-inline constexpr std::int32_t reach_angle_method = 5;
 
 // Reach and count results are held in the result grid's codes, the others in its values.
 [[nodiscard]] constexpr bool result_in_codes(cone_mode mode) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
+#include "engine/cone_mode.h"
 #include "project/project_parameters.h"
 
 namespace velmora {
@@ -21,7 +23,16 @@ struct cone_parameters {
     // below their sight line plus sight_tolerance [m] (line_of_sight.h).
     bool line_of_sight = false;
     double sight_tolerance = 0;
+    // What a command asks for outright (the envelope, the reach-angle map),
+    // whatever the project's output type; none: the output type says.
+    std::optional<cone_mode> mode;
 };
+
+// What the engines record per cell: the mode asked for, or the project's
+// output type.
+[[nodiscard]] constexpr cone_mode mode_of(const cone_parameters& p) {
+    return p.mode ? *p.mode : cone_mode_of(p.method, p.value_method);
+}
 
 inline cone_parameters cone_parameters_of(const project_parameters& p) {
     cone_parameters c{p.method,          p.value_method,    p.cone_angle,   p.angle_option,

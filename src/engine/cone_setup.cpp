@@ -4,7 +4,7 @@ namespace velmora {
 
 cone_setup make_cone_setup(const grid_header& header, const cone_parameters& parameters) {
     cone_setup setup;
-    setup.mode = cone_mode_of(parameters.method, parameters.value_method);
+    setup.mode = mode_of(parameters);
     setup.cone_angle = parameters.cone_angle;
     setup.k = cone_cotangent(parameters.cone_angle);
     setup.floor = header.zmin - floor_depth;

@@ -10,7 +10,7 @@ namespace velmora {
 inline constexpr int open_mode = 1;
 inline constexpr int save_mode = 2;
 
-// Puts up the open (mode 1) or save (mode 2) dialog. On a choice, name holds
+// Puts up the open (open_mode) or save (save_mode) dialog. On a choice, name holds
 // the full path and file_title the file's name without its folder, and the
 // answer is true. On cancel both are left as they were. A dialog fault shows
 // the platform's description and answers false.

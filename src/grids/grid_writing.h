@@ -25,7 +25,7 @@ std::string counts_beyond_text_range(const grid_header& header, const coded_grid
                                      const std::string& display_name, int format);
 
 // Writes the grid (its codes when ready, its values otherwise) in the Surfer
-// (format 0) or ESRI (format 1) layout and, when complete, moves it over the
+// (surfer_format) or ESRI (esri_format) layout and, when complete, moves it over the
 // target. Values have value_decimals decimals (the program's own outputs one).
 // display_name follows "Save file: " in the status text. On success the
 // progress display is ended; a refusal leaves the previous file at the
@@ -43,7 +43,7 @@ outcome write_grid_rows(progress_sink& progress, const grid_header& header, grid
                         grid_row_source& rows, const std::string& display_name, int format,
                         int value_decimals = 1);
 
-// Both as above with the writing choices given; format 2 writes a GeoTIFF
+// Both as above with the writing choices given; geotiff_format writes a GeoTIFF
 // (with its coordinate system inside rather than in a .prj).
 outcome write_grid(progress_sink& progress, const grid_header& header, grid_output output,
                    const coded_grid& grid, const std::string& display_name, int format,

@@ -11,8 +11,9 @@ inline constexpr const char* application_title = "VELMORA";
 
 enum class message_icon { none, critical, exclamation, information, question };
 
-// What a command asks of a file dialog. Mode 1 opens an existing file, mode 2
-// saves (with a warning before an existing file is overwritten).
+// What a command asks of a file dialog: to open an existing file
+// (open_mode), or to save (save_mode, with a warning before an existing file
+// is overwritten).
 struct file_request {
     int mode = 1;
     std::string filter;             // "Description|pattern|Description|pattern"

@@ -14,19 +14,12 @@
 #include "commands/project_commands.h"
 #include "engine/command_fixture.h"
 #include "grids/file_dialogs.h"
+#include "nothing_shown.h"
 #include "support/plane_grids.h"
 #include "tools/energy_band_files.h"
 
 namespace velmora::testing {
 namespace {
-
-using event = scripted_platform::event;
-
-bool showed_anything(const scripted_platform& ui) {
-    for (const event& e : ui.events())
-        if (e.what != event::kind::progress && e.what != event::kind::end_progress) return true;
-    return false;
-}
 
 frequency_request sound_request(const std::string& output) {
     frequency_request r;

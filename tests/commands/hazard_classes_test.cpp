@@ -9,6 +9,7 @@
 
 #include "commands/hazard_command.h"
 #include "grids/file_dialogs.h"
+#include "nothing_shown.h"
 #include "platform/scripted_platform.h"
 #include "support/plane_grids.h"
 #include "support/temp_dir.h"
@@ -16,14 +17,6 @@
 
 namespace velmora::testing {
 namespace {
-
-using event = scripted_platform::event;
-
-bool showed_anything(const scripted_platform& ui) {
-    for (const event& e : ui.events())
-        if (e.what != event::kind::progress && e.what != event::kind::end_progress) return true;
-    return false;
-}
 
 // Frequency grids on the plane as the frequency command leaves them: every
 // block, and the blocks of at least 30 and 300 kJ (the default matrix's).

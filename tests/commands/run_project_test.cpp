@@ -13,12 +13,11 @@
 #include "commands/run_command.h"
 #include "engine/command_fixture.h"
 #include "engine/released_grid.h"
+#include "nothing_shown.h"
 #include "support/plane_grids.h"
 
 namespace velmora::testing {
 namespace {
-
-using event = scripted_platform::event;
 
 // The window's fields validated into the parameters, as the window and the
 // batch tool do before they run.
@@ -26,11 +25,6 @@ struct validated_run : command_fixture {
     validated_run(const std::string& sources, const std::string& output) {
         pick(plane_dem, sources, dir.file(output), 0);
         EXPECT_TRUE(validate_state(state, ui));
-    }
-    bool showed_anything() const {
-        for (const event& e : ui.events())
-            if (e.what != event::kind::progress && e.what != event::kind::end_progress) return true;
-        return false;
     }
 };
 
@@ -67,7 +61,7 @@ TEST(RunProject, RefusalsCarryTheirReasonHowTheyEndAndHowTheDisplayIsLeft) {
         EXPECT_EQ(said.messages().back().icon, k.icon);
         EXPECT_EQ(said.after(), k.after);
         EXPECT_TRUE(said.warnings().empty());
-        EXPECT_FALSE(run.showed_anything());
+        EXPECT_FALSE(showed_anything(run.ui));
         EXPECT_EQ(released(run.state.dem_values), !k.grids_kept);
         EXPECT_EQ(read_bytes(run.dir.file("out.asc")), "previous result");
     }
@@ -83,7 +77,7 @@ TEST(RunProject, ASuccessCarriesTheWarningsOfTheResultAndEndsTheDisplayOnceShown
     // The reach runs down to the DEM's southern row.
     ASSERT_FALSE(said.warnings().empty());
     EXPECT_EQ(said.warnings().front().rfind("out.asc: ", 0), 0u) << said.warnings().front();
-    EXPECT_FALSE(run.showed_anything());
+    EXPECT_FALSE(showed_anything(run.ui));
     EXPECT_TRUE(released(run.state.dem_values));
     EXPECT_TRUE(run.state.result_grid.ready);
     EXPECT_NE(read_bytes(run.dir.file("out.asc")), "");

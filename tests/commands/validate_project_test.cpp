@@ -10,12 +10,11 @@
 #include "commands/project_commands.h"
 #include "commands/validate_command.h"
 #include "engine/command_fixture.h"
+#include "nothing_shown.h"
 #include "support/plane_grids.h"
 
 namespace velmora::testing {
 namespace {
-
-using event = scripted_platform::event;
 
 // The cells below the source on the plane, as observed.
 const std::string below_source = esri(3, 4, "0 1 0\r\n0 1 0\r\n0 1 0\r\n0 0 0\r\n");
@@ -26,11 +25,6 @@ struct validation_case : command_fixture {
         EXPECT_TRUE(validate_state(state, ui));
         request.observed = dir.write("observed.asc", below_source);
         request.slopes = {30, 40};
-    }
-    bool showed_anything() const {
-        for (const event& e : ui.events())
-            if (e.what != event::kind::progress && e.what != event::kind::end_progress) return true;
-        return false;
     }
     validation_request request;
     validation_outcome result;
@@ -91,7 +85,7 @@ TEST(ValidateProject, RefusalsNameTheFileAndTheProblem) {
         EXPECT_EQ(said.status(), command_status::stopped);
         EXPECT_EQ(said.reason(), v.request.observed + k.reason);
         EXPECT_EQ(said.messages().back().icon, message_icon::critical);
-        EXPECT_FALSE(v.showed_anything());
+        EXPECT_FALSE(showed_anything(v.ui));
     }
 
     validation_case empty_area;
@@ -109,7 +103,7 @@ TEST(ValidateProject, ASummaryOfEverySlopeAndTheDisplayToEndOnceShown) {
     ASSERT_TRUE(said.ok()) << said.reason();
     EXPECT_TRUE(said.messages().empty());
     EXPECT_EQ(said.after(), display_after::ended);
-    EXPECT_FALSE(v.showed_anything());
+    EXPECT_FALSE(showed_anything(v.ui));
     ASSERT_EQ(v.result.summary.rows.size(), 2u);
     EXPECT_EQ(v.result.summary.rows[0].slope, 30);
     EXPECT_GT(v.result.summary.rows[0].tp, 0);
