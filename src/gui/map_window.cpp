@@ -192,15 +192,20 @@ void map_window::report_clicked() {
 namespace {
 
 // The request's grids read and drawn; nullopt (message shown) when the grid
-// cannot be read. A DEM that does not fit the grid is left out.
+// cannot be read. A DEM that does not fit the grid is left out, with a
+// warning that says why.
 std::optional<prepared_map> drawn_map(platform& ui, const map_request& request) {
     messages_only quiet(ui);
     auto inputs = load_map_inputs(quiet, request);
     if (!inputs) return std::nullopt;
     map_preparation prepared = prepare_map(*inputs, request.style);
     if (!prepared.error.empty() && inputs->dem) {
-        inputs->dem.reset();  // a DEM of another lattice: the grid alone
+        // A DEM of another lattice: the grid alone, and the reason above it.
+        const std::string left_out = prepared.error + "; the map shows the grid without it";
+        inputs->dem.reset();
         prepared = prepare_map(*inputs, request.style);
+        if (prepared.error.empty())
+            prepared.map.warnings.insert(prepared.map.warnings.begin(), left_out);
     }
     if (!prepared.error.empty()) {
         ui.show_message(prepared.error, message_icon::critical);

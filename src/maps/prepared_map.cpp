@@ -8,6 +8,7 @@
 #include "engine/row_ranges.h"
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
+#include "grids/number_text.h"
 #include "maps/map_layout.h"
 #include "maps/result_warnings.h"
 #include "tools/hazard_matrix.h"
@@ -34,13 +35,23 @@ std::string name_of(const grid_header& h, const char* role) {
     return h.file_name.empty() ? std::string(role) : h.file_name;
 }
 
+// A cell size as the message gives it: one number for square cells, the
+// width by the height otherwise, each in the shortest text that reads back.
+std::string cell_size_text(const grid_header& h) {
+    if (h.dx == h.dy) return short_form(h.dx) + " m";
+    return short_form(h.dx) + " \u00d7 " + short_form(h.dy) + " m";
+}
+
+// Lattices within a millionth of the result's cell of each other.
+double lattice_tolerance(const grid_header& result) { return 1e-6 * std::fabs(result.dx); }
+
 // Same cell size within a millionth of a cell, and edges that overlap.
 std::string lattice_problem(const grid_header& result, const grid_header& other, const char* role) {
-    const double tolerance = 1e-6 * std::fabs(result.dx);
+    const double tolerance = lattice_tolerance(result);
     if (std::fabs(other.dx - result.dx) > tolerance || std::fabs(other.dy - result.dy) > tolerance)
         return "The " + std::string(role) + " " + name_of(other, role) + " has cells of " +
-               std::to_string(other.dx) + " m and the result " + name_of(result, "grid") +
-               " cells of " + std::to_string(result.dx) + " m: the map needs the same cell size";
+               cell_size_text(other) + " and the result " + name_of(result, "grid") + " cells of " +
+               cell_size_text(result) + ": the map needs the same cell size";
     const bool apart = other.xmax + other.dx / 2 <= result.xmin - result.dx / 2 ||
                        other.xmin - other.dx / 2 >= result.xmax + result.dx / 2 ||
                        other.ymax + other.dy / 2 <= result.ymin - result.dy / 2 ||
@@ -49,6 +60,28 @@ std::string lattice_problem(const grid_header& result, const grid_header& other,
         return "The " + std::string(role) + " " + name_of(other, role) +
                " does not overlap the result " + name_of(result, "grid");
     return {};
+}
+
+// A grid of the result's cell size that lies elsewhere (another corner,
+// other counts) is drawn where the two overlap, each result cell matched to
+// the nearest of the other's: the result may come from another grid.
+// Empty when both cover the same cells.
+std::string lattice_warning(const grid_header& result, const grid_header& other, const char* role) {
+    const double tolerance = lattice_tolerance(result);
+    const double east = other.xmin - result.xmin;
+    const double north = other.ymin - result.ymin;
+    if (other.ncols == result.ncols && other.nrows == result.nrows &&
+        std::fabs(east) <= tolerance && std::fabs(north) <= tolerance)
+        return {};
+    auto cells = [](const grid_header& h) {
+        return std::to_string(h.ncols) + " \u00d7 " + std::to_string(h.nrows) + " cells";
+    };
+    return "The " + std::string(role) + " " + name_of(other, role) +
+           " does not cover the cells of the result " + name_of(result, "grid") +
+           " (its lower-left cell lies " + fixed_text(east, 0, 6) + " m east and " +
+           fixed_text(north, 0, 6) + " m north of the result's; " + cells(other) + " against " +
+           cells(result) + "): the result may come from another " + role +
+           ", and the map lays it on the cells they share";
 }
 
 // How many rows and columns the other grid's lattice lies from the result's,
@@ -175,13 +208,14 @@ map_preparation prepare_from(const map_inputs& inputs, value_grid values, const 
         return out;
     }
     const grid_header& h = inputs.result.header;
-    if (inputs.dem) {
-        out.error = lattice_problem(h, inputs.dem->header, "DEM");
+    std::vector<std::string> lattice_warnings;
+    for (const auto& [other, role] :
+         {std::pair{&inputs.dem, "DEM"}, std::pair{&inputs.sources, "source grid"}}) {
+        if (!*other) continue;
+        out.error = lattice_problem(h, (*other)->header, role);
         if (!out.error.empty()) return out;
-    }
-    if (inputs.sources) {
-        out.error = lattice_problem(h, inputs.sources->header, "source grid");
-        if (!out.error.empty()) return out;
+        std::string shifted = lattice_warning(h, (*other)->header, role);
+        if (!shifted.empty()) lattice_warnings.push_back(std::move(shifted));
     }
 
     m.header = h;
@@ -258,6 +292,7 @@ map_preparation prepare_from(const map_inputs& inputs, value_grid values, const 
         m.has_sources = true;
     }
     m.warnings = inputs.warnings;
+    for (std::string& w : lattice_warnings) m.warnings.push_back(std::move(w));
     for (std::string& w : result_warnings(m, file_name_of(inputs.result.header.file_name)))
         m.warnings.push_back(std::move(w));
     return out;
