@@ -32,20 +32,23 @@ void add_convert_subcommand(CLI::App& app, invocation& call) {
     sub->add_option("--to-crs", *target,
                     "Reproject to this coordinate system (EPSG:N, WKT or PROJ text) through "
                     "GDAL's warper; a DEM in degrees must be reprojected to a system in metres");
-    sub->add_option("--resampling", *method,
-                    "With --to-crs: bilinear for elevations (a DEM), nearest for source point "
-                    "grids and other codes, which keeps every value as it was")
-        ->check(CLI::IsMember({"bilinear", "nearest"}))
-        ->capture_default_str();
+    CLI::Option* resampling_option =
+        sub->add_option("--resampling", *method,
+                        "With --to-crs: bilinear for elevations (a DEM), nearest for source point "
+                        "grids and other codes, which keeps every value as it was (default: "
+                        "nearest for a grid whose values are all whole numbers from -1 to 360, "
+                        "as a source grid's, said in a warning; bilinear for any other)")
+            ->check(CLI::IsMember({"bilinear", "nearest"}));
     sub->add_option("--cell-size", *cell_size,
                     "With --to-crs: the new cells' size in the target system's units (default: "
                     "near the grid's own, at two significant digits)")
         ->check(CLI::PositiveNumber);
     add_quiet_option(*sub, call.options);
     add_grid_output_options(*sub, call.options, true);
-    sub->callback([&call, input, output, target, method, cell_size] {
-        call.run = [input, output, target, method, cell_size, &call](program_state&,
-                                                                     terminal_platform& ui) {
+    sub->callback([&call, input, output, target, method, cell_size, resampling_option] {
+        const bool resampling_asked = resampling_option->count() > 0;
+        call.run = [input, output, target, method, cell_size, resampling_asked, &call](
+                       program_state&, terminal_platform& ui) {
             reprojection_request reprojection;
             reprojection.target_system = *target;
             reprojection.method = resampling_named(*method).value_or(resampling::bilinear);
@@ -53,7 +56,7 @@ void add_convert_subcommand(CLI::App& app, invocation& call) {
             const std::string from = opened_name(*input);
             const std::string to = saved_name(*output, format_change_names_of(from).new_extension);
             return show_ending(ui, change_format_file(from, to, call.options.grid_options,
-                                                      reprojection, ui));
+                                                      reprojection, ui, resampling_asked));
         };
     });
 }

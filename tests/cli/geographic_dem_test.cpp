@@ -230,4 +230,54 @@ TEST(GeographicDem, ConvertRefusesWhatCannotBeReprojected) {
               2);
 }
 
+// Without --resampling, a grid of source codes (whole numbers from -1 to 360)
+// is resampled by nearest neighbour, which keeps its codes, and a warning
+// says so; any other grid bilinearly; an asked resampling holds.
+TEST(GeographicDem, ConvertResamplesSourceCodesByNearestUnlessAskedOtherwise) {
+    const std::string warning =
+        "Warning: g.asc: its values are whole numbers from -1 to 360, as a source grid's: "
+        "resampled by nearest neighbour, which keeps them (--resampling bilinear for "
+        "elevations)\n";
+    const struct {
+        const char* what;
+        const char* cells;  // 2 x 3, the rest NODATA
+        std::vector<std::string> options;
+        const char* resampling;
+        bool warned;
+    } cases[] = {
+        {"codes from -1 to 360", "-1 0 360\n180 -9999 -9999\n", {}, "nearest", true},
+        {"a code above 360", "-1 0 361\n180 -9999 -9999\n", {}, "bilinear", false},
+        {"a value below -1", "-2 0 360\n180 -9999 -9999\n", {}, "bilinear", false},
+        {"a direction with decimals", "45.5 0 360\n180 -9999 -9999\n", {}, "bilinear", false},
+        {"codes, bilinear asked",
+         "-1 0 360\n180 -9999 -9999\n",
+         {"--resampling", "bilinear"},
+         "bilinear",
+         false},
+        {"elevations, nearest asked",
+         "1200.5 1210 1220\n1230 1240 1250\n",
+         {"--resampling", "nearest"},
+         "nearest",
+         false},
+    };
+    for (const auto& c : cases) {
+        temp_dir dir;
+        dir.write("g.asc",
+                  std::string("ncols 3\nnrows 2\nxllcorner 8\nyllcorner 46\ncellsize 0.0003\n"
+                              "NODATA_value -9999\n") +
+                      c.cells);
+        dir.write("g.prj", velmora::esri_wkt_of(wkt_of(4326)));
+        std::vector<std::string> args = {"convert",  dir.file("g.asc"), dir.file("u.asc"),
+                                         "--to-crs", "EPSG:32632",      "--quiet"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const cli_result r = run_cli(args);
+        ASSERT_EQ(r.code, 0) << c.what << ": " << r.err;
+        EXPECT_EQ(r.err, c.warned ? warning : std::string()) << c.what;
+        EXPECT_NE(read_bytes(dir.file("u.asc.aux.xml"))
+                      .find(std::string("<MDI key=\"RESAMPLING\">") + c.resampling + "</MDI>"),
+                  std::string::npos)
+            << c.what;
+    }
+}
+
 }  // namespace
