@@ -15,7 +15,7 @@ work=${TMPDIR:-/tmp}/velmora-compare-$(git -C "$here" rev-parse --short "$base")
 if [[ ! -d $work ]]; then
   git -C "$here" worktree add --detach "$work" "$base" >/dev/null
 fi
-cp "$here"/bench/{engine_limit_bench.cpp,alpine_dem.h,machine_ceiling.h,quiet_platform.h} "$work/bench/"
+cp "$here"/bench/{engine_limit_bench.cpp,alpine_dem.h,machine_ceiling.h,quiet_platform.h,timed_run.h} "$work/bench/"
 cmake -S "$work" -B "$work/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/build" -j6 --target engine_limit_bench >/dev/null
 cmake --build "$here/build" -j6 --target engine_limit_bench >/dev/null
