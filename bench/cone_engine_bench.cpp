@@ -1,7 +1,7 @@
 // The fast cone propagation against the reference on synthetic alpine ground.
 //
 //   cone_engine_bench [--sizes=1000,2000,4000] [--modes=0,1,...] [--sample=N] [--line-of-sight]
-//                     [--full-reference]
+//                     [--angle=DEGREES] [--full-reference]
 //
 // Modes: 0 reach, 1 count, 2 maximum energy, 3 maximum velocity, 4 mean
 // energy, 5 mean velocity, 6 envelope. The reference runs on about N sources
@@ -250,10 +250,11 @@ void bench_size(std::int32_t n, std::int64_t sample_target, bool full_reference,
 // it, the best of three each; the option's result on one thread against all
 // cores on all sources, and against the reference on every k-th source.
 void bench_line_of_sight(std::int32_t n, std::int64_t sample_target,
-                         const std::vector<int>& mode_list, int cores) {
+                         const std::vector<int>& mode_list, int cores, double angle) {
     const alpine_case a = alpine_ground(n);
-    std::printf("\n### Line of sight, %d x %d cells (%lld border sources), %d cores\n\n", n, n,
-                static_cast<long long>(a.source_count), cores);
+    std::printf(
+        "\n### Line of sight, %d x %d cells (%lld border sources), cone slope %g°, %d cores\n\n", n,
+        n, static_cast<long long>(a.source_count), angle, cores);
     std::printf(
         "| mode | plain 1 thread s | sight 1 thread s | overhead 1 thread | plain %d threads s | "
         "sight %d threads s | overhead %d threads | cells reached plain / sight | same bits |\n",
@@ -278,7 +279,7 @@ void bench_line_of_sight(std::int32_t n, std::int64_t sample_target,
         cone_parameters plain;
         plain.method = mode.method;
         plain.value_method = mode.value_method;
-        plain.cone_angle = 33;
+        plain.cone_angle = angle;
         plain.speed_factor = 1;
         plain.mean_block_mass = 1000;
         cone_parameters sight = plain;
@@ -323,6 +324,7 @@ int main(int argc, char** argv) {
     std::int64_t sample = 200;
     bool full_reference = false;
     bool line_of_sight = false;
+    double angle = 33;  // the line of sight's cone slope
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--sizes=", 0) == 0) sizes = velmora::bench::numbers_of(arg.substr(8));
@@ -330,6 +332,7 @@ int main(int argc, char** argv) {
         if (arg.rfind("--sample=", 0) == 0) sample = std::max(1, std::atoi(argv[i] + 9));
         if (arg == "--full-reference") full_reference = true;
         if (arg == "--line-of-sight") line_of_sight = true;
+        if (arg.rfind("--angle=", 0) == 0) angle = std::atof(argv[i] + 8);
     }
     const int cores = std::max(1u, std::thread::hardware_concurrency());
     std::printf(
@@ -339,7 +342,7 @@ int main(int argc, char** argv) {
         velmora::bench::load_average().c_str());
     for (const int n : sizes) {
         if (line_of_sight) {
-            velmora::bench::bench_line_of_sight(n, sample, mode_list, cores);
+            velmora::bench::bench_line_of_sight(n, sample, mode_list, cores, angle);
         } else {
             velmora::bench::bench_size(n, sample, full_reference, mode_list, cores);
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "cone_fixture.h"
 #include "engine/clear_sight_reference.h"
 #include "engine/fast/compute_cones_fast.h"
+#include "engine/fast/sight_sweep.h"
 #include "engine/fast/sight_walk.h"
 
 namespace velmora {
@@ -159,6 +161,109 @@ TEST(LineOfSight, TheWalkAnswersAsTheStraightforwardCheckForEveryPair) {
                 }
             }
         }
+    }
+}
+
+// The sweep's answers for the targets of a window against the straightforward
+// check: every target it decides is decided as the rule decides it, on random
+// ground (rough, in steps that tie with lines, with holes of nodata), cell
+// shapes, tolerances and windows around or beside the source, with targets
+// left out; on rough ground it leaves few targets to the rule.
+TEST(LineOfSight, TheSweepDecidesAsTheStraightforwardCheck) {
+    std::mt19937 random(3301);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    long decided = 0, asked = 0;
+    for (int n = 0; n < 60; ++n) {
+        // Now and then far enough for the bins to be halved as the steps go out.
+        const int largest = n % 10 == 9 ? 160 : 45;
+        const int rows = 1 + static_cast<int>(random() % largest);
+        const int cols = 1 + static_cast<int>(random() % largest);
+        const double dx = 0.5 + 10 * unit(random);
+        grid_header h = testing::square_header(rows, cols, dx);
+        h.dy = n % 3 == 0 ? dx : 0.5 + 10 * unit(random);
+        value_grid dem(rows, cols, 0.0f);
+        const int kind = n % 5;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                dem(r, c) = static_cast<float>(
+                    kind == 1   ? std::floor(4 * unit(random)) * 10  // ties with the lines
+                    : kind == 2 ? 300 - 3.0 * c - 2.0 * r            // a plane
+                                : 900 + 20 * std::sin(c / 3.0) * std::cos(r / 4.0) - 4.0 * r +
+                                      30 * unit(random));
+        if (kind == 3)
+            for (int i = 0; i < 3; ++i)
+                dem(static_cast<int>(random() % rows), static_cast<int>(random() % cols)) =
+                    -9999.0f;
+        const double tolerance = n % 2 == 0 ? 0.0 : 5 * unit(random);
+        for (int s = 0; s < 4; ++s) {
+            const int r = static_cast<int>(random() % rows);
+            const int c = static_cast<int>(random() % cols);
+            const auto span = [&](int cells) {
+                const int a = static_cast<int>(random() % cells);
+                const int b = static_cast<int>(random() % cells);
+                return cell_span{std::min(a, b), std::max(a, b)};
+            };
+            const search_window window = s == 0 ? search_window{{0, rows - 1}, {0, cols - 1}}
+                                                : search_window{span(rows), span(cols)};
+            // The window's cells, some left out.
+            std::vector<sight_sweep::target> targets;
+            std::vector<std::uint8_t> given(static_cast<std::size_t>(rows * cols), 0);
+            for (int m = window.rows.first; m <= window.rows.last; ++m)
+                for (int q = window.cols.first; q <= window.cols.last; ++q)
+                    if (s == 0 || random() % 5 != 0) {
+                        targets.push_back({m, q});
+                        given[static_cast<std::size_t>(m * cols + q)] = 1;
+                    }
+            std::shuffle(targets.begin(), targets.end(), random);
+            sight_sweep sweep(dem, h, tolerance, r, c);
+            sweep.sweep(targets);
+            for (int m = 0; m < rows; ++m) {
+                for (int q = 0; q < cols; ++q) {
+                    const sight_answer a = sweep.answer(m, q);
+                    if (!given[static_cast<std::size_t>(m * cols + q)]) {
+                        ASSERT_EQ(a, sight_answer::undecided) << m << "," << q;
+                        continue;
+                    }
+                    const bool clear = clear_sight_reference(dem, h, tolerance, r, c, m, q);
+                    if (kind == 2) EXPECT_NE(a, sight_answer::blocked);
+                    if (kind == 0 || kind == 4) {
+                        ++asked;
+                        decided += a != sight_answer::undecided;
+                    }
+                    if (a == sight_answer::undecided) continue;
+                    ASSERT_EQ(a == sight_answer::clear, clear)
+                        << "case " << n << ", source " << r << "," << c << ", target " << m << ","
+                        << q;
+                }
+            }
+        }
+    }
+    EXPECT_GT(decided, asked * 9 / 10);
+}
+
+// A single peak between the ends of a bin still bounds the horizon: level
+// ground at 0 m, the source at 0 m, one cell of 30 m three steps east and
+// one north, whose centre lies inside a bin, not at its ends. The line to
+// the target six east and two north passes that centre, at half the
+// target's height: below 60 m the peak hides it.
+TEST(LineOfSight, TheSweepHoldsAPeakInsideABin) {
+    for (const float zt : {59.9f, 60.0f, 75.0f}) {
+        grid_header h = testing::square_header(5, 9, 10.0);
+        value_grid dem(5, 9, 0.0f);
+        dem(1, 3) = 30.0f;
+        dem(2, 6) = zt;
+        sight_sweep sweep(dem, h, 0.0, 0, 0);
+        sweep.sweep({{2, 6}, {2, 8}, {1, 8}});
+        const bool clear = clear_sight_reference(dem, h, 0.0, 0, 0, 2, 6);
+        EXPECT_EQ(clear, zt >= 60.0f);
+        if (!clear) EXPECT_NE(sweep.answer(2, 6), sight_answer::clear) << zt;
+        if (zt == 75.0f) EXPECT_EQ(sweep.answer(2, 6), sight_answer::clear);
+        // Not given: left to the rule.
+        EXPECT_EQ(sweep.answer(3, 6), sight_answer::undecided);
+        // Three targets are walked sooner than swept.
+        sight_sweep cheaper(dem, h, 0.0, 0, 0);
+        cheaper.sweep({{2, 6}, {2, 8}, {1, 8}}, true);
+        EXPECT_EQ(cheaper.answer(2, 6), sight_answer::undecided);
     }
 }
 

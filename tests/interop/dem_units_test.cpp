@@ -16,6 +16,7 @@
 #include "grids/markers.h"
 #include "grids/metre_units.h"
 #include "platform/scripted_platform.h"
+#include "read_back.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -62,17 +63,8 @@ void write_raster(const std::string& path, const band_choice& b) {
     GDALClose(ds);
 }
 
-struct read_back {
-    grid_header header;
-    value_grid values;
-};
-
-read_back read(const std::string& path) {
-    scripted_platform ui;
-    read_back r;
-    EXPECT_TRUE(show_outcome(ui, read_grid(ui, r.values, r.header, "", path))) << path;
-    return r;
-}
+using testing::read;
+using testing::read_back;
 
 TEST(DemUnits, ScaleOffsetAndVerticalFeetGiveMetresAndLeaveNodata) {
     const double us_foot = 1200.0 / 3937.0;

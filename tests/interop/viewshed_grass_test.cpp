@@ -18,6 +18,7 @@
 #include "engine/fast/sight_walk.h"
 #include "grids/grid_reading.h"
 #include "platform/scripted_platform.h"
+#include "read_back.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -25,17 +26,8 @@ namespace {
 
 bool grass_installed() { return std::system("grass --version > /dev/null 2>&1") == 0; }
 
-struct read_back {
-    grid_header header;
-    value_grid values;
-};
-
-read_back read(const std::string& path) {
-    scripted_platform ui;
-    read_back r;
-    EXPECT_TRUE(show_outcome(ui, read_grid(ui, r.values, r.header, "", path))) << path;
-    return r;
-}
+using testing::read;
+using testing::read_back;
 
 // Rough synthetic ground in ESRI text with centimetres, 10 m cells.
 std::string rough_ground_text() {

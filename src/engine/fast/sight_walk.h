@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "engine/fast/sight_sweep.h"
 #include "engine/line_of_sight.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
@@ -15,6 +18,9 @@ namespace velmora {
 //   line has a crossing at that step (along the same main direction, on the
 //   same side) and it blocks (the rule's own arithmetic), the answer is the
 //   one the full walk would give;
+// - the targets of a source can first be noted (note_targets) and then
+//   decided all at once by a sight_sweep (decide_noted); only those it
+//   leaves undecided are walked;
 // - otherwise the crossings are walked from the source outwards, the
 //   position across carried from step to step as a whole quotient and
 //   remainder instead of divided anew, and the walk ends at the first
@@ -23,10 +29,39 @@ class sight_walk {
   public:
     sight_walk(const value_grid& dem, const grid_header& header, double tolerance, std::int32_t row,
                std::int32_t col)
-        : dem_(dem), nodata_(header.nodata), tolerance_(tolerance), row_(row), col_(col) {}
+        : dem_(dem),
+          header_(header),
+          nodata_(header.nodata),
+          tolerance_(tolerance),
+          row_(row),
+          col_(col) {}
+
+    // From now on the targets asked for are only noted (and answered as
+    // blocked), until decide_noted.
+    void note_targets() {
+        noting_ = true;
+        noted_.clear();
+        sweep_.reset();
+    }
+    // The targets noted are decided at once by a sight_sweep; from now on
+    // they are answered from it and any other by the walk.
+    void decide_noted() {
+        noting_ = false;
+        if (noted_.empty()) return;
+        sweep_.emplace(dem_, header_, tolerance_, row_, col_);
+        sweep_->sweep(noted_, true);
+    }
 
     // True when nothing blocks the sight line from the source to (m, q).
     bool clear_to(std::int32_t m, std::int32_t q) {
+        if (noting_) {
+            noted_.push_back({m, q});
+            return false;
+        }
+        if (sweep_) {
+            const sight_answer known = sweep_->answer(m, q);
+            if (known != sight_answer::undecided) return known == sight_answer::clear;
+        }
         const sight_line line =
             make_sight_line(q - col_, m - row_, dem_(row_, col_), dem_(m, q), tolerance_);
         if (line.steps <= 1) return true;
@@ -77,6 +112,7 @@ class sight_walk {
     }
 
     const value_grid& dem_;
+    const grid_header& header_;
     double nodata_;
     double tolerance_;
     std::int32_t row_;
@@ -85,6 +121,9 @@ class sight_walk {
     bool blocker_by_columns_ = true;
     std::int32_t blocker_step_ = 1;
     std::int32_t blocker_k_ = 0;
+    bool noting_ = false;
+    std::vector<sight_sweep::target> noted_;
+    std::optional<sight_sweep> sweep_;
 };
 
 }  // namespace velmora

@@ -62,6 +62,13 @@ class source_walk {
     void run(const search_window& reach) {
         window_ = {overlap(reach.rows, target_rows_), reach.cols};
         if (window_.empty()) return;
+        if (sight_) {
+            // The targets that pass the other tests first, then the walk
+            // again with their sight lines decided together.
+            sight_->note_targets();
+            visit_children(in_.ground.levels(), 0, 0);
+            sight_->decide_noted();
+        }
         visit_children(in_.ground.levels(), 0, 0);
         if (by_rows_) walk_rows();
     }
