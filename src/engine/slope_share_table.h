@@ -16,11 +16,11 @@ namespace velmora {
 // t in [0, 1) of s within it are read from the bits of s without rounding.
 // On each piece the share is the quintic that meets the exact share and its
 // first two derivatives at both ends, kept as its six coefficients in t. The
-// pieces per binade are the fewest powers of two that keep the width of a
-// piece times dz/ds at most `piece_width` (z the standardised slope), so the
-// quintic departs from the exact share by less than 1e-14 (beside the
-// rounding of the exact share itself, up to 1e-13 for the narrowest
-// spreads). Steepnesses outside the table take the exact share. The same
+// pieces per binade are the fewest powers of two, and at least 128, that
+// keep the width of a piece times dz/ds at most `piece_width` (z the
+// standardised slope), so the quintic departs from the exact share by less
+// than 1e-14 (beside the rounding of the exact share itself, which reaches
+// 6e-13 for a deviation of 0.01°). Steepnesses outside the table take the exact share. The same
 // arithmetic in the same order for every caller (piece_share): the engines
 // that use it give the same bits.
 class slope_share_table {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/cone_arithmetic.h"
@@ -39,6 +40,26 @@ TEST(SlopeShareTable, FollowsTheNormalShareWithin1e12) {
             ASSERT_NEAR(table.share(v), exact(v, d), 1e-12)
                 << "mean " << t.mean << " sd " << t.sd << " steepness " << v;
         }
+    }
+}
+
+// Where the exact share itself is sound to the last bits (spreads of half a
+// degree and more), the quintics hold it far closer than the bound above:
+// too few pieces a binade, or too wide a piece, shows here first.
+TEST(SlopeShareTable, FollowsTheNormalShareWithin1e14OverSpreadsOfHalfADegreeAndMore) {
+    for (const table_case& t : cases) {
+        if (t.sd < 0.5) continue;
+        const slope_distribution d{slope_distribution::kind::normal, t.mean, t.sd};
+        const slope_share_table table(d, t.lowest);
+        const double from = table.first_steepness();
+        const double to = table.last_steepness();
+        const int samples = 400009;
+        double worst = 0;
+        for (int i = 0; i < samples; ++i) {
+            const double v = from + (to - from) * (i / static_cast<double>(samples));
+            worst = std::max(worst, std::fabs(table.share(v) - exact(v, d)));
+        }
+        EXPECT_LT(worst, 1e-14) << "mean " << t.mean << " sd " << t.sd;
     }
 }
 
