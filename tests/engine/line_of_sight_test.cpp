@@ -393,6 +393,41 @@ struct ridge_mode {
     const char* name;
 };
 
+// Sources whose cones reach thousands of cells over rough ground, so that
+// the fast engine decides their sight lines by the sweep: every output
+// type as the reference gives it, on one thread and on three.
+TEST(LineOfSight, TheSweptSourcesGiveTheReferencesResult) {
+    constexpr ridge_mode modes[] = {
+        {1, 0, "count"}, {3, 1, "mean velocity"}, {5, 0, "reach angle"}};
+    for (const ridge_mode mode : modes) {
+        cone_case k(150, 140, 0.0f, 5.0);
+        std::mt19937 random(909);
+        std::uniform_real_distribution<double> bump(0.0, 3.0);
+        for (int r = 0; r < 150; ++r)
+            for (int c = 0; c < 140; ++c)
+                k.dem(r, c) = static_cast<float>(
+                    1200 - 2.5 * r + 25 * std::sin(c / 9.0) * std::cos(r / 13.0) + bump(random));
+        k.header.zmin = 700;
+        k.header.zmax = 1300;
+        for (const auto& [r, c] : {std::pair{1, 20}, {3, 70}, {0, 121}, {30, 40}})
+            k.add_source(r, c);
+        k.parameters.method = mode.method;
+        k.parameters.value_method = mode.value_method;
+        k.parameters.cone_angle = 25;
+        k.parameters.line_of_sight = true;
+        const coded_grid reference = k.run();
+        for (const int threads : {1, 3}) {
+            coded_grid fast;
+            silent_progress quiet;
+            grid_header h = k.header;
+            compute_cones_fast(k.dem, h, k.sources, fast, k.parameters, quiet, threads);
+            EXPECT_EQ(fast.ready, reference.ready) << mode.name;
+            EXPECT_EQ(fast.codes, reference.codes) << mode.name << ", " << threads << " threads";
+            EXPECT_EQ(fast.values, reference.values) << mode.name << ", " << threads << " threads";
+        }
+    }
+}
+
 TEST(LineOfSight, TheRidgeHidesTheValleyInEveryOutputTypeAndEngine) {
     constexpr ridge_mode modes[] = {{0, 0, "reach"},       {1, 0, "count"},
                                     {2, 0, "max energy"},  {3, 0, "max velocity"},
