@@ -131,6 +131,38 @@ struct mode_case {
     std::int32_t angle_option;
 };
 
+cone_parameters parameters_of(const mode_case& m) {
+    cone_parameters p;
+    p.method = m.method;
+    p.value_method = m.value_method;
+    p.angle_option = m.angle_option;
+    return p;
+}
+
+// The whole grid's propagation on one thread.
+struct whole_run {
+    grid_header header;
+    coded_grid result;
+};
+
+whole_run run_whole(const ground_case& g, const cone_parameters& p) {
+    whole_run whole{g.header, {}};
+    silent_progress quiet;
+    compute_cones_fast(g.dem, whole.header, g.sources, whole.result, p, quiet, 1);
+    return whole;
+}
+
+void expect_same_as_whole(const coded_grid& banded, const grid_header& header,
+                          const whole_run& whole, const std::string& what) {
+    ASSERT_EQ(banded.ready, whole.result.ready) << what;
+    if (whole.result.ready) {
+        EXPECT_EQ(banded.codes, whole.result.codes) << what;
+    } else {
+        EXPECT_TRUE(same_bits(banded.values, whole.result.values)) << what;
+    }
+    EXPECT_EQ(header, whole.header) << what;
+}
+
 TEST(compute_cone_band, bands_give_the_whole_propagation_bit_for_bit) {
     const mode_case modes[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 2}, {2, 0, 0}, {2, 1, 1}, {3, 0, 0},
                                {3, 1, 0}, {3, 0, 2}, {4, 0, 0}, {5, 0, 0}, {5, 0, 1}, {0, 0, 2}};
@@ -144,19 +176,13 @@ TEST(compute_cone_band, bands_give_the_whole_propagation_bit_for_bit) {
         const std::vector<std::vector<std::int32_t>> splits = {
             {0}, {0, 1, rows / 3, rows / 3 + 9, rows - 1}, single_rows};
         for (const mode_case& m : modes) {
-            cone_parameters p;
-            p.method = m.method;
-            p.value_method = m.value_method;
-            p.angle_option = m.angle_option;
+            cone_parameters p = parameters_of(m);
             p.cone_angle = 31;
             p.direction_angle = 190;
             p.range_direction = 35;
             p.speed_factor = 1.1;
             p.mean_block_mass = 1500;
-            grid_header whole_header = g.header;
-            coded_grid whole;
-            silent_progress quiet;
-            compute_cones_fast(g.dem, whole_header, g.sources, whole, p, quiet, 1);
+            const whole_run whole = run_whole(g, p);
             for (const auto& starts : splits) {
                 const std::string what = "drawing " + std::to_string(drawing) + " method " +
                                          std::to_string(m.method) + "/" +
@@ -165,13 +191,7 @@ TEST(compute_cone_band, bands_give_the_whole_propagation_bit_for_bit) {
                                          std::to_string(starts.size()) + " bands";
                 grid_header header;
                 const coded_grid banded = by_bands(g, p, starts, header);
-                ASSERT_EQ(banded.ready, whole.ready) << what;
-                if (whole.ready) {
-                    EXPECT_EQ(banded.codes, whole.codes) << what;
-                } else {
-                    EXPECT_TRUE(same_bits(banded.values, whole.values)) << what;
-                }
-                EXPECT_EQ(header, whole_header) << what;
+                expect_same_as_whole(banded, header, whole, what);
             }
         }
     }
@@ -189,17 +209,11 @@ TEST(compute_cone_band, threads_give_the_bits_of_one) {
     const std::vector<std::vector<std::int32_t>> splits = {
         {0}, {0, 5, 6, 77, rows - 1}, {0, 1, 2, 3, 140}};
     for (const mode_case& m : modes) {
-        cone_parameters p;
-        p.method = m.method;
-        p.value_method = m.value_method;
-        p.angle_option = m.angle_option;
+        cone_parameters p = parameters_of(m);
         p.cone_angle = 29;
         p.direction_angle = 170;
         p.range_direction = 50;
-        grid_header whole_header = g.header;
-        coded_grid whole;
-        silent_progress quiet;
-        compute_cones_fast(g.dem, whole_header, g.sources, whole, p, quiet, 1);
+        const whole_run whole = run_whole(g, p);
         for (const auto& starts : splits) {
             for (const int threads : {2, 3, 8}) {
                 const std::string what = "method " + std::to_string(m.method) + "/" +
@@ -208,13 +222,7 @@ TEST(compute_cone_band, threads_give_the_bits_of_one) {
                                          std::to_string(threads) + " threads";
                 grid_header header;
                 const coded_grid banded = by_bands(g, p, starts, header, threads);
-                ASSERT_EQ(banded.ready, whole.ready) << what;
-                if (whole.ready) {
-                    EXPECT_EQ(banded.codes, whole.codes) << what;
-                } else {
-                    EXPECT_TRUE(same_bits(banded.values, whole.values)) << what;
-                }
-                EXPECT_EQ(header, whole_header) << what;
+                expect_same_as_whole(banded, header, whole, what);
             }
         }
     }
@@ -236,30 +244,18 @@ TEST(compute_cone_band, the_sources_that_reach_a_band_give_its_rows) {
     std::vector<std::int32_t> starts;
     for (std::int32_t r = 0; r < rows; r += 9) starts.push_back(r);
     for (const mode_case& m : modes) {
-        cone_parameters p;
-        p.method = m.method;
-        p.value_method = m.value_method;
-        p.angle_option = m.angle_option;
+        cone_parameters p = parameters_of(m);
         p.cone_angle = 58;
         p.direction_angle = 200;
         p.range_direction = 70;
-        grid_header whole_header = g.header;
-        coded_grid whole;
-        silent_progress quiet;
-        compute_cones_fast(g.dem, whole_header, g.sources, whole, p, quiet, 1);
+        const whole_run whole = run_whole(g, p);
         const std::string what =
             "method " + std::to_string(m.method) + "/" + std::to_string(m.value_method);
         for (const int threads : {1, 3}) {
             std::size_t kept = 0;
             grid_header header;
             const coded_grid banded = by_bands(g, p, starts, header, threads, &kept);
-            ASSERT_EQ(banded.ready, whole.ready) << what;
-            if (whole.ready) {
-                EXPECT_EQ(banded.codes, whole.codes) << what;
-            } else {
-                EXPECT_TRUE(same_bits(banded.values, whole.values)) << what;
-            }
-            EXPECT_EQ(header, whole_header) << what;
+            expect_same_as_whole(banded, header, whole, what);
             EXPECT_LT(kept, source_list(g).size() * starts.size() / 2) << what;
         }
     }

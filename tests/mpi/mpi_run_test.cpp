@@ -144,6 +144,15 @@ class mpi_run : public ::testing::Test {
         std::filesystem::remove(dir_.file(p.output));
         return bytes;
     }
+    // velmora-mpi on `processes` processes writes `expected`; the output is
+    // then removed.
+    void expect_bytes(int processes, const project_choice& p, const std::vector<std::string>& extra,
+                      const std::string& expected, const std::string& what) {
+        const mpi_result r = run_mpi(processes, project(p), extra);
+        ASSERT_EQ(r.code, 0) << what << "\n" << r.err;
+        EXPECT_EQ(read_bytes(dir_.file(p.output)), expected) << what;
+        std::filesystem::remove(dir_.file(p.output));
+    }
     temp_dir dir_;
 };
 
@@ -227,10 +236,7 @@ TEST_F(mpi_run, threads_in_each_process_give_the_bytes_of_one_process) {
                                          " on " + std::to_string(processes) + " x " + threads;
                 std::vector<std::string> extra = c.tiles;
                 extra.insert(extra.end(), {"--threads", threads});
-                const mpi_result r = run_mpi(processes, project(p), extra);
-                ASSERT_EQ(r.code, 0) << what << "\n" << r.err;
-                EXPECT_EQ(read_bytes(dir_.file(p.output)), expected) << what;
-                std::filesystem::remove(dir_.file(p.output));
+                expect_bytes(processes, p, extra, expected, what);
             }
         }
     }
@@ -276,10 +282,7 @@ TEST_F(mpi_run, each_tile_from_only_the_sources_that_reach_it_gives_the_bytes_of
         for (const int processes : {1, 3}) {
             const std::string what =
                 "method " + std::to_string(c.method) + " on " + std::to_string(processes);
-            const mpi_result r = run_mpi(processes, project(p), c.tiles);
-            ASSERT_EQ(r.code, 0) << what << "\n" << r.err;
-            EXPECT_EQ(read_bytes(dir_.file(p.output)), expected) << what;
-            std::filesystem::remove(dir_.file(p.output));
+            expect_bytes(processes, p, c.tiles, expected, what);
         }
     }
 }
