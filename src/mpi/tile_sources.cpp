@@ -1,6 +1,9 @@
 #include "mpi/tile_sources.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "commands/run_steps.h"
 #include "engine/cone_arithmetic.h"
@@ -13,6 +16,7 @@
 #include "grids/coordinate_system.h"
 #include "grids/file_dialogs.h"
 #include "grids/geographic_dem.h"
+#include "grids/grid_format.h"
 #include "grids/grid_window_reading.h"
 #include "grids/metre_units.h"
 #include "tools/source_marks.h"
@@ -48,8 +52,67 @@ bool read_run_headers(platform& ui, const project_parameters& p, grid_header& so
     return true;
 }
 
+namespace {
+
+// The DEM's rows of a band read on a thread of their own while the calling
+// thread reads and prepares the source grid's: a text DEM is scanned from its
+// start to the band, which then takes no longer than the source grid's scan.
+// A GeoTIFF, read by windows, is read when it is needed.
+class dem_rows_reading {
+  public:
+    dem_rows_reading(const project_parameters& p, cell_span rows, value_grid& dem_rows)
+        : p_(p), rows_(rows), dem_rows_(dem_rows) {
+        const int format = grid_format_of(p.dem_file_name);
+        if (format != esri_format && format != surfer_format) return;
+        try {
+            thread_ = std::thread([this] { read(); });
+        } catch (const std::system_error&) {
+            // Read when it is needed.
+        }
+    }
+    ~dem_rows_reading() {
+        if (thread_.joinable()) thread_.join();
+    }
+    dem_rows_reading(const dem_rows_reading&) = delete;
+    dem_rows_reading& operator=(const dem_rows_reading&) = delete;
+
+    // The outcome of the reading, once it is done; throws what it threw.
+    outcome result(grid_header& header) {
+        if (thread_.joinable()) {
+            thread_.join();
+        } else {
+            read();
+        }
+        if (failure_) std::rethrow_exception(failure_);
+        header = header_;
+        return std::move(read_);
+    }
+
+  private:
+    void read() {
+        try {
+            silent_progress quiet;
+            read_ = read_grid_window(quiet, dem_rows_, header_, file_name_of(p_.dem_file_name),
+                                     p_.dem_file_name, rows_.first, rows_.last);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+
+    const project_parameters& p_;
+    cell_span rows_;
+    value_grid& dem_rows_;
+    grid_header header_;
+    outcome read_;
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
+
+}  // namespace
+
 bool read_tile_sources(platform& ui, const project_parameters& p, const grid_header& whole,
                        cell_span rows, value_grid& dem_rows, std::vector<cone_source>& sources) {
+    dem_rows_reading dem(p, rows, dem_rows);
     const std::string source_name = file_name_of(p.source_file_name);
     coded_grid area;
     grid_header header;
@@ -71,9 +134,7 @@ bool read_tile_sources(platform& ui, const project_parameters& p, const grid_hea
     }
 
     grid_header dem_header;
-    if (!show_outcome(ui, read_grid_window(ui, dem_rows, dem_header, file_name_of(p.dem_file_name),
-                                           p.dem_file_name, rows.first, rows.last)))
-        return false;
+    if (!show_outcome(ui, dem.result(dem_header))) return false;
     mark_empty_dem_cells(dem_rows, dem_header, header.nodata);
     for (std::int32_t r = rows.first; r <= rows.last; ++r) {
         const std::int32_t* codes = area.codes.row(r - window.first);
