@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/engine_options.h"
 #include "grids/coded_grid.h"
@@ -32,6 +33,9 @@ struct program_state {
     // source cells on the frame the border left out.
     source_cells run_sources;
     std::int64_t frame_sources_dropped = 0;
+    // The warning of DEM cells below the lowest ground the cones are
+    // followed down to; empty when there is none.
+    std::string ground_below_floor;
 
     engine_options engine;
     // Tools > "Cut off file" leaves NODATA cells empty (off: every value

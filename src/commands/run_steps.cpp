@@ -1,5 +1,6 @@
 #include "commands/run_steps.h"
 
+#include "engine/cone_arithmetic.h"
 #include "engine/empty_dem_cells.h"
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
@@ -61,6 +62,11 @@ outcome load_sources_over_dem(program_state& state, progress_sink& progress) {
         return said;
 
     state.result_header = state.source_header;
+    // The propagation follows the cones down to this far below the header's zmin.
+    const double floor = state.source_header.zmin - floor_depth;
+    state.ground_below_floor =
+        ground_below_warning(ground_below(state.dem_values, state.source_header, floor), floor,
+                             file_name_of(p.dem_file_name));
     const std::int32_t rows = state.source_header.nrows;
     const std::int32_t cols = state.source_header.ncols;
     state.run_sources = source_cells_of(state.source_grid.codes, rows, cols);
@@ -78,6 +84,7 @@ outcome load_sources_over_dem(program_state& state, progress_sink& progress) {
 void add_run_warnings(const program_state& state, outcome& said, const std::string& path,
                       const reach_survey& survey) {
     const std::string name = file_name_of(path);
+    if (!state.ground_below_floor.empty()) said.warn(state.ground_below_floor);
     const std::string dropped = frame_sources_warning(state.frame_sources_dropped);
     if (!dropped.empty()) said.warn(name + ": " + dropped);
     for (std::string& w : reach_warnings(survey, name)) said.warn(std::move(w));

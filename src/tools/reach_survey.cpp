@@ -2,9 +2,11 @@
 
 #include <mutex>
 
+#include "engine/empty_dem_cells.h"
 #include "engine/row_ranges.h"
 #include "engine/source_codes.h"
 #include "grids/markers.h"
+#include "grids/number_text.h"
 #include "tools/value_statistics.h"
 
 namespace velmora {
@@ -105,6 +107,24 @@ std::vector<std::string> reach_warnings(const reach_survey& s, const std::string
             ": no cell beyond the sources is reached: the cone is steeper than every slope below "
             "the sources");
     return warnings;
+}
+
+std::int64_t ground_below(const value_grid& dem, const grid_header& header, double floor) {
+    std::int64_t n = 0;
+    for (std::int32_t r = 0; r < header.nrows; ++r) {
+        const float* row = dem.row(r);
+        for (std::int32_t c = 0; c < header.ncols; ++c)
+            if (!is_empty_ground(row[c], header.nodata) && row[c] < floor) ++n;
+    }
+    return n;
+}
+
+std::string ground_below_warning(std::int64_t cells, double floor, const std::string& dem_name) {
+    if (cells <= 0) return {};
+    return dem_name + ": " + count_text(cells, "cell lies", "cells lie") + " below " +
+           short_form(floor) +
+           " m, the lowest ground the cones are followed down to: a runout is not followed below "
+           "it, and a source there casts no cone";
 }
 
 std::int64_t sources_on_frame(const code_grid& codes, std::int32_t rows, std::int32_t cols) {

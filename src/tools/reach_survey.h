@@ -51,6 +51,15 @@ reach_survey survey_passages(const value_grid& frequencies, const grid_header& h
 // (when some cell is reached at all).
 std::vector<std::string> reach_warnings(const reach_survey& survey, const std::string& result_name);
 
+// DEM cells whose ground (empty cells aside, empty_dem_cells.h) lies below
+// floor, the lowest elevation the cones are followed down to: below it a
+// runout is not followed on, and a source there casts no cone.
+std::int64_t ground_below(const value_grid& dem, const grid_header& header, double floor);
+
+// The warning of a DEM with cells below the floor, led by the DEM's name;
+// empty when there is none.
+std::string ground_below_warning(std::int64_t cells, double floor, const std::string& dem_name);
+
 // Source cells on the outermost rows and columns, which the border of the
 // source areas leaves out.
 std::int64_t sources_on_frame(const code_grid& codes, std::int32_t rows, std::int32_t cols);

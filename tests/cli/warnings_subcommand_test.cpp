@@ -136,8 +136,9 @@ TEST(WarningsSubcommands, ARunWithItsReportWarnsOnce) {
 // Ten columns by five rows falling to the south from the source (30 m, second
 // row) in steps of 10 m. Where the ground stays at 20 m from the third row,
 // cones of 30 degrees stop there, far from the frame; the far corner lies at
-// -5 m, out of reach, where the envelope holds no value and no ground. Where
-// it goes on falling, they reach the southern row.
+// -5 m, out of reach, where the envelope holds no value and no ground, and
+// below the lowest ground the cones are followed down to (0.1 m below 0).
+// Where it goes on falling, they reach the southern row, at 0 m.
 struct slope_folder {
     temp_dir dir;
     explicit slope_folder(const std::string& southern_rows) {
@@ -161,7 +162,7 @@ struct slope_folder {
     }
 };
 
-TEST(WarningsSubcommands, EnvelopeAnglesAndFrequencyWarnOfTheFrameAsARunDoes) {
+TEST(WarningsSubcommands, EnvelopeAnglesAndFrequencyWarnOfTheFrameAndTheFloorAsARunDoes) {
     const std::vector<std::vector<std::string>> commands = {
         {"run"},
         {"envelope", "r.asc"},
@@ -169,7 +170,10 @@ TEST(WarningsSubcommands, EnvelopeAnglesAndFrequencyWarnOfTheFrameAsARunDoes) {
         {"frequency", "r.asc", "--rate", "1", "--range", "30:50"},
     };
     slope_folder stops("20 20 20 20 20 20 20 20 20 20\n20 20 20 20 20 20 20 20 20 -5\n");
-    slope_folder falls("10 10 10 10 10 10 10 10 10 10\n0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5\n");
+    slope_folder falls("10 10 10 10 10 10 10 10 10 10\n0 0 0 0 0 0 0 0 0 0\n");
+    const std::string below =
+        "Warning: dem.asc: 1 cell lies below -0.1 m, the lowest ground the cones are followed "
+        "down to: a runout is not followed below it, and a source there casts no cone\n";
     for (const std::vector<std::string>& command : commands) {
         const std::string output = command.size() > 1 ? "r.asc" : "out.asc";
         for (const slope_folder* f : {&stops, &falls}) {
@@ -179,7 +183,7 @@ TEST(WarningsSubcommands, EnvelopeAnglesAndFrequencyWarnOfTheFrameAsARunDoes) {
             args.push_back("--quiet");
             const cli_result r = run_cli(args);
             ASSERT_EQ(r.code, 0) << command[0] << ": " << r.err;
-            EXPECT_EQ(r.err, f == &stops ? std::string()
+            EXPECT_EQ(r.err, f == &stops ? below
                                          : "Warning: " + output +
                                                ": the reach touches the DEM's frame (8 cells "
                                                "reached on the outer cells): the runout may "
