@@ -338,6 +338,34 @@ TEST(PassageFrequency, FastEngineGivesTheReferenceBitsAtEveryThreadCount) {
 namespace velmora {
 namespace {
 
+// A row lying wholly a few centimetres above the source, under its
+// headroom: the cell test compares squares, so at a low slope the cone
+// reaches such a cell as it would one as far below, and the fast engine must
+// not pass the row over because its lowest ground stands above the apex. On
+// the kernel's path (no limit), with a sector and with the sight test.
+TEST(PassageFrequency, FastEngineFollowsCellsJustAboveTheApex) {
+    for (int variant = 0; variant < 3; ++variant) {
+        cone_case k(2, 3, 100.05f);
+        k.dem(0, 0) = 100.0f;
+        k.add_source(0, 0, 0);
+        k.parameters.angle_option = variant == 1 ? 1 : 0;
+        k.parameters.range_direction = 180;
+        k.parameters.line_of_sight = variant == 2;
+        const frequency_parameters p = parameters_for(k, {kind::normal, 5.0, 2.0}, {0.001});
+        const auto reference = frequency_of(k, {1.0}, p);
+        ASSERT_GT(reference[0](1, 0), 0.1f) << "variant " << variant;
+        for (const char* isa : {"baseline", "avx2"}) {
+            const testing::forced_kernels forced(isa);
+            const auto fast = frequency_of(k, {1.0}, p, engine_options::kind::fast, 1);
+            for (std::size_t b = 0; b < fast.size(); ++b)
+                for (std::size_t i = 0; i < fast[b].size(); ++i)
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(fast[b].data()[i]),
+                              std::bit_cast<std::uint32_t>(reference[b].data()[i]))
+                        << "variant " << variant << " " << isa << " band " << b << " cell " << i;
+        }
+    }
+}
+
 // The fast engine's kernel (normal slopes, no direction limit, no sight
 // test) on every instruction set of the machine, with energy bands whose
 // bounds fall below the table (large drops near the sources) and ground

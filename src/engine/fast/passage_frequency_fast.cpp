@@ -124,17 +124,22 @@ struct frequency_pass {
 
     std::int32_t blocks() const { return (header.nrows + block_rows - 1) / block_rows; }
 
-    // True when no cell of columns first..last of the pair's row can lie
-    // under the cone: even at their least distance from the source the cone
-    // has dropped below their lowest ground.
+    // True when no cell of columns first..last of the pair's row can pass
+    // the cell test: even at their least distance from the source the cone
+    // has dropped below their lowest ground. The cell test compares squares,
+    // so a cell up to the headroom above the apex passes it as one as far
+    // below would: the height that counts is the larger of the drop to the
+    // lowest ground and the rise to the headroom's top, which every cell
+    // that passes lies below.
     bool above_cone(const passage_source& s, const cone_pair& pair, std::int32_t first,
                     std::int32_t last, float low) const {
-        const double drop = pair.zs - static_cast<double>(low);
-        if (!(drop > 0)) return true;
+        const double top = static_cast<float>(s.z + target_headroom);
+        if (!(static_cast<double>(low) < top)) return true;
+        const double height = std::max(pair.zs - static_cast<double>(low), top - pair.zs);
         const std::int32_t nearest = s.c < first ? first : (s.c > last ? last : s.c);
         const double across = cell_offset(nearest, s.c, header.dx);
         const double least = std::sqrt(across * across + pair.delta_y * pair.delta_y);
-        return setup.cone.k * drop <= least * (1.0 - skip_margin);
+        return setup.cone.k * height <= least * (1.0 - skip_margin);
     }
 
     // The cells first..last of row m, each put to the tests of a run.
