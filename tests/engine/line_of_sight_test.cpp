@@ -225,7 +225,9 @@ TEST(LineOfSight, TheSweepDecidesAsTheStraightforwardCheck) {
                         continue;
                     }
                     const bool clear = clear_sight_reference(dem, h, tolerance, r, c, m, q);
-                    if (kind == 2) EXPECT_NE(a, sight_answer::blocked);
+                    if (kind == 2) {
+                        EXPECT_NE(a, sight_answer::blocked);
+                    }
                     if (kind == 0 || kind == 4) {
                         ++asked;
                         decided += a != sight_answer::undecided;
@@ -256,8 +258,12 @@ TEST(LineOfSight, TheSweepHoldsAPeakInsideABin) {
         sweep.sweep({{2, 6}, {2, 8}, {1, 8}});
         const bool clear = clear_sight_reference(dem, h, 0.0, 0, 0, 2, 6);
         EXPECT_EQ(clear, zt >= 60.0f);
-        if (!clear) EXPECT_NE(sweep.answer(2, 6), sight_answer::clear) << zt;
-        if (zt == 75.0f) EXPECT_EQ(sweep.answer(2, 6), sight_answer::clear);
+        if (!clear) {
+            EXPECT_NE(sweep.answer(2, 6), sight_answer::clear) << zt;
+        }
+        if (zt == 75.0f) {
+            EXPECT_EQ(sweep.answer(2, 6), sight_answer::clear);
+        }
         // Not given: left to the rule.
         EXPECT_EQ(sweep.answer(3, 6), sight_answer::undecided);
         // Three targets are walked sooner than swept.
