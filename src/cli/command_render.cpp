@@ -9,6 +9,7 @@
 #include "cli/chosen_names.h"
 #include "cli/png_file.h"
 #include "cli/subcommand.h"
+#include "maps/png_encoding.h"
 #include "viewers/grid_rendering.h"
 #include "viewers/viewer_files.h"
 

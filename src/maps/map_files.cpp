@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "maps/map_painter.h"
+#include "maps/png_encoding.h"
 #include "maps/svg_finish.h"
 #include "platform/file_group_replacement.h"
 #include "platform/file_replacement.h"
@@ -109,11 +110,7 @@ QByteArray map_png(const prepared_map& map, const map_layout& l) {
         QPainter p(&image);
         paint_map(p, map, l, raster_mode::page_pixels);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return png_bytes(image);
 }
 
 namespace {

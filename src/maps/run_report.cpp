@@ -23,6 +23,7 @@
 #include "maps/map_files.h"
 #include "maps/map_numbers.h"
 #include "maps/markup_text.h"
+#include "maps/png_encoding.h"
 #include "maps/result_warnings.h"
 #include "platform/file_checksum.h"
 #include "platform/file_replacement.h"
@@ -44,14 +45,6 @@ std::string fixed(double v, int decimals) { return value_text(v, decimals); }
 std::string sha256_of(const std::string& path) {
     std::string digest, error;
     return sha256_of_file(path, digest, error) ? digest : "(not readable)";
-}
-
-QByteArray png_of(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // Bars of the histogram's cells over the value axis, with round values
@@ -353,7 +346,8 @@ command_status make_report(platform& ui, const report_request& r) {
     // The parameters the result was made with, where its records give them.
     const project_parameters made_with = inputs->made_with.value_or(r.project);
 
-    const QByteArray histogram = png_of(histogram_picture(s, quantity_heading(inputs->quantity)));
+    const QByteArray histogram =
+        png_bytes(histogram_picture(s, quantity_heading(inputs->quantity)));
     hazard_section hazard;
     if (!r.hazard.empty()) {
         hazard = hazard_report_section(ui, r.hazard);

@@ -1,6 +1,5 @@
 #include "maps/validation_plot.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "maps/png_encoding.h"
 #include "project/text_file.h"
 
 namespace velmora {
@@ -149,11 +149,7 @@ QByteArray validation_plot_png(const validation_summary& s, int width, int heigh
         draw_legend(p, by_slope.at(first, 0) + QPointF(12, -48),
                     {{"hit rate", hit_colour}, {"TSS", tss_colour}});
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return png_bytes(image);
 }
 
 std::string write_validation_plot(const validation_summary& s, const std::string& path) {
