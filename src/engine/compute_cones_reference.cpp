@@ -7,8 +7,8 @@
 #include "engine/cone_results.h"
 #include "engine/cone_setup.h"
 #include "engine/reach_angle.h"
-#include "engine/row_progress.h"
 #include "engine/source_codes.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/cone_results.h"
 
 #include "engine/cone_result_row.h"
-#include "engine/row_progress.h"
 #include "grids/markers.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 

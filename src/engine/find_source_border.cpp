@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/row_progress.h"
 #include "engine/row_ranges.h"
 #include "engine/source_codes.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {

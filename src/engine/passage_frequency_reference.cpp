@@ -6,8 +6,8 @@
 #include "engine/passage_frequency.h"
 #include "engine/passage_sums.h"
 #include "engine/passage_terms.h"
-#include "engine/row_progress.h"
 #include "engine/source_codes.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {

@@ -10,9 +10,9 @@
 #include "grids/markers.h"
 #include "grids/number_parsing.h"
 #include "grids/parallel_data_reading.h"
-#include "grids/row_gauge.h"
 #include "grids/whole_count.h"
 #include "platform/ascii_case.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {
@@ -167,7 +167,7 @@ outcome read_esri_data(progress_sink& progress, grid_header& header, value_grid&
             --row;
             col = 0;
             cells = values.row(row);
-            progress.show_progress(status, row_gauge(row, nrows), true);
+            progress.show_progress(status, rounded_row_position(row, nrows), true);
         } else {
             ++col;
         }

@@ -14,7 +14,7 @@
 #include "grids/local_path.h"
 #include "grids/markers.h"
 #include "grids/metre_units.h"
-#include "grids/row_gauge.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {
@@ -215,7 +215,8 @@ std::string gdal_raster::read_rows(progress_sink& progress, const std::string& s
         }
         top += count;
         if (top < end_line)
-            progress.show_progress(status, row_gauge(header.nrows - 1 - top, header.nrows), true);
+            progress.show_progress(
+                status, rounded_row_position(header.nrows - 1 - top, header.nrows), true);
     }
     return "";
 }

@@ -14,7 +14,7 @@
 #include "grids/grid_layouts.h"
 #include "grids/markers.h"
 #include "grids/metadata_side_file.h"
-#include "grids/row_gauge.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {
@@ -93,7 +93,8 @@ bool fill_band(progress_sink& progress, GDALRasterBandH band, grid_row_source& r
         if (GDALFlushRasterCache(band) != CE_None) return false;
         if (header.nrows > 1)
             progress.show_progress(
-                status, row_gauge(std::min(top + count, header.nrows - 1), header.nrows), true);
+                status, rounded_row_position(std::min(top + count, header.nrows - 1), header.nrows),
+                true);
     }
     return true;
 }

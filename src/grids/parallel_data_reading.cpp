@@ -15,7 +15,7 @@
 
 #include "grids/field_scanner.h"
 #include "grids/grid_messages.h"
-#include "grids/row_gauge.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {
@@ -234,7 +234,7 @@ data_part_outcome read_data_part_in_parallel(progress_sink& progress, const std:
                         static_cast<int>(std::min<std::int64_t>(done / part.ncols, part.nrows - 1));
                     if (part.top_row_first) row = part.nrows - 1 - row;
                     if (part.nrows > 1)
-                        progress.show_progress(status, row_gauge(row, part.nrows), true);
+                        progress.show_progress(status, rounded_row_position(row, part.nrows), true);
                 }
             }
         } catch (const std::bad_alloc&) {

@@ -8,8 +8,8 @@
 #include "grids/cell_text.h"
 #include "grids/markers.h"
 #include "grids/ordered_row_text.h"
-#include "grids/row_gauge.h"
 #include "platform/machine_threads.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {
@@ -73,7 +73,8 @@ void write_code_cells(Text& text, const std::int32_t* cells, int ncols,
     // The grid row written i-th.
     auto row_at = [&](int i) { return layout.top_row_first ? nrows - 1 - i : i; };
     auto show_row = [&](int r) {
-        if (codes && nrows > 1) progress.show_progress(status, row_gauge(r, nrows), true);
+        if (codes && nrows > 1)
+            progress.show_progress(status, rounded_row_position(r, nrows), true);
     };
 
     const int threads = writing_threads(header, rows, how.threads);

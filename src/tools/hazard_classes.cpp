@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/cone_arithmetic.h"
-#include "engine/row_progress.h"
 #include "grids/markers.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "engine/cone_arithmetic.h"
-#include "engine/row_progress.h"
 #include "grids/markers.h"
 #include "grids/number_text.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 

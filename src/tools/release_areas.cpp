@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/row_progress.h"
 #include "grids/number_text.h"
+#include "platform/row_progress.h"
 #include "tools/horn_slope.h"
 
 namespace velmora {

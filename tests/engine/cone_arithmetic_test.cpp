@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/row_progress.h"
 #include "engine/vector_length.h"
+#include "platform/row_progress.h"
 #include "platform/scripted_platform.h"
 
 namespace velmora {

@@ -14,10 +14,10 @@
 #include "cone_fixture.h"
 #include "engine/find_source_border.h"
 #include "engine/prepare_sources.h"
-#include "engine/row_progress.h"
 #include "engine/source_codes.h"
 #include "grids/grid_frame.h"
 #include "grids/markers.h"
+#include "platform/row_progress.h"
 #include "platform/scripted_platform.h"
 
 namespace velmora {

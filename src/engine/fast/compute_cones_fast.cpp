@@ -19,8 +19,8 @@
 #include "engine/fast/row_block_board.h"
 #include "engine/fast/start_line.h"
 #include "engine/fast/walk_tables.h"
-#include "engine/row_progress.h"
 #include "platform/machine_threads.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {

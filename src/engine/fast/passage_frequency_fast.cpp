@@ -16,9 +16,9 @@
 #include "engine/fast/walk_tables.h"
 #include "engine/passage_sums.h"
 #include "engine/passage_terms.h"
-#include "engine/row_progress.h"
 #include "engine/source_codes.h"
 #include "platform/machine_threads.h"
+#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {
