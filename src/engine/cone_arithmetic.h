@@ -152,7 +152,7 @@ inline void set_sector_limit(direction_sector& s) {
 
 // Cosine between the bearing (dx, dy) and the sector's direction; dx and dy
 // become the unit bearing. A zero bearing (the source cell itself) gives 1. A
-// length that overflows counts as 0, as vector_length answers then; it cannot
+// length that overflows counts as 0 (no bearing); it cannot
 // happen for a pair whose reach_margin was negative.
 inline double sector_cosine(double& dx, double& dy, const direction_sector& s) {
     double n = 0;

@@ -44,11 +44,9 @@ class map_window final : public QWidget {
     void set_run(report_request report);
     command_status save_report_to(const std::string& path);
 
-    // The save dialogs; tests answer them.
-    using file_question = std::function<std::string(QWidget*, const QString& filter)>;
-    void set_file_question(file_question question) { ask_ = std::move(question); }
-
   private:
+    // The save dialog, asked with the filter of what is saved.
+    using file_question = std::function<std::string(QWidget*, const QString& filter)>;
     void show_pointer(QPointF page);
     void export_clicked();
     void light_chosen(bool multidirectional);

@@ -20,16 +20,10 @@ inline constexpr const char* draw_source = "DIBHelper.SetDIBPixels24Bit";
 
 inline constexpr dib_error bad_depth_error{0x800403E9, read_source,
                                            "The number of bits per pixel must be 1, 4, or 8"};
-inline constexpr dib_error no_memory_context_error{0x800403EA, read_source,
-                                                   "Error creating compatible device context"};
 inline constexpr dib_error no_bitmap_error{0x800403EB, read_source,
                                            "Error creating compatible bitmap"};
-inline constexpr dib_error palette_selection_error{
-    0x800403EC, read_source, "Error selecting palette into compatible bitmap"};
 inline constexpr dib_error image_copy_error{
     0x800403ED, read_source, "Error copying image from PictureBox into compatible bitmap"};
-inline constexpr dib_error deselection_error{0x800403EE, read_source,
-                                             "Error deselecting the compatible bitmap"};
 inline constexpr dib_error row_reading_error{0x800403EF, read_source, "Error using GetDIBits"};
 inline constexpr dib_error drawing_error{0x800403F0, draw_source, "Error using StretchDIBits"};
 

@@ -5,9 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/vector_length.h"
 #include "platform/row_progress.h"
-#include "platform/scripted_platform.h"
 
 namespace velmora {
 namespace {
@@ -102,14 +100,12 @@ TEST(ConeArithmetic, PiIsFourTimesTheArctangentOfOne) {
     EXPECT_NEAR(cone_cotangent(30.0), std::sqrt(3.0), 1e-15);
 }
 
-TEST(VectorLength, MeasuresOrShowsTheOverflowAndAnswersZero) {
-    scripted_platform ui;
-    EXPECT_EQ(vector_length(2, 3, 6, ui), 7.0);
-    EXPECT_TRUE(ui.events().empty());
-    EXPECT_EQ(vector_length(1e200, 1e200, 0, ui), 0.0);
-    ASSERT_EQ(ui.message_texts().size(), 1u);
-    EXPECT_EQ(ui.message_texts()[0], "Overflow");
-    EXPECT_EQ(ui.messages()[0].icon, message_icon::none);
+TEST(VectorLength, MeasuresOrSaysTheSumOverflowed) {
+    double length = -1;
+    EXPECT_TRUE(try_vector_length(2, 3, 6, length));
+    EXPECT_EQ(length, 7.0);
+    EXPECT_FALSE(try_vector_length(1e200, 1e200, 0, length));
+    EXPECT_FALSE(try_vector_length(std::numeric_limits<double>::quiet_NaN(), 0, 0, length));
 }
 
 TEST(RowProgress, RoundsToEvenOrTruncatesAndIsFullForOneRow) {

@@ -113,13 +113,9 @@ TEST(DibErrors, CarryTheirNumbersSourcesAndDescriptions) {
     };
     for (auto [error, number, description] : {
              row{bad_depth_error, 0x800403E9, "The number of bits per pixel must be 1, 4, or 8"},
-             row{no_memory_context_error, 0x800403EA, "Error creating compatible device context"},
              row{no_bitmap_error, 0x800403EB, "Error creating compatible bitmap"},
-             row{palette_selection_error, 0x800403EC,
-                 "Error selecting palette into compatible bitmap"},
              row{image_copy_error, 0x800403ED,
                  "Error copying image from PictureBox into compatible bitmap"},
-             row{deselection_error, 0x800403EE, "Error deselecting the compatible bitmap"},
              row{row_reading_error, 0x800403EF, "Error using GetDIBits"},
              row{drawing_error, 0x800403F0, "Error using StretchDIBits"},
          }) {
