@@ -13,6 +13,7 @@
 #include "maps/map_command.h"
 #include "maps/offscreen_gui.h"
 #include "maps/value_scale.h"
+#include "platform/ascii_case.h"
 
 namespace velmora::cli {
 namespace {
@@ -25,7 +26,7 @@ struct map_arguments {
 };
 
 bool ends_with_prc(const std::string& path) {
-    return path.size() > 4 && (path.ends_with(".prc") || path.ends_with(".PRC"));
+    return path.size() > 4 && ends_with_ignoring_case(path, ".prc");
 }
 
 command_status map(map_arguments args, program_state& state, terminal_platform& ui) {

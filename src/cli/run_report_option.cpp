@@ -3,14 +3,14 @@
 #include "cli/same_file.h"
 #include "maps/offscreen_gui.h"
 #include "maps/run_report.h"
+#include "platform/ascii_case.h"
 
 namespace velmora::cli {
 
 namespace {
 
-bool html_or_pdf(std::string name) {
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name.ends_with(".html") || name.ends_with(".pdf");
+bool html_or_pdf(const std::string& name) {
+    return ends_with_ignoring_case(name, ".html") || ends_with_ignoring_case(name, ".pdf");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "grids/grid_format.h"
 
-#include <cctype>
 #include <string>
 
 #include "platform/ascii_case.h"
@@ -12,12 +11,10 @@ int grid_format_of(std::string_view name) {
     if (first == std::string_view::npos) return unknown_format;
     auto last = name.find_last_not_of(' ');
     std::string_view trimmed = name.substr(first, last - first + 1);
-    auto ending = [trimmed](std::size_t length) {
-        return upper_case(trimmed.substr(trimmed.size() < length ? 0 : trimmed.size() - length));
-    };
-    if (ending(4) == ".ASC") return esri_format;
-    if (ending(4) == ".GRD") return surfer_format;
-    if (ending(4) == ".TIF" || ending(5) == ".TIFF") return geotiff_format;
+    if (ends_with_ignoring_case(trimmed, ".asc")) return esri_format;
+    if (ends_with_ignoring_case(trimmed, ".grd")) return surfer_format;
+    if (ends_with_ignoring_case(trimmed, ".tif") || ends_with_ignoring_case(trimmed, ".tiff"))
+        return geotiff_format;
     return unknown_format;
 }
 

@@ -9,7 +9,6 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -17,6 +16,7 @@
 
 #include "grids/gdal_session.h"
 #include "grids/local_path.h"
+#include "platform/ascii_case.h"
 
 namespace velmora {
 
@@ -38,9 +38,7 @@ struct dataset_closer {
 using dataset_ptr = std::unique_ptr<GDALDataset, dataset_closer>;
 
 std::string lower_ending(const std::string& path) {
-    std::string e = std::filesystem::path(path).extension().string();
-    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
-    return e;
+    return lower_case(std::filesystem::path(path).extension().string());
 }
 
 // Opens path with the formats above; why holds GDAL's reason when it cannot.
@@ -200,8 +198,8 @@ std::string count_text(std::int64_t n, const char* one, const char* many) {
 }  // namespace
 
 std::string feature_count_text(const mapped_events& e) {
-    return count_text(e.read, "feature", "features") + ": " +
-           std::to_string(e.features) + " used, " + std::to_string(e.invalid) +
+    return count_text(e.read, "feature", "features") + ": " + std::to_string(e.features) +
+           " used, " + std::to_string(e.invalid) +
            " dropped as invalid (no geometry or a coordinate that is not a finite number), " +
            std::to_string(e.outside) + " outside the DEM";
 }

@@ -6,14 +6,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
 #include "maps/map_painter.h"
 #include "maps/png_encoding.h"
 #include "maps/svg_finish.h"
+#include "platform/ascii_case.h"
 #include "platform/file_group_replacement.h"
 #include "platform/file_replacement.h"
 
@@ -23,12 +22,6 @@ namespace {
 
 // Page pixels an inch in PDF and SVG: a 1600-pixel map is 11 inches wide.
 constexpr int vector_resolution = 144;
-
-bool ends_with(std::string s, const char* ending) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::string e(ending);
-    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
-}
 
 std::string problem(const std::string& path, const QString& what) {
     return "The map " + path + " could not be written: " + what.toStdString();
@@ -71,9 +64,9 @@ bool paint_svg(const prepared_map& map, const map_layout& l, QIODevice& out) {
 }  // namespace
 
 map_format map_format_of(const std::string& path) {
-    if (ends_with(path, ".png")) return map_format::png;
-    if (ends_with(path, ".pdf")) return map_format::pdf;
-    if (ends_with(path, ".svg")) return map_format::svg;
+    if (ends_with_ignoring_case(path, ".png")) return map_format::png;
+    if (ends_with_ignoring_case(path, ".pdf")) return map_format::pdf;
+    if (ends_with_ignoring_case(path, ".svg")) return map_format::svg;
     return map_format::unknown;
 }
 

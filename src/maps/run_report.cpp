@@ -25,6 +25,7 @@
 #include "maps/markup_text.h"
 #include "maps/png_encoding.h"
 #include "maps/result_warnings.h"
+#include "platform/ascii_case.h"
 #include "platform/file_checksum.h"
 #include "platform/file_replacement.h"
 #include "tools/value_statistics.h"
@@ -301,17 +302,11 @@ QByteArray pdf_of(Html html_of, const QByteArray& map_png, const QByteArray& his
     return bytes;
 }
 
-bool ends_with_any_case(std::string s, const char* ending) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::string e(ending);
-    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
-}
-
 }  // namespace
 
 command_status make_report(platform& ui, const report_request& r) {
-    const bool pdf = ends_with_any_case(r.output, ".pdf");
-    if (!pdf && !ends_with_any_case(r.output, ".html")) {
+    const bool pdf = ends_with_ignoring_case(r.output, ".pdf");
+    if (!pdf && !ends_with_ignoring_case(r.output, ".html")) {
         ui.show_message("The report " + r.output + " must end in .html or .pdf",
                         message_icon::critical);
         return command_status::stopped;

@@ -20,4 +20,9 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && lower_case(a) == lower_case(b);
 }
 
+bool ends_with_ignoring_case(std::string_view text, std::string_view ending) {
+    return text.size() >= ending.size() &&
+           same_ignoring_case(text.substr(text.size() - ending.size()), ending);
+}
+
 }  // namespace velmora

@@ -11,5 +11,8 @@ std::string lower_case(std::string_view text);
 std::string upper_case(std::string_view text);
 
 [[nodiscard]] bool same_ignoring_case(std::string_view a, std::string_view b);
+// Whether text ends with ending, ASCII letters compared ignoring case: the
+// test of a file name's ending (".png", ".PNG" and ".Png" alike).
+[[nodiscard]] bool ends_with_ignoring_case(std::string_view text, std::string_view ending);
 
 }  // namespace velmora

@@ -1,18 +1,12 @@
 #include "tools/format_change_names.h"
 
-#include <cctype>
+#include "platform/ascii_case.h"
 
 namespace velmora {
 
 namespace {
 
 constexpr std::size_t extension_length = 4;  // the dot and three letters
-
-std::string upper_case(std::string_view text) {
-    std::string upper(text);
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return upper;
-}
 
 }  // namespace
 
