@@ -1,18 +1,16 @@
 #include "grids/esri_reading.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
+#include "grids/data_part_reading.h"
 #include "grids/data_reading.h"
 #include "grids/grid_messages.h"
 #include "grids/header_line.h"
 #include "grids/markers.h"
 #include "grids/number_parsing.h"
-#include "grids/parallel_data_reading.h"
 #include "grids/whole_count.h"
 #include "platform/ascii_case.h"
-#include "platform/row_progress.h"
 
 namespace velmora {
 namespace {
@@ -127,55 +125,17 @@ outcome read_esri_data(progress_sink& progress, grid_header& header, value_grid&
     for (int i = 0; i <= header.last_header_line; ++i)
         if (!skip_line(file)) break;
 
-    const int nrows = header.nrows;
-    const int ncols = header.ncols;
-    const std::int64_t expected = expected_value_count(header);
-    const std::uintmax_t start = file.position();
-    const int threads =
-        data_reading_threads(options, file.file_size() - std::min(start, file.file_size()));
-    if (threads > 1) {
-        file.close();
-        const data_part part{header.file_name, start, nrows, ncols, expected, true, {}};
-        const data_part_outcome read = read_data_part_in_parallel(
-            progress, status, part, values, threads, data_block_bytes(options));
-        if (!read.refusal.empty()) return fail(read.refusal);
-        header.zmax = read.zmax;
-        header.zmin = read.zmin;
-        progress.show_progress("", 0, true);
-        return {};
-    }
-    float zmax = -1E9f;
-    float zmin = 1E10f;
-    std::int64_t count = 0;
-    int row = nrows - 1;
-    int col = 0;
-    float* cells = values.row(row);
-    for (;;) {
-        field_scanner::token t = file.next();
-        if (t == field_scanner::token::line_end) continue;
-        if (t == field_scanner::token::end_of_file) break;
-        if (t == field_scanner::token::read_error) return fail(file.error_text());
-
-        float v = 0;
-        if (const char* refusal = read_data_value(file, v)) return fail(refusal);
-        if (++count > expected) return fail(text::too_many_points);
-        cells[col] = v;
-        if (v > zmax) zmax = v;
-        if (v < zmin) zmin = v;
-        // Rows run from the top (north) down; the last value of row 0 moves nowhere.
-        if (col + 1 == ncols && row > 0) {
-            --row;
-            col = 0;
-            cells = values.row(row);
-            progress.show_progress(status, rounded_row_position(row, nrows), true);
-        } else {
-            ++col;
-        }
-    }
-    if (count != expected) return fail(text::wrong_point_count);
-    file.close();
-    header.zmax = zmax;
-    header.zmin = zmin;
+    const data_part part{header.file_name,
+                         file.position(),
+                         header.nrows,
+                         header.ncols,
+                         expected_value_count(header),
+                         true,
+                         {}};
+    const data_part_outcome read = read_data_part(progress, status, file, part, values, options);
+    if (!read.refusal.empty()) return fail(read.refusal);
+    header.zmax = read.zmax;
+    header.zmin = read.zmin;
     progress.show_progress("", 0, true);
     return {};
 }
