@@ -1,11 +1,11 @@
 #include <cstdint>
 
-#include "engine/cell_span.h"
 #include "engine/clear_sight_reference.h"
 #include "engine/compute_cones.h"
 #include "engine/cone_accumulators.h"
 #include "engine/cone_results.h"
 #include "engine/cone_setup.h"
+#include "engine/fast/cone_window.h"
 #include "engine/reach_angle.h"
 #include "engine/source_codes.h"
 #include "platform/row_progress.h"
@@ -17,22 +17,18 @@ namespace {
 void propagate_source(const cone_setup& setup, const direction_sector& working,
                       const value_grid& dem, const grid_header& header, std::int32_t r,
                       std::int32_t c, float z, cone_accumulators& work) {
-    const double radius = (z - setup.floor) * setup.k;
-    const cell_span rows =
-        clipped_span(r, window_half_width(radius, header.dy, header.nrows), header.nrows);
-    const cell_span cols =
-        clipped_span(c, window_half_width(radius, header.dx, header.ncols), header.ncols);
+    const search_window window = floor_window(setup, header, r, c, z);
 
     cone_pair pair;
     pair.k = setup.k;
     pair.zs = z + source_lift;
     const angle_window angles = angle_window_of(z, setup.floor, header);
-    for (std::int32_t m = rows.first; m <= rows.last; ++m) {
+    for (std::int32_t m = window.rows.first; m <= window.rows.last; ++m) {
         const float* ground = dem.row(m);
         float* sums = work.sums.row(m);
         std::int32_t* counts = is_mean_mode(setup.mode) ? work.contributions.row(m) : nullptr;
         pair.delta_y = cell_offset(m, r, header.dy);
-        for (std::int32_t q = cols.first; q <= cols.last; ++q) {
+        for (std::int32_t q = window.cols.first; q <= window.cols.last; ++q) {
             if (setup.mode == cone_mode::reach && sums[q] > 0) continue;
             const float zt = ground[q];
             if (!below_source_headroom(z, zt) || is_nodata_cell(zt, header.nodata)) continue;

@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cell_span.h"
 #include "engine/clear_sight_reference.h"
+#include "engine/fast/cone_window.h"
 #include "engine/passage_frequency.h"
 #include "engine/passage_sums.h"
 #include "engine/passage_terms.h"
@@ -17,20 +17,16 @@ void follow_source(const frequency_setup& setup, const direction_sector& working
                    const value_grid& dem, const grid_header& header, std::int32_t r, std::int32_t c,
                    float z, double rate, passage_sums& sums) {
     const cone_setup& cone = setup.cone;
-    const double radius = (z - cone.floor) * cone.k;
-    const cell_span rows =
-        clipped_span(r, window_half_width(radius, header.dy, header.nrows), header.nrows);
-    const cell_span cols =
-        clipped_span(c, window_half_width(radius, header.dx, header.ncols), header.ncols);
+    const search_window window = floor_window(cone, header, r, c, z);
 
     cone_pair pair;
     pair.k = cone.k;
     pair.zs = z + source_lift;
     const angle_window angles = angle_window_of(z, cone.floor, header);
-    for (std::int32_t m = rows.first; m <= rows.last; ++m) {
+    for (std::int32_t m = window.rows.first; m <= window.rows.last; ++m) {
         const float* ground = dem.row(m);
         pair.delta_y = cell_offset(m, r, header.dy);
-        for (std::int32_t q = cols.first; q <= cols.last; ++q) {
+        for (std::int32_t q = window.cols.first; q <= window.cols.last; ++q) {
             const float zt = ground[q];
             if (!below_source_headroom(z, zt) || is_nodata_cell(zt, header.nodata)) continue;
             pair.zt = zt;
