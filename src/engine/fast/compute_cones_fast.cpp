@@ -1,10 +1,10 @@
 #include "engine/fast/compute_cones_fast.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <limits>
 #include <new>
+#include <stop_token>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -122,30 +122,27 @@ void run_on_this_thread(const fast_cone_inputs& in, lowest_ground_pyramid& groun
     }
 }
 
-// Joins the threads however the caller leaves (should the progress display
-// throw, say), giving up the result rows, the tasks not yet taken and the
-// sources left in the tasks under way, and letting any thread that still
-// waits at the start line go: a thread that is not joined would end the
+// Lets the threads go however the caller leaves (should the progress display
+// throw, say): asks each to stop (it gives up the sources left in its task
+// under way), gives up the result rows and the tasks not yet taken, and lets
+// any thread that still waits at the start line go. The threads are joined
+// after, as they are destroyed: a thread that is not joined would end the
 // program.
-struct joined_on_exit {
+struct released_on_exit {
     start_line& start;
     cone_task_board& board;
     row_block_board& results;
-    std::atomic<bool>& given_up;
-    std::vector<std::thread>& threads;
+    std::vector<std::jthread>& threads;
 
-    ~joined_on_exit() {
+    ~released_on_exit() {
         if (threads.empty()) return;
-        given_up.store(true, std::memory_order_relaxed);
+        for (std::jthread& t : threads) t.request_stop();
         results.close();
         board.close();
         start.make([&] {
             if (start.workers == 0) start.workers = static_cast<std::int32_t>(threads.size()) + 1;
             start.ready = true;
         });
-        for (std::thread& t : threads) {
-            if (t.joinable()) t.join();
-        }
     }
 };
 
@@ -192,13 +189,12 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
     chunk_sources listed(rows, chunk_shift);
     row_block_board results(rows, result_shift);
     start_line start;
-    std::vector<std::thread> threads;
+    std::vector<std::jthread> threads;
     threads.reserve(static_cast<std::size_t>(wanted));
-    std::atomic<bool> given_up{false};
-    const joined_on_exit joiner{start, board, results, given_up, threads};
-    const auto still_wanted = [&given_up] { return !given_up.load(std::memory_order_relaxed); };
+    const released_on_exit release{start, board, results, threads};
 
-    const auto worker = [&](std::int32_t id) {
+    const auto worker = [&](std::stop_token stop, std::int32_t id) {
+        const auto still_wanted = [&stop] { return !stop.stop_requested(); };
         start.wait_for([&] { return start.workers > 0; });
         prepare_bands(in, ground, mask, id, start.workers);
         start.make([&] { ++start.prepared; });
@@ -254,8 +250,7 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
         if (!results.wait_for_more(shown, display_pause)) progress.keep_alive();
         show_finished();
     }
-    for (std::thread& t : threads) t.join();
-    threads.clear();
+    threads.clear();  // joins them
 }
 
 }  // namespace
