@@ -6,9 +6,9 @@
 #include "engine/cone_arithmetic.h"
 #include "engine/grid_memory_guard.h"
 #include "grids/coded_grid.h"
-#include "grids/file_dialogs.h"
 #include "grids/grid_reading.h"
 #include "grids/number_text.h"
+#include "platform/file_dialogs.h"
 #include "project/provenance.h"
 #include "tools/tool_files.h"
 

@@ -2,9 +2,9 @@
 
 #include "commands/output_checks.h"
 #include "engine/grid_memory_guard.h"
-#include "grids/file_dialogs.h"
 #include "grids/grid_reading.h"
 #include "grids/number_text.h"
+#include "platform/file_dialogs.h"
 #include "project/provenance.h"
 #include "tools/cut_off_values.h"
 #include "tools/tool_files.h"

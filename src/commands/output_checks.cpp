@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "grids/file_dialogs.h"
+#include "platform/file_dialogs.h"
 #include "tools/tool_files.h"
 
 namespace velmora {

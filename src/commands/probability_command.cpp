@@ -6,10 +6,10 @@
 #include "commands/output_checks.h"
 #include "engine/grid_memory_guard.h"
 #include "grids/coded_grid.h"
-#include "grids/file_dialogs.h"
 #include "grids/grid_metadata.h"
 #include "grids/grid_reading.h"
 #include "grids/number_text.h"
+#include "platform/file_dialogs.h"
 #include "project/provenance.h"
 #include "tools/tool_files.h"
 

@@ -4,9 +4,9 @@
 #include "engine/empty_dem_cells.h"
 #include "engine/grid_memory_guard.h"
 #include "grids/coded_grid.h"
-#include "grids/file_dialogs.h"
 #include "grids/grid_reading.h"
 #include "grids/number_text.h"
+#include "platform/file_dialogs.h"
 #include "project/provenance.h"
 #include "tools/tool_files.h"
 

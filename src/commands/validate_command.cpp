@@ -9,9 +9,9 @@
 #include "engine/empty_dem_cells.h"
 #include "engine/grid_memory_guard.h"
 #include "engine/same_area.h"
-#include "grids/file_dialogs.h"
 #include "grids/grid_reading.h"
 #include "grids/mapped_events.h"
+#include "platform/file_dialogs.h"
 
 namespace velmora {
 

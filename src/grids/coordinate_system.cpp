@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "grids/file_dialogs.h"
 #include "grids/gdal_session.h"
 #include "grids/grid_format.h"
 #include "grids/small_file_reading.h"
+#include "platform/file_dialogs.h"
 
 namespace velmora {
 namespace {

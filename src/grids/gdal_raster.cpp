@@ -9,11 +9,11 @@
 
 #include "grids/coordinate_system.h"
 #include "grids/data_bytes.h"
-#include "grids/file_dialogs.h"
 #include "grids/grid_messages.h"
 #include "grids/local_path.h"
 #include "grids/markers.h"
 #include "grids/metre_units.h"
+#include "platform/file_dialogs.h"
 #include "platform/row_progress.h"
 
 namespace velmora {

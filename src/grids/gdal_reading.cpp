@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "grids/file_dialogs.h"
 #include "grids/gdal_raster.h"
+#include "platform/file_dialogs.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
 #include "grids/gdal_window_reading.h"
 
-#include "grids/file_dialogs.h"
 #include "grids/gdal_raster.h"
 #include "grids/grid_messages.h"
+#include "platform/file_dialogs.h"
 
 namespace velmora {
 

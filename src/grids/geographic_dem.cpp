@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "grids/coordinate_system.h"
-#include "grids/file_dialogs.h"
 #include "grids/gdal_session.h"
+#include "platform/file_dialogs.h"
 
 namespace velmora {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "grids/coordinate_system.h"
-#include "grids/file_dialogs.h"
 #include "grids/gdal_raster.h"
 #include "grids/gdal_session.h"
 #include "grids/markers.h"
+#include "platform/file_dialogs.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "grids/file_dialogs.h"
+#include "platform/file_dialogs.h"
 #include "project/project_paths.h"
 
 namespace velmora {

@@ -4,11 +4,11 @@
 #include <QMenu>
 
 #include "frm_main.h"
-#include "grids/file_dialogs.h"
 #include "gui/map_canvas.h"
 #include "gui/map_window.h"
 #include "maps/map_files.h"
 #include "maps/map_numbers.h"
+#include "platform/file_dialogs.h"
 #include "viewers/viewer_files.h"
 
 namespace velmora {

@@ -9,11 +9,11 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "grids/file_dialogs.h"
 #include "gui/map_canvas.h"
 #include "gui/qt_file_filter.h"
 #include "maps/map_files.h"
 #include "maps/map_numbers.h"
+#include "platform/file_dialogs.h"
 
 namespace velmora {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "grids/file_dialogs.h"
 #include "grids/grid_metadata.h"
 #include "grids/grid_reading.h"
 #include "maps/map_numbers.h"
 #include "maps/markup_text.h"
+#include "platform/file_dialogs.h"
 #include "tools/hazard_matrix.h"
 
 namespace velmora {

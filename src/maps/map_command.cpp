@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "grids/file_dialogs.h"
 #include "grids/grid_metadata.h"
 #include "grids/grid_reading.h"
 #include "maps/map_files.h"
 #include "maps/map_layout.h"
 #include "maps/prepared_map.h"
+#include "platform/file_dialogs.h"
 #include "project/provenance.h"
 
 namespace velmora {

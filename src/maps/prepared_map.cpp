@@ -7,10 +7,10 @@
 
 #include "engine/row_ranges.h"
 #include "grids/coordinate_system.h"
-#include "grids/file_dialogs.h"
 #include "grids/number_text.h"
 #include "maps/map_layout.h"
 #include "maps/result_warnings.h"
+#include "platform/file_dialogs.h"
 #include "tools/hazard_matrix.h"
 
 namespace velmora {

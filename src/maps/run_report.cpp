@@ -16,7 +16,6 @@
 #include <future>
 
 #include "grids/coordinate_system.h"
-#include "grids/file_dialogs.h"
 #include "grids/metre_units.h"
 #include "maps/hazard_report.h"
 #include "maps/map_command.h"
@@ -27,6 +26,7 @@
 #include "maps/result_warnings.h"
 #include "platform/ascii_case.h"
 #include "platform/file_checksum.h"
+#include "platform/file_dialogs.h"
 #include "platform/file_replacement.h"
 #include "tools/value_statistics.h"
 

@@ -17,7 +17,6 @@
 #include "engine/empty_dem_cells.h"
 #include "engine/fast/compute_cone_band.h"
 #include "engine/grid_memory_guard.h"
-#include "grids/file_dialogs.h"
 #include "grids/grid_format.h"
 #include "grids/grid_window_reading.h"
 #include "grids/grid_writing.h"
@@ -29,6 +28,7 @@
 #include "mpi/tile_plan.h"
 #include "mpi/tile_sources.h"
 #include "mpi/tile_store.h"
+#include "platform/file_dialogs.h"
 #include "project/provenance.h"
 
 namespace velmora::mpi {

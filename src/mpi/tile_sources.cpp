@@ -14,11 +14,11 @@
 #include "engine/source_codes.h"
 #include "grids/coded_grid.h"
 #include "grids/coordinate_system.h"
-#include "grids/file_dialogs.h"
 #include "grids/geographic_dem.h"
 #include "grids/grid_format.h"
 #include "grids/grid_window_reading.h"
 #include "grids/metre_units.h"
+#include "platform/file_dialogs.h"
 #include "tools/source_marks.h"
 
 namespace velmora::mpi {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "grids/file_dialogs.h"
 #include "grids/number_text.h"
 #include "grids/whole_count.h"
 #include "platform/ascii_case.h"
+#include "platform/file_dialogs.h"
 #include "project/number_field.h"
 #include "project/project_paths.h"
 

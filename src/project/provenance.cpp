@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "grids/file_dialogs.h"
 #include "grids/number_text.h"
 #include "platform/file_checksum.h"
+#include "platform/file_dialogs.h"
 
 namespace velmora {
 

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "grids/file_dialogs.h"
 #include "grids/geographic_dem.h"
 #include "grids/grid_format.h"
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
+#include "platform/file_dialogs.h"
 #include "platform/file_kind.h"
 
 namespace velmora {

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "engine/prepare_sources.h"
-#include "grids/file_dialogs.h"
 #include "grids/grid_format.h"
 #include "grids/grid_reading.h"
 #include "grids/grid_writing.h"
+#include "platform/file_dialogs.h"
 #include "viewers/erased_codes.h"
 
 namespace velmora {

@@ -13,8 +13,8 @@
 #include "commands/frequency_command.h"
 #include "commands/project_commands.h"
 #include "engine/command_fixture.h"
-#include "grids/file_dialogs.h"
 #include "nothing_shown.h"
+#include "platform/file_dialogs.h"
 #include "support/plane_grids.h"
 #include "tools/energy_band_files.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "commands/hazard_command.h"
-#include "grids/file_dialogs.h"
 #include "nothing_shown.h"
+#include "platform/file_dialogs.h"
 #include "platform/scripted_platform.h"
 #include "support/plane_grids.h"
 #include "support/temp_dir.h"

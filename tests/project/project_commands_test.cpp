@@ -7,7 +7,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "grids/file_dialogs.h"
+#include "platform/file_dialogs.h"
 #include "platform/scripted_platform.h"
 #include "project/project_file_writer.h"
 #include "prompts/project_prompts.h"

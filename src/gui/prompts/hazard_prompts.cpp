@@ -7,7 +7,7 @@
 #include "commands/frequency_command.h"
 #include "commands/hazard_command.h"
 #include "commands/project_commands.h"
-#include "grids/file_dialogs.h"
+#include "platform/file_dialogs.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include "commands/run_command.h"
 #include "commands/run_steps.h"
 #include "commands/unsaved_project.h"
-#include "grids/file_dialogs.h"
+#include "platform/file_dialogs.h"
 #include "prompts/project_files.h"
 
 namespace velmora {

@@ -1,8 +1,8 @@
 #include "prompts/tool_dialogs.h"
 
 #include "commands/output_checks.h"
-#include "grids/file_dialogs.h"
 #include "grids/grid_reading.h"
+#include "platform/file_dialogs.h"
 #include "tools/tool_files.h"
 
 namespace velmora {

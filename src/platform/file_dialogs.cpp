@@ -1,4 +1,4 @@
-#include "grids/file_dialogs.h"
+#include "platform/file_dialogs.h"
 
 #include <cctype>
 
