@@ -186,8 +186,9 @@ cone_parameters draw_cone(std::mt19937& random) {
 
 template <class T>
 bool same_bits(const grid<T>& a, const grid<T>& b) {
+    // An empty grid has no data to compare (and memcmp takes no null pointer).
     return a.rows() == b.rows() && a.cols() == b.cols() &&
-           std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+           (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 // Headers alike, a not-a-number NODATA by its bits.
