@@ -421,19 +421,12 @@ about_answers() {
 window_takes_input() {
     retry 30 about_answers || return 1
     wait_for_dialog
-    # Escape closes the About box, pressed again should the focus not have
-    # reached it; an About box that a late key press opened once more goes
-    # the same way, so that the next step starts on the main window alone.
-    press_until 12 Escape dialog_gone || return 1
-    focus_main
-    sleep 0.5
-    press_until 12 Escape has_no_other_window
+    xdotool key Escape
+    wait_dialog_closed
 }
 no_temporary_left() { [ -z "$(find "$big" -name '.*.tmp')" ]; }
 
 stop_run() { # how the run is stopped: a key name or "button"
-    has_no_other_window || press_until 12 Escape has_no_other_window
-    focus_main
     if ! press_until 30 F5 computing; then
         not_ok "F5 did not start the long run"
         return
