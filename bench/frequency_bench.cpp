@@ -2,13 +2,14 @@
 // the synthetic alpine ground of cone_engine_bench.
 //
 //   frequency_bench [--sizes=1000,2000] [--mean=33] [--sd=2] [--energies=30,300] [--runs=3]
+//                   [--threads=N]
 //
 // The run takes the cone at the mean slope; the frequency follows every
 // pair down to four deviations below it and adds, for each, the share of
 // slopes under which the block arrives, for all blocks and for each energy
-// threshold. Both on the fast engine with all cores, the best of `runs`
-// each, taken in turn; the frequency is checked to be the same on one
-// thread and on all cores.
+// threshold. Both on the fast engine with all cores (or N threads), the
+// best of `runs` each, taken in turn; the frequency is checked to be the
+// same on one thread and on those.
 
 #include <algorithm>
 #include <chrono>
@@ -29,12 +30,12 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double energy_run(const alpine_case& a, const cone_parameters& p) {
+double energy_run(const alpine_case& a, const cone_parameters& p, int threads) {
     grid_header header = a.header;
     coded_grid result;
     silent_progress quiet;
     const auto start = std::chrono::steady_clock::now();
-    compute_cones_fast(a.dem, header, a.sources, result, p, quiet, 0, nullptr);
+    compute_cones_fast(a.dem, header, a.sources, result, p, quiet, threads, nullptr);
     return seconds_since(start);
 }
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     double mean = 33;
     double sd = 2;
     int runs = 3;
+    int threads = 0;  // all cores
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--sizes=", 0) == 0) sizes = numbers_of(a.substr(8));
@@ -83,10 +85,12 @@ int main(int argc, char** argv) {
         if (a.rfind("--mean=", 0) == 0) mean = std::atof(a.substr(7).c_str());
         if (a.rfind("--sd=", 0) == 0) sd = std::atof(a.substr(5).c_str());
         if (a.rfind("--runs=", 0) == 0) runs = std::max(1, std::atoi(a.substr(7).c_str()));
+        if (a.rfind("--threads=", 0) == 0) threads = std::max(0, std::atoi(a.substr(10).c_str()));
     }
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores =
+        threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const slope_distribution slopes{slope_distribution::kind::normal, mean, sd};
-    std::printf("cone slope %.1f, sd %.1f (floor %.1f), %zu thresholds, best of %d, %d cores\n",
+    std::printf("cone slope %.1f, sd %.1f (floor %.1f), %zu thresholds, best of %d, %d threads\n",
                 mean, sd, frequency_floor(slopes), energies.size(), runs, cores);
     std::printf("%6s %9s %14s %14s %8s\n", "size", "sources", "max energy s", "frequency s",
                 "ratio");
@@ -105,8 +109,9 @@ int main(int argc, char** argv) {
         double frequency_best = 1e300;
         std::vector<value_grid> all_cores;
         for (int r = 0; r < runs; ++r) {
-            run_best = std::min(run_best, energy_run(a, energy));
-            frequency_best = std::min(frequency_best, frequency_run(a, frequency, 0, all_cores));
+            run_best = std::min(run_best, energy_run(a, energy, threads));
+            frequency_best =
+                std::min(frequency_best, frequency_run(a, frequency, threads, all_cores));
         }
         std::vector<value_grid> one_thread;
         frequency_run(a, frequency, 1, one_thread);

@@ -35,6 +35,8 @@ constexpr std::int32_t run_shift = 8;
 // this share of the distance: far more than the rounding of the cell test,
 // so no cell that passes it is ever passed over.
 constexpr double skip_margin = 1e-9;
+// The same on squared distances.
+constexpr double skip_shrink = (1.0 - skip_margin) * (1.0 - skip_margin);
 
 // The lowest ground of each row over parts of 2^shift cells (+∞ where every
 // cell is empty).
@@ -67,6 +69,7 @@ struct passage_source {
     std::int32_t r = 0;
     std::int32_t c = 0;
     float z = 0;
+    double top = 0;  // the headroom's top, as the cell test rounds it
     double rate = 0;
     direction_sector working;
     cell_span rows;
@@ -92,6 +95,7 @@ std::vector<passage_source> sources_of(const frequency_setup& setup, const value
             s.r = r;
             s.c = c;
             s.z = z;
+            s.top = static_cast<float>(z + target_headroom);
             s.rate = rate;
             s.working =
                 cone.per_source ? sector_of_source(cone.reference, codes[c]) : cone.reference;
@@ -124,22 +128,40 @@ struct frequency_pass {
 
     std::int32_t blocks() const { return (header.nrows + block_rows - 1) / block_rows; }
 
+    // The horizontal distance [m] from the source beyond which no cell of
+    // the pair's row with ground at `low` or higher passes the cell test, 0
+    // when none does at all. The cell test compares squares, so a cell up to
+    // the headroom above the apex passes it as one as far below would: the
+    // height that counts is the larger of the drop to `low` and the rise to
+    // the headroom's top, which every cell that passes lies below.
+    double reach_over(const passage_source& s, const cone_pair& pair, float low) const {
+        if (!(static_cast<double>(low) < s.top)) return 0;
+        return setup.cone.k * std::max(pair.zs - static_cast<double>(low), s.top - pair.zs);
+    }
+
     // True when no cell of columns first..last of the pair's row can pass
     // the cell test: even at their least distance from the source the cone
-    // has dropped below their lowest ground. The cell test compares squares,
-    // so a cell up to the headroom above the apex passes it as one as far
-    // below would: the height that counts is the larger of the drop to the
-    // lowest ground and the rise to the headroom's top, which every cell
-    // that passes lies below.
+    // has dropped below their lowest ground.
     bool above_cone(const passage_source& s, const cone_pair& pair, std::int32_t first,
                     std::int32_t last, float low) const {
-        const double top = static_cast<float>(s.z + target_headroom);
-        if (!(static_cast<double>(low) < top)) return true;
-        const double height = std::max(pair.zs - static_cast<double>(low), top - pair.zs);
+        const double reach = reach_over(s, pair, low);
         const std::int32_t nearest = s.c < first ? first : (s.c > last ? last : s.c);
-        const double across = cell_offset(nearest, s.c, header.dx);
-        const double least = std::sqrt(across * across + pair.delta_y * pair.delta_y);
-        return setup.cone.k * height <= least * (1.0 - skip_margin);
+        const double least = constants.squared_offsets[nearest - s.c] + pair.delta_y * pair.delta_y;
+        return reach * reach <= least * skip_shrink;
+    }
+
+    // The columns of row m that the cone may reach, from the lowest ground
+    // of the runs under the source's window; empty when it reaches none.
+    cell_span reach_of_row(const passage_source& s, const cone_pair& pair, std::int32_t m) const {
+        float low = std::numeric_limits<float>::infinity();
+        for (std::int32_t run = s.cols.first >> run_shift; run <= s.cols.last >> run_shift; ++run)
+            low = std::min(low, runs.at(m, run));
+        const double reach = reach_over(s, pair, low) * (1.0 + skip_margin);
+        const double across = reach * reach - pair.delta_y * pair.delta_y;
+        if (!(across > 0)) return {0, -1};
+        const double half = std::floor(std::sqrt(across) / std::fabs(header.dx));
+        if (!(half < header.ncols)) return s.cols;
+        return overlap(s.cols, clipped_span(s.c, static_cast<std::int32_t>(half), header.ncols));
     }
 
     // The cells first..last of row m, each put to the tests of a run.
@@ -206,10 +228,11 @@ struct frequency_pass {
         };
         for (std::int32_t m = rows.first; m <= rows.last; ++m) {
             pair.delta_y = cell_offset(m, s.r, header.dy);
-            for (std::int32_t run = s.cols.first >> run_shift; run <= s.cols.last >> run_shift;
-                 ++run) {
-                const std::int32_t run_first = std::max(s.cols.first, run << run_shift);
-                const std::int32_t run_last = std::min(s.cols.last, ((run + 1) << run_shift) - 1);
+            const cell_span cols = reach_of_row(s, pair, m);
+            if (cols.empty()) continue;
+            for (std::int32_t run = cols.first >> run_shift; run <= cols.last >> run_shift; ++run) {
+                const std::int32_t run_first = std::max(cols.first, run << run_shift);
+                const std::int32_t run_last = std::min(cols.last, ((run + 1) << run_shift) - 1);
                 if (above_cone(s, pair, run_first, run_last, runs.at(m, run))) {
                     test(m);
                     continue;
