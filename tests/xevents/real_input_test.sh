@@ -56,17 +56,17 @@ shot() {
     fi
 }
 
-# Runs the condition until it holds, at most $1 seconds.
+# Runs the condition until it holds, at most $1 seconds of the clock (a
+# condition that itself takes time, as `computing` does, is run fewer times).
+now_ms() { date +%s%3N; }
 wait_until() {
-    local seconds=$1
+    local deadline=$(($(now_ms) + $1 * 1000))
     shift
-    local tries=$((seconds * 10))
-    while [ "$tries" -gt 0 ]; do
+    while true; do
         if "$@"; then return 0; fi
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
         sleep 0.1
-        tries=$((tries - 1))
     done
-    return 1
 }
 
 # --- the X server and the program --------------------------------------------
@@ -163,6 +163,24 @@ wait_dialog_closed() {
     sleep 0.2
 }
 
+# Opens a dialog from the File menu and the keys after it (menus to the
+# right, entries down) and waits for it as wait_for_dialog does. A key lost
+# on a loaded machine leaves a menu open or none: the menus are closed and
+# the keys pressed again, three times at most.
+menu_dialog() { # keys...
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool key alt+f
+        sleep 0.4
+        xdotool key "$@"
+        if wait_for_dialog; then return 0; fi
+        xdotool key Escape Escape
+        sleep 0.5
+        focus_main
+    done
+    return 1
+}
+
 type_path() {
     xdotool type --delay 15 "$1"
     # The file name completer lists its choices once the folder is read.
@@ -249,10 +267,7 @@ rm -f "$gui/output/velocity.asc" "$batch/output/velocity.asc"
 start_program
 
 # File > Open project by the keyboard, a typed path and Return.
-xdotool key alt+f
-sleep 0.4
-xdotool key o
-if wait_for_dialog; then
+if menu_dialog o; then
     type_path "$gui/alpine.prc"
     xdotool key Return
     if wait_dialog_closed; then ok "Open project takes a typed path and Return"; else not_ok "the Open project dialog stays open after a typed path and Return"; fi
@@ -298,10 +313,7 @@ else
 fi
 
 # Tools > Change format file, end to end: the DEM written again as a Surfer grid.
-xdotool key alt+f
-sleep 0.4
-xdotool key Right Down Down Down Return
-if wait_for_dialog; then
+if menu_dialog Right Down Down Down Return; then
     type_path "$gui/dem.asc"
     xdotool key Return
     wait_dialog_closed
@@ -325,13 +337,10 @@ shot change-format
 # the overwrite question) to replace it.
 cp "$gui/dem.asc" "$work/dem-before"
 tools_entry() { # entries below the first of the Tools menu
-    xdotool key alt+f
-    sleep 0.4
     # shellcheck disable=SC2046
-    xdotool key Right $(printf 'Down %.0s' $(seq 1 "$1")) Return
+    menu_dialog Right $(printf 'Down %.0s' $(seq 1 "$1")) Return
 }
-tools_entry 9
-if wait_for_dialog; then
+if tools_entry 9; then
     type_path "$gui/dem.asc"
     xdotool key Return
     wait_dialog_closed
@@ -339,8 +348,7 @@ fi
 # The viewer opened on the DEM stays up beside the main window.
 wait_until 10 has_other_window
 settle
-tools_entry 10
-if wait_for_dialog; then
+if tools_entry 10; then
     shot reach-angle-dialog
     xdotool key Return
     sleep 1
@@ -402,35 +410,34 @@ if [ -n "$status_reader" ]; then
     unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 fi
 
-xdotool key alt+f
-sleep 0.4
-xdotool key o
-if wait_for_dialog; then
+if menu_dialog o; then
     type_path "$big/big.prc"
     xdotool key Return
     wait_dialog_closed
 fi
 
-# The window takes input again when the About box opens (About, unlike
-# Open, leaves the project as it is). Keys that come while the work still
-# winds down are thrown away, so the key is pressed again until it answers.
-about_answers() {
-    xdotool key alt+a
-    wait_until 2 has_other_window
-}
-window_takes_input() {
-    retry 30 about_answers || return 1
-    wait_for_dialog
-    xdotool key Escape
-    wait_dialog_closed
-}
 no_temporary_left() { [ -z "$(find "$big" -name '.*.tmp')" ]; }
 
-stop_run() { # how the run is stopped: a key name or "button"
-    if ! press_until 30 F5 computing; then
-        not_ok "F5 did not start the long run"
-        return
+# The window takes input again after a stop when F5 starts the next run:
+# a run is the window's one command that leaves no dialog behind, so a key
+# that comes too early, while the work still winds down and is thrown away
+# as the window intends, is simply pressed again.
+runs_started=0
+start_long_run() {
+    if press_until 30 F5 computing; then
+        runs_started=$((runs_started + 1))
+        return 0
     fi
+    if [ "$runs_started" -eq 0 ]; then
+        not_ok "F5 did not start the long run"
+    else
+        not_ok "the window takes no input after a stopped run: F5 starts no run"
+    fi
+    return 1
+}
+
+stop_run() { # how the run is stopped: a key name or "button"
+    start_long_run || return
     sleep 1
     shot "running-$1"
     # On a machine loaded far beyond its cores a key or click may be lost on
@@ -445,13 +452,11 @@ stop_run() { # how the run is stopped: a key name or "button"
         else
             xdotool key "$1"
         fi
-        wait_until 1 idle && break # ten checks of a second each
+        wait_until 10 idle && break
     done
     [ "$presses" -gt 1 ] && echo "# $1 pressed $presses times before the work stopped"
     shot "stopped-$1"
-    if ! window_takes_input; then
-        not_ok "$1 did not stop the run: the window takes no input"
-    elif ! idle; then
+    if ! idle; then
         not_ok "$1 did not stop the run: the program still computes"
     elif ! same_bytes "$big/out.asc" "$work/previous" || ! no_temporary_left; then
         not_ok "$1 stopped the run but the previous output changed or a temporary stayed"
@@ -459,11 +464,13 @@ stop_run() { # how the run is stopped: a key name or "button"
         not_ok "$1 stopped the run but the status bar says \"$(status_text)\", not \"Run cancelled\""
     else
         ok "$1 stops a long run and leaves the previous output as it was" \
-            "(window back after $(awk -v a="$asked" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s)"
+            "(stopped after $(awk -v a="$asked" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s)"
     fi
 }
 stop_run Escape
 stop_run button
+# The window takes input after the button's stop too.
+start_long_run && ok "F5 starts a run again after the runs stopped"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failed; the program's output:"

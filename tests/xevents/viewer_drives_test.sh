@@ -93,6 +93,8 @@ fi
 sleep 1
 
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+# True once a window of that title shows (for wait_until: the search runs each time).
+window_shows() { [ -n "$(window_named "$1")" ]; }
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null; sleep 0.3; }
 # The Tools menu's entry n (0 the first), by the keyboard.
 tools_entry() {
@@ -135,7 +137,7 @@ drive_viewer_opens_fitted_and_zooms() {
     before=$(xdotool search --onlyvisible --name '.')
     tools_entry 9
     answer_dialog "$before" "$gui/dem.asc" || { not_ok "Tools > View file opened no dialog"; return; }
-    wait_until 10 test -n "$(window_named '^View: dem.asc$')" || { not_ok "no viewer came up"; return; }
+    wait_until 10 window_shows '^View: dem.asc$' || { not_ok "no viewer came up"; return; }
     viewer=$(window_named '^View: dem.asc$')
     sleep 1
     shot viewer-fitted "$viewer"
@@ -176,7 +178,7 @@ drive_stroke_erases_every_cell_and_eraser_stays_in_front() {
     before=$(xdotool search --onlyvisible --name '.')
     tools_entry 2
     answer_dialog "$before" "$gui/stroke.asc" || { not_ok "Tools > Erase point opened no dialog"; return; }
-    wait_until 10 test -n "$(window_named '^stroke.asc$')" || { not_ok "no eraser came up"; return; }
+    wait_until 10 window_shows '^stroke.asc$' || { not_ok "no eraser came up"; return; }
     eraser=$(window_named '^stroke.asc$')
     sleep 1
     read -r w h < <(geometry_of "$eraser")
