@@ -134,6 +134,10 @@ start_program() {
     }
     wait_until 20 find_splash && wait_until 20 find_main ||
         { echo "not ok - the main window did not come up"; exit 1; }
+    # A program started again may get the X ids of the last one's windows
+    # back: those ids are no windows of this program, and its dialogs under
+    # them must count as dialogs.
+    known_windows=""
     sleep 0.5
     focus_main
 }
