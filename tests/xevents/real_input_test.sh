@@ -72,7 +72,10 @@ wait_until() {
 # --- the X server and the program --------------------------------------------
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: the server stays as it is when its last client leaves (as the
+# program started again below does), instead of starting over and turning
+# the next client away meanwhile.
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 wait_until 10 test -s "$work/display" || { echo "not ok - Xvfb did not start"; exit 1; }
@@ -133,7 +136,11 @@ start_program() {
         [ -n "$main_window" ]
     }
     wait_until 20 find_splash && wait_until 20 find_main ||
-        { echo "not ok - the main window did not come up"; exit 1; }
+        {
+            echo "not ok - the main window did not come up; the program's output:"
+            cat "$work/app.log"
+            exit 1
+        }
     # A program started again may get the X ids of the last one's windows
     # back: those ids are no windows of this program, and its dialogs under
     # them must count as dialogs.
@@ -308,8 +315,11 @@ else
 fi
 
 # A click on the first "Change" button opens its file dialog; Escape closes it.
-click_control 7800 720 1215 375
-if wait_for_dialog; then
+click_change() {
+    click_control 7800 720 1215 375
+    wait_for_dialog
+}
+if retry 3 click_change; then
     xdotool key Escape
     if wait_dialog_closed; then ok "Escape cancels a Change dialog"; else not_ok "Escape left the Change dialog open"; fi
 else

@@ -57,7 +57,9 @@ wait_until() {
 }
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: the server stays as it is when its last client leaves, instead
+# of starting over and turning the next client away meanwhile.
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 wait_until 10 test -s "$work/display" || { echo "not ok - Xvfb did not start"; exit 1; }
