@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "engine/cone_arithmetic.h"
 
@@ -14,7 +15,7 @@ constexpr double none = -std::numeric_limits<double>::infinity();
 // its centres' spacing.
 constexpr std::int64_t bins_per_step = 2;
 // And never fewer than these, for the nearest steps, whose ground counts most.
-constexpr std::int64_t fewest_bins = 128;
+constexpr std::int64_t fewest_bins = 16;
 
 std::int64_t floor_of(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;
@@ -52,29 +53,53 @@ void sight_sweep::sweep(const std::vector<target>& targets, bool where_cheaper) 
     // East, west (with the diagonals), north, south: each target in one.
     const quarter ways[] = {
         {0, 1, 1, 0, true}, {0, -1, 1, 0, true}, {1, 0, 0, 1, false}, {-1, 0, 0, 1, false}};
-    for (const quarter& way : ways) {
-        steps_.clear();
-        for (const target& t : targets) {
-            const std::int32_t u = t.col - col_;
-            const std::int32_t v = t.row - row_;
-            const std::int32_t along = way.main_cols != 0 ? u * way.main_cols : v * way.main_rows;
-            const std::int32_t across = way.main_cols != 0 ? v : u;
-            const std::int32_t reach = way.diagonal ? along : along - 1;
-            if (along == 0 && across == 0 && way.diagonal && way.main_cols > 0) {
-                answer_at(way, 0, 0) = sight_answer::clear;
-                continue;
-            }
-            if (along < 1 || across < -reach || across > reach) continue;
-            steps_.push_back({along, across});
-        }
-        if (steps_.empty()) continue;
-        std::sort(steps_.begin(), steps_.end());
-        steps_.erase(std::unique(steps_.begin(), steps_.end()), steps_.end());
-        if (!where_cheaper || worth_sweeping()) sweep_quarter(way);
+    // Each target's quarter and its step and offset across there; the
+    // targets of a quarter are put in order of their steps by counting them
+    // per step, in one pass over the targets (a sort would cost as much as
+    // the sweep itself).
+    const std::int32_t farthest =
+        std::max({window_.cols.last - col_, col_ - window_.cols.first, window_.rows.last - row_,
+                  row_ - window_.rows.first, 0});
+    const std::size_t per_quarter = static_cast<std::size_t>(farthest) + 1;
+    struct placed {
+        std::size_t key;  // quarter · per_quarter + step; 0 for the source's own cell
+        std::int32_t along;
+        std::int32_t across;
+    };
+    const auto place = [&](const target& t) -> placed {
+        const std::int32_t u = t.col - col_;
+        const std::int32_t v = t.row - row_;
+        const auto key = [&](std::size_t way, std::int32_t along) {
+            return way * per_quarter + static_cast<std::size_t>(along);
+        };
+        if (u >= (v < 0 ? -v : v)) return {key(0, u), u, v};  // east, the source's cell at 0
+        if (-u >= (v < 0 ? -v : v)) return {key(1, -u), -u, v};
+        if (v > 0) return {key(2, v), v, u};
+        return {key(3, -v), -v, u};
+    };
+    first_of_.assign(4 * per_quarter + 1, 0);
+    for (const target& t : targets) ++first_of_[place(t).key + 1];
+    for (std::size_t i = 1; i < first_of_.size(); ++i) first_of_[i] += first_of_[i - 1];
+    steps_.resize(targets.size());
+    for (const target& t : targets) {
+        const placed p = place(t);
+        steps_[first_of_[p.key]++] = {p.along, p.across};
+    }
+    // first_of_[key] is now where key + 1 starts. Step 0 holds the
+    // source's own cell alone, in the east.
+    if (first_of_[0] > 0)
+        answers_[static_cast<std::size_t>(row_ - window_.rows.first) * width_ +
+                 static_cast<std::size_t>(col_ - window_.cols.first)] = sight_answer::clear;
+    for (std::size_t way = 0; way < 4; ++way) {
+        const std::size_t begin = first_of_[way * per_quarter];
+        const std::size_t end = first_of_[(way + 1) * per_quarter - 1];
+        if (begin == end) continue;
+        const std::span<const step_target> of_way(steps_.data() + begin, end - begin);
+        if (!where_cheaper || worth_sweeping(of_way)) sweep_quarter(ways[way], of_way);
     }
 }
 
-bool sight_sweep::worth_sweeping() const {
+bool sight_sweep::worth_sweeping(std::span<const step_target> steps) const {
     // The bins the sweep would fill, about the steps' count squared times
     // the span of directions, against the crossings a walk to each target
     // would pass at most (a walk ends at its first blocking crossing, and
@@ -83,21 +108,78 @@ bool sight_sweep::worth_sweeping() const {
     double lowest = 1;
     double highest = -1;
     double walked = 0;
-    for (const auto& [k, w] : steps_) {
+    for (const auto& [k, w] : steps) {
         const double t = static_cast<double>(w) / k;
         lowest = std::min(lowest, t);
         highest = std::max(highest, t);
         walked += k;
     }
-    const double last = steps_.back().first;
+    const double last = steps.back().first;
     const double span = std::max(highest - lowest, 1.0 / last);
     const double near = static_cast<double>(fewest_bins) * std::min(last, 64.0);
     return 5 * span * (last * last + near) < walked;
 }
 
-void sight_sweep::sweep_quarter(const quarter& way) {
+bool sight_sweep::read_ground(const quarter& way, std::int32_t k, std::int64_t first,
+                              std::int64_t last) {
+    const std::ptrdiff_t stride =
+        static_cast<std::ptrdiff_t>(way.across_rows) * dem_.cols() + way.across_cols;
+    const float* g = cell(way, k, static_cast<std::int32_t>(first));
+    ground_.resize(static_cast<std::size_t>(last - first + 1));
+    double largest = size_;
+    for (std::size_t c = 0; c < ground_.size(); ++c, g += stride) {
+        if (std::isnan(*g) || is_nodata_cell(*g, nodata_)) return false;
+        ground_[c] = static_cast<double>(*g);
+        largest = std::max(largest, std::fabs(ground_[c]));
+    }
+    size_ = largest;
+    return true;
+}
+
+void sight_sweep::join_step(std::int32_t k, std::int64_t from, std::int64_t to, std::int64_t bins,
+                            std::int64_t first_e, double lifted) {
+    const double per_step = 1.0 / k;
+    // bins is a power of two: e·(1 / bins) is e / bins exactly.
+    const double per_bin = 1.0 / static_cast<double>(bins);
+    const std::size_t ends = static_cast<std::size_t>(to - from + 2);
+    at_ends_.resize(ends);
+    std::int64_t b = 0;  // in ground_
+    std::int64_t e = first_e;
+    for (std::size_t n = 0; n < ends; ++n) {
+        const double g0 = ground_[static_cast<std::size_t>(b)];
+        const double g1 = e == 0 ? g0 : ground_[static_cast<std::size_t>(b) + 1];
+        at_ends_[n] = ((g0 + (static_cast<double>(e) * per_bin) * (g1 - g0)) - lifted) * per_step;
+        e += k;
+        if (e >= bins) {
+            e -= bins;
+            ++b;
+        }
+    }
+    b = 0;
+    e = first_e;
+    for (std::int64_t i = from; i <= to; ++i) {
+        const auto n = static_cast<std::size_t>(i - from);
+        double high = std::max(at_ends_[n], at_ends_[n + 1]);
+        double low = std::min(at_ends_[n], at_ends_[n + 1]);
+        if (e + k > bins) {
+            const double slope = (ground_[static_cast<std::size_t>(b) + 1] - lifted) * per_step;
+            high = std::max(high, slope);
+            low = std::min(low, slope);
+        }
+        const auto bin = static_cast<std::size_t>(i + bins);
+        upper_[bin] = std::max(upper_[bin], high);
+        lower_[bin] = std::max(lower_[bin], low);
+        e += k;
+        if (e >= bins) {
+            e -= bins;
+            ++b;
+        }
+    }
+}
+
+void sight_sweep::sweep_quarter(const quarter& way, std::span<const step_target> steps) {
     const bool by_columns = way.main_cols != 0;
-    const std::int32_t last_step = steps_.back().first;
+    const std::int32_t last_step = steps.back().first;
     // The grid's own bounds across, as offsets from the source.
     const std::int32_t across_low = by_columns ? -row_ : -col_;
     const std::int32_t across_high = by_columns ? dem_.rows() - 1 - row_ : dem_.cols() - 1 - col_;
@@ -114,12 +196,12 @@ void sight_sweep::sweep_quarter(const quarter& way) {
         bool any = false;
         fraction lo{0, 1};
         fraction hi{0, 1};
-        std::size_t next = steps_.size();
+        std::size_t next = steps.size();
         for (std::int32_t k = last_step - 1; k >= 1; --k) {
             // The targets of step k + 1.
-            while (next > 0 && steps_[next - 1].first == k + 1) {
+            while (next > 0 && steps[next - 1].first == k + 1) {
                 --next;
-                const fraction a{steps_[next].second, k + 1};
+                const fraction a{steps[next].second, k + 1};
                 if (!any || below(a, lo)) lo = a;
                 if (!any || below(hi, a)) hi = a;
                 any = true;
@@ -163,8 +245,8 @@ void sight_sweep::sweep_quarter(const quarter& way) {
             bins = wanted;
         }
         // The targets of step k against the bounds of the steps before.
-        for (; asked < steps_.size() && steps_[asked].first == k; ++asked) {
-            const std::int32_t x = steps_[asked].second;
+        for (; asked < steps.size() && steps[asked].first == k; ++asked) {
+            const std::int32_t x = steps[asked].second;
             sight_answer& a = answer_at(way, k, x);
             if (k == 1) {
                 a = sight_answer::clear;  // neighbours see each other
@@ -199,6 +281,16 @@ void sight_sweep::sweep_quarter(const quarter& way) {
         // Per bin, b and e at its lower end, for the centre inside.
         const std::int64_t first_b = b;
         const std::int64_t first_e = e;
+        // The cells of step k the bins touch, first_b .. last_b + 1: where
+        // each lies inside the grid and holds ground (as nearly always),
+        // their values are read once and the bounds are found without the
+        // checks per end.
+        const std::int64_t last_b = floor_of(static_cast<std::int64_t>(k) * (to + 1), bins);
+        if (first_b >= across_low && last_b + 1 <= across_high &&
+            read_ground(way, k, first_b, last_b + 1)) {
+            join_step(k, from, to, bins, first_e, lifted);
+            continue;
+        }
         for (std::size_t n = 0; n < ends; ++n) {
             double slope = none;  // no ground there
             if (b >= across_low && b <= across_high && (e == 0 || b + 1 <= across_high)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ enum class sight_answer : std::uint8_t { clear, blocked, undecided };
 // sweep keeps two bounds of it over bins of t: above, the highest σ_k
 // anywhere in the bin; below, the highest of the steps' lowest σ_k in the
 // bin (H is at least each step's σ_k). Step k is taken into bins at most
-// half its centres' spacing wide (and no wider than 1/128 for the nearest
+// half its centres' spacing wide (and no wider than 1/16 for the nearest
 // steps), so its highest and lowest in a bin lie at the bin's ends or at
 // the one centre inside; as the steps go out the bins are halved, each half
 // keeping the bounds of the whole, which still hold over it. The targets
@@ -74,8 +75,18 @@ class sight_sweep {
         std::int32_t main_rows, main_cols, across_rows, across_cols;
         bool diagonal;
     };
-    bool worth_sweeping() const;
-    void sweep_quarter(const quarter& way);
+    // A target of a quarter as (step, across).
+    using step_target = std::pair<std::int32_t, std::int32_t>;
+    bool worth_sweeping(std::span<const step_target> steps) const;
+    void sweep_quarter(const quarter& way, std::span<const step_target> steps);
+    // Reads the ground of cells first .. last across at step k into
+    // ground_; false when one holds none.
+    bool read_ground(const quarter& way, std::int32_t k, std::int64_t first, std::int64_t last);
+    // Step k joins the bounds of bins from .. to, its cells across in
+    // ground_ from the one below the lowest bin end, that end first_e / bins
+    // beyond it.
+    void join_step(std::int32_t k, std::int64_t from, std::int64_t to, std::int64_t bins,
+                   std::int64_t first_e, double lifted);
     const float* cell(const quarter& way, std::int32_t k, std::int32_t w) const {
         return dem_.row(row_ + k * way.main_rows + w * way.across_rows) + col_ + k * way.main_cols +
                w * way.across_cols;
@@ -101,6 +112,8 @@ class sight_sweep {
     std::vector<double> lower_;
     // Per step, the slopes at the bin ends (-inf without ground).
     std::vector<double> at_ends_;
+    // The ground of one step's cells across.
+    std::vector<double> ground_;
     std::vector<double> spare_upper_;
     std::vector<double> spare_lower_;
     // Per step, the lowest and highest direction w / n of the targets
@@ -111,8 +124,10 @@ class sight_sweep {
     };
     std::vector<direction> lowest_;
     std::vector<direction> highest_;
-    // A quarter's targets as (step, across), in order.
-    std::vector<std::pair<std::int32_t, std::int32_t>> steps_;
+    // The targets of each quarter in turn, in order of step.
+    std::vector<step_target> steps_;
+    // Per quarter and step, where its targets start in steps_.
+    std::vector<std::size_t> first_of_;
     double size_ = 0;  // the largest |elevation| met so far [m]
 };
 
