@@ -76,6 +76,20 @@ void grid_output::flush() {
     written_ += n;
 }
 
+bool grid_output::hand_over(std::uintmax_t& at) {
+    flush();
+    if (!error_ && file_.is_open() && std::fflush(file_.stream()) != 0)
+        error_ = errno ? errno : EIO;
+    at = written_;
+    return !error_ && file_.is_open();
+}
+
+void grid_output::take_back(std::uintmax_t bytes) {
+    count_written_elsewhere(bytes);
+    if (!error_ && file_.is_open() && std::fseek(file_.stream(), 0, SEEK_END) != 0)
+        error_ = errno ? errno : EIO;
+}
+
 std::string grid_output::error_text() const { return system_error_text(error_); }
 
 bool grid_output::finish() {

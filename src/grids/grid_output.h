@@ -41,6 +41,14 @@ class grid_output {
     // the test hook above fails them as a full disk would.
     void count_written_elsewhere(std::uintmax_t bytes);
 
+    // Writes out what is buffered, so that other writers (other processes)
+    // may fill the temporary from `at` on, the bytes written so far. False
+    // when a write has failed.
+    [[nodiscard]] bool hand_over(std::uintmax_t& at);
+    // After other writers have put `bytes` more after the handed-over end:
+    // the next writes and the move over the target follow them.
+    void take_back(std::uintmax_t bytes);
+
     // Appends text to the output buffer.
     void write(std::string_view text);
     // Room for at least n characters (n at most min_room) in an open output;

@@ -77,6 +77,9 @@ void write_code_cells(Text& text, const std::int32_t* cells, int ncols,
             progress.show_progress(status, rounded_row_position(r, nrows), true);
     };
 
+    if (rows.places_own_text() && !out.temporary_path().empty())
+        return rows.place_text(out, layout);
+
     const int threads = writing_threads(header, rows, how.threads);
     if (threads > 1) {
         // Rows at hand never fail: the threads format, this thread writes.
@@ -112,6 +115,26 @@ void write_code_cells(Text& text, const std::int32_t* cells, int ncols,
         show_row(r);
     }
     return true;
+}
+
+void append_band_text(std::string& text, const coded_grid& band, const text_row_layout& layout,
+                      int threads) {
+    const bool codes = band.ready;
+    const int nrows = codes ? band.codes.rows() : band.values.rows();
+    const int ncols = codes ? band.codes.cols() : band.values.cols();
+    auto format = [&](int i, row_text& row) {
+        const int r = layout.top_row_first ? nrows - 1 - i : i;
+        if (codes)
+            write_code_cells(row, band.codes.row(r), ncols, layout);
+        else
+            write_value_cells(row, band.values.row(r), ncols, layout);
+    };
+    auto take = [&](int, std::string_view row) {
+        text.append(row);
+        return true;
+    };
+    const int rows_per_block = std::max(1, text_row_threads{}.block_cells / std::max(ncols, 1));
+    take_rows_in_order(nrows, rows_per_block, std::max(threads, 1), format, take);
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "grids/coded_grid.h"
 #include "grids/grid_header.h"
 #include "grids/grid_output.h"
 #include "grids/grid_row_source.h"
@@ -26,17 +27,27 @@ struct text_row_threads {
     int block_cells = 1 << 16;
 };
 
-// Writes the nrows x ncols cells of rows after the header lines. Codes show
-// status with the gauge of each row written (for more than one row). False
-// when a row could not be had (the source has shown why); faults of the
-// output itself are left in out.failed().
 // What a layout answers for write_text_rows's answer: a row not had stops
 // the writing, its source having said why.
 inline outcome written_rows(bool written) { return written ? outcome{} : outcome::stopped(); }
 
+// Writes the nrows x ncols cells of rows after the header lines, or has a
+// source that places its own text (grid_row_source::place_text) put them
+// into the temporary when the output has one. Codes show status with the
+// gauge of each row written (for more than one row). False when a row could
+// not be had (the source has shown why); faults of the output itself are
+// left in out.failed().
 [[nodiscard]] bool write_text_rows(progress_sink& progress, grid_output& out,
                                    const grid_header& header, grid_row_source& rows,
                                    const text_row_layout& layout, const std::string& status,
                                    const text_row_threads& threads);
+
+// The text of a band of a grid's rows (its codes when ready, else its
+// values) as write_text_rows writes those rows, appended to text: in the
+// layout's order (the band's last row first when the top row comes first),
+// formatted on `threads` threads with the bytes of one. Throws
+// std::bad_alloc.
+void append_band_text(std::string& text, const coded_grid& band, const text_row_layout& layout,
+                      int threads);
 
 }  // namespace velmora

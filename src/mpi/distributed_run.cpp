@@ -24,6 +24,7 @@
 #include "mpi/message_log.h"
 #include "mpi/mpi_job.h"
 #include "mpi/run_key.h"
+#include "mpi/shared_text_output.h"
 #include "mpi/tile_dealer.h"
 #include "mpi/tile_plan.h"
 #include "mpi/tile_sources.h"
@@ -52,16 +53,6 @@ template <class Step>
     }
     ui.show_message(grids_memory_message, message_icon::critical);
     return false;
-}
-
-// The tiles whose sources process `rank` reads: a run of neighbouring tiles,
-// so that it reads their rows in one pass; empty for a process beyond the
-// tiles.
-cell_span read_tiles_of(std::int32_t tiles, int rank, int processes) {
-    const auto at = [&](int r) {
-        return static_cast<std::int32_t>(static_cast<std::int64_t>(tiles) * r / processes);
-    };
-    return {at(rank), at(rank + 1) - 1};
 }
 
 // The sources of all the tiles: each process reads those of its run of
@@ -250,10 +241,18 @@ value_grid rows_of_band(const value_grid& dem_rows, std::int32_t first, cell_spa
     return ok;
 }
 
+// The output's format as the writer takes it: by its name, Surfer when the
+// name tells none.
+int output_format_of(const std::string& path) {
+    const int format = grid_format_of(path);
+    return format == unknown_format ? surfer_format : format;
+}
+
 // The first process: the header from the tiles' summaries, then the output
-// written through its temporary from the tiles, one at a time.
+// written through its temporary from the tiles: a GeoTIFF from one tile at a
+// time, a text grid with the other processes (shared_text_rows).
 [[nodiscard]] bool write_output(message_log& ui, const project_parameters& p, grid_header header,
-                                const tile_store& store) {
+                                const tile_store& store, grid_row_source& rows) {
     std::vector<cone_band_summary> summaries(static_cast<std::size_t>(store.plan().count()));
     for (std::int32_t t = 0; t < store.plan().count(); ++t) {
         if (!store.summary(t, summaries[static_cast<std::size_t>(t)])) {
@@ -266,11 +265,9 @@ value_grid rows_of_band(const value_grid& dem_rows, std::int32_t first, cell_spa
     finish_banded_header(parameters, summaries, header);
 
     const std::string& path = p.output_file_name;
-    int format = grid_format_of(path);
-    if (format == unknown_format) format = surfer_format;
+    const int format = output_format_of(path);
     grid_output output;
     if (!show_outcome(ui, open_for_output(path, output))) return false;
-    stored_rows rows(store, result_in_codes(cone_mode_of(p.method, p.value_method)), ui);
     // The records of how the result was made, as velmora-cli run writes them
     // (beside a GeoTIFF too, whose bytes stay those of one process).
     grid_write_options options;
@@ -359,9 +356,17 @@ int run_distributed(const run_request& request, std::ostream& err) {
         return 1;
     }
 
+    const bool in_codes = result_in_codes(cone_mode_of(p.method, p.value_method));
+    const bool text_output = output_format_of(p.output_file_name) != geotiff_format;
     if (job.is_first()) {
-        ok = within_memory(ui, [&] { return write_output(ui, p, header, store); });
+        stored_rows tiles(store, in_codes, ui);
+        shared_text_rows shared(job, store, in_codes, ui, err, request.threads);
+        grid_row_source& rows = text_output ? static_cast<grid_row_source&>(shared) : tiles;
+        ok = within_memory(ui, [&] { return write_output(ui, p, header, store, rows); });
+        if (text_output) shared.release_others();
         if (!ok) err << ui.take("") << std::flush;
+    } else if (text_output) {
+        ok = write_share_when_told(job, store, in_codes, err, request.threads);
     }
     return job.all_ok(ok) ? 0 : 1;
 }

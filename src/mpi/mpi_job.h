@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,21 @@ class mpi_job {
 
     // The first process's bytes, on every process.
     void share(void* bytes, int size) const { MPI_Bcast(bytes, size, MPI_BYTE, 0, MPI_COMM_WORLD); }
+
+    // The first process's text, on every process.
+    void share(std::string& text) const {
+        std::int64_t size = static_cast<std::int64_t>(text.size());
+        MPI_Bcast(&size, 1, MPI_INT64_T, 0, MPI_COMM_WORLD);
+        text.resize(static_cast<std::size_t>(size));
+        if (size > 0) MPI_Bcast(text.data(), static_cast<int>(size), MPI_CHAR, 0, MPI_COMM_WORLD);
+    }
+
+    // Each process's count, in the order of the processes, on every process.
+    std::vector<std::int64_t> count_of_each(std::int64_t mine) const {
+        std::vector<std::int64_t> all(static_cast<std::size_t>(size_));
+        MPI_Allgather(&mine, 1, MPI_INT64_T, all.data(), 1, MPI_INT64_T, MPI_COMM_WORLD);
+        return all;
+    }
 
     // Every process's counts added up, on every process.
     void add_up(std::vector<std::int64_t>& counts) const {

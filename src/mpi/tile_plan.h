@@ -32,4 +32,14 @@ inline std::int32_t even_tile_rows(std::int32_t rows, std::int32_t processes) {
     return std::max<std::int32_t>(1, (rows + processes - 1) / processes);
 }
 
+// The tiles whose sources process `rank` reads, and whose text it writes: a
+// run of neighbouring tiles, so that it reads their rows in one pass; empty
+// for a process beyond the tiles.
+inline cell_span read_tiles_of(std::int32_t tiles, int rank, int processes) {
+    const auto at = [&](int r) {
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(tiles) * r / processes);
+    };
+    return {at(rank), at(rank + 1) - 1};
+}
+
 }  // namespace velmora::mpi
