@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -252,7 +253,8 @@ int output_format_of(const std::string& path) {
 // written through its temporary from the tiles: a GeoTIFF from one tile at a
 // time, a text grid with the other processes (shared_text_rows).
 [[nodiscard]] bool write_output(message_log& ui, const project_parameters& p, grid_header header,
-                                const tile_store& store, grid_row_source& rows) {
+                                const tile_store& store, const input_digests& inputs,
+                                grid_row_source& rows) {
     std::vector<cone_band_summary> summaries(static_cast<std::size_t>(store.plan().count()));
     for (std::int32_t t = 0; t < store.plan().count(); ++t) {
         if (!store.summary(t, summaries[static_cast<std::size_t>(t)])) {
@@ -271,9 +273,9 @@ int output_format_of(const std::string& path) {
     // The records of how the result was made, as velmora-cli run writes them
     // (beside a GeoTIFF too, whose bytes stay those of one process).
     grid_write_options options;
-    options.metadata =
-        provenance_records("run", run_parameter_records(p),
-                           {{"DEM", p.dem_file_name}, {"SOURCES", p.source_file_name}});
+    options.metadata = provenance_records(
+        "run", run_parameter_records(p),
+        {{"DEM", p.dem_file_name, inputs.dem}, {"SOURCES", p.source_file_name, inputs.sources}});
     options.records_beside = true;
     if (!show_outcome(ui,
                       write_grid_rows(ui, header, std::move(output), rows, path, format, options)))
@@ -313,37 +315,54 @@ int run_distributed(const run_request& request, std::ostream& err) {
                                            ? request.tile_rows
                                            : even_tile_rows(header.nrows, job.size())};
 
-    // The first process reads the inputs for the run's key, makes room for
-    // the tiles and tells which are missing: on --resume, those not recorded
-    // by a run with the same key, and those whose files are not sound.
+    // The first process makes room for the tiles and reads the inputs for the
+    // run's key on a thread of its own: on --resume it tells which tiles are
+    // missing (those not recorded by a run with the same key, and those whose
+    // files are not sound) before any is read; else every tile is, and the
+    // key is needed only once the sources are read, to record the tiles.
     digest key{};
-    std::vector<std::int32_t> missing;
+    input_digests inputs;
+    std::optional<key_reading> key_of_run;
+    std::string key_error;
+    const auto take_key = [&] {
+        bool taken = true;
+        if (job.is_first()) {
+            taken = key_of_run->result(key, inputs, key_error);
+            if (!taken) err << "velmora-mpi: " << key_error << "\n" << std::flush;
+        }
+        if (!job.all_ok(taken)) return false;
+        job.share(key.data(), static_cast<int>(key.size()));
+        return true;
+    };
     if (job.is_first()) {
-        std::string error;
-        ok = run_key(p, plan, header.ncols, key, error) &&
-             tile_store(p.output_file_name, key, plan, header.ncols).make_folder(error);
-        if (!ok) err << "velmora-mpi: " << error << "\n" << std::flush;
+        key_of_run.emplace(p, plan, header.ncols);
+        ok = tile_store(p.output_file_name, key, plan, header.ncols).make_folder(key_error);
+        if (!ok) err << "velmora-mpi: " << key_error << "\n" << std::flush;
     }
     if (!job.all_ok(ok)) return 1;
-    job.share(key.data(), static_cast<int>(key.size()));
-    const tile_store store(p.output_file_name, key, plan, header.ncols);
-    if (job.is_first()) {
+    std::vector<std::int32_t> missing;
+    if (request.resume && !take_key()) return 1;
+    const tile_store resumed(p.output_file_name, key, plan, header.ncols);
+    if (job.is_first() || !request.resume) {
         for (std::int32_t t = 0; t < plan.count(); ++t) {
             std::string problem;
-            const tile_state state = request.resume ? store.check(t, problem) : tile_state::missing;
+            const tile_state state =
+                request.resume ? resumed.check(t, problem) : tile_state::missing;
             if (state == tile_state::sound) continue;
             missing.push_back(t);
             if (state != tile_state::missing)
-                err << "velmora-mpi: " << plan.name_of(t) << store.path_of(t) << " " << problem
+                err << "velmora-mpi: " << plan.name_of(t) << resumed.path_of(t) << " " << problem
                     << "; it is computed again\n"
                     << std::flush;
         }
     }
-    job.share(missing);
+    if (request.resume) job.share(missing);
 
     const band_reach reach(header, cone_parameters_of(p));
     tile_sources sources;
     if (!gather_sources(job, ui, err, p, header, plan, reach, missing, sources)) return 1;
+    if (!request.resume && !take_key()) return 1;
+    const tile_store store(p.output_file_name, key, plan, header.ncols);
 
     ok = compute_handed_tiles(job, ui, err, p, header, store, missing, reach, sources,
                               request.threads);
@@ -362,7 +381,7 @@ int run_distributed(const run_request& request, std::ostream& err) {
         stored_rows tiles(store, in_codes, ui);
         shared_text_rows shared(job, store, in_codes, ui, err, request.threads);
         grid_row_source& rows = text_output ? static_cast<grid_row_source&>(shared) : tiles;
-        ok = within_memory(ui, [&] { return write_output(ui, p, header, store, rows); });
+        ok = within_memory(ui, [&] { return write_output(ui, p, header, store, inputs, rows); });
         if (text_output) shared.release_others();
         if (!ok) err << ui.take("") << std::flush;
     } else if (text_output) {

@@ -121,9 +121,9 @@ grid_metadata provenance_records(const std::string& command, const grid_metadata
         const std::string lead = "INPUT." + in.role + ".";
         std::error_code ec;
         const auto bytes = std::filesystem::file_size(in.path, ec);
-        std::string digest;
+        std::string digest = in.sha256;
         std::string error;
-        if (!sha256_of_file(in.path, digest, error)) digest = "unreadable";
+        if (digest.empty() && !sha256_of_file(in.path, digest, error)) digest = "unreadable";
         records.push_back({lead + "NAME", file_name_of(in.path)});
         records.push_back({lead + "BYTES", ec ? std::string("unknown") : std::to_string(bytes)});
         records.push_back({lead + "SHA256", digest});

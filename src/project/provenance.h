@@ -15,6 +15,9 @@ namespace velmora {
 struct provenance_input {
     std::string role;
     std::string path;
+    // The content's SHA-256 when the caller has it already (it read the
+    // file whole for its own purpose): the file is not read again.
+    std::string sha256 = {};
 };
 
 // The records of a result made now by command from the parameters and the
