@@ -69,6 +69,10 @@ class source_walk {
             visit_children(in_.ground.levels(), 0, 0);
             sight_->decide_noted();
         }
+        if (by_rows_ && !in_.strip_floors) {
+            walk_bands();
+            return;
+        }
         visit_children(in_.ground.levels(), 0, 0);
         if (by_rows_) walk_rows();
     }
@@ -176,6 +180,53 @@ class source_walk {
             }
         }
         if (!pending.empty()) run_segment(pending_row, pending);
+    }
+
+    // The walk by rows without the floors of the strips (count and the
+    // means): per band of rows, the level 1 blocks from the first within
+    // reach to the last (band_cols), found from the window's ends without
+    // the descent through the levels above; then the rows of the band as
+    // in walk_rows.
+    void walk_bands() {
+        const lowest_ground_pyramid::level& stacks = in_.ground.at(1);
+        const std::int32_t first_band = window_.rows.first >> stacks.row_shift;
+        const std::int32_t last_band = window_.rows.last >> stacks.row_shift;
+        cell_span pending;
+        std::int32_t pending_row = 0;
+        for (std::int32_t b = first_band; b <= last_band; ++b) {
+            const cell_span rows =
+                overlap({b << stacks.row_shift, ((b + 1) << stacks.row_shift) - 1}, window_.rows);
+            const cell_span cols = band_cols(b, rows);
+            if (cols.empty()) continue;
+            for (std::int32_t m = rows.first; m <= rows.last; ++m) {
+                const cell_span next = row_segment(m, cols);
+                if (!pending.empty()) run_segment(pending_row, pending);
+                pending = next;
+                pending_row = m;
+            }
+        }
+        if (!pending.empty()) run_segment(pending_row, pending);
+    }
+
+    // The cells of the window's columns in band b (its rows `rows`) from
+    // the first level 1 block within reach to the last; empty when none
+    // is. A block within reach lies under every block above it that holds
+    // it, so these are the blocks the descent would reach.
+    cell_span band_cols(std::int32_t b, cell_span rows) {
+        const lowest_ground_pyramid::level& stacks = in_.ground.at(1);
+        const auto reached = [&](std::int32_t j) {
+            const cell_span cols =
+                overlap({j << stacks.col_shift, ((j + 1) << stacks.col_shift) - 1}, window_.cols);
+            if constexpr (counting) ++tally_.counts.blocks_tested;
+            return within_reach(nearest({rows, cols}), reach_.squared_reach(stacks.at(b, j)));
+        };
+        std::int32_t first = window_.cols.first >> stacks.col_shift;
+        std::int32_t last = window_.cols.last >> stacks.col_shift;
+        while (first <= last && !reached(first)) ++first;
+        if (first > last) return {};
+        while (last > first && !reached(last)) --last;
+        return overlap({first << stacks.col_shift, ((last + 1) << stacks.col_shift) - 1},
+                       window_.cols);
     }
 
     // A strip the cone may reach and the reach its lowest cell allows.
