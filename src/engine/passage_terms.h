@@ -80,21 +80,23 @@ inline double share_arriving(const frequency_setup& s, double steepness) {
 
 // Adds rate · P(β ≤ β_s) of the pair (and of each energy band) to sums,
 // band k at sums[k·stride]. The pair passed the cone test at the lowest
-// slope; rows and cols are the target's offsets from the source.
+// slope; rows and cols are the target's offsets from the source. The
+// steepness and the bounds of the bands are squares over d², each taken as
+// a product with one reciprocal 1/d² of the pair (∞ at the source's own
+// cell, d = 0, where every steepness is ∞).
 inline void add_passage(const frequency_setup& s, const cone_pair& p, const angle_window& w,
                         std::int32_t rows, std::int32_t cols, double rate, double* sums,
                         std::size_t stride) {
-    const double reach = pair_steepness(p, w, rows, cols);
+    const double h = p.zs - p.zt;
+    const double inverse = 1.0 / squared_distance(p);
+    const double reach = within_window((h * h) * inverse, h, w, rows, cols);
     sums[0] += rate * share_arriving(s, reach);
     if (s.bands == 1) return;
-    const double h = p.zs - p.zt;
-    const double d2 = squared_distance(p);
     for (std::size_t k = 0; k < s.needed_drops.size(); ++k) {
         const double spare = h - s.needed_drops[k];
         // No slope brings the block this hard; nor any higher threshold.
         if (!(spare > 0)) return;
-        // The source's own cell (d = 0) bounds nothing: the bound is ∞.
-        const double bound = spare * spare / d2;
+        const double bound = (spare * spare) * inverse;
         sums[(k + 1) * stride] += rate * share_arriving(s, bound < reach ? bound : reach);
     }
 }

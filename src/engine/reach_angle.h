@@ -43,13 +43,10 @@ inline double window_steepness(double rise, std::int32_t offset, double cell_siz
     return t * t;
 }
 
-// tan² of the steepest slope under which the source of the pair reaches its
-// target, rows and cols cells away: infinite for the source's own cell.
-inline double pair_steepness(const cone_pair& p, const angle_window& w, std::int32_t rows,
-                             std::int32_t cols) {
-    const double h = p.zs - p.zt;
-    const double d2 = p.delta_x * p.delta_x + p.delta_y * p.delta_y;
-    double s = (h * h) / d2;
+// A pair's h²/d² `s`, h its drop from the apex, lowered to the steepest
+// slope at which the window still holds the target, rows and cols cells away.
+inline double within_window(double s, double h, const angle_window& w, std::int32_t rows,
+                            std::int32_t cols) {
     // With |h| ≤ rise the window cannot bite: d ≥ n·size, so h²/d² lies
     // below rise²/((n − 1)·size)² by a factor of (n − 1)²/n², far more than
     // any rounding. Most pairs end here.
@@ -59,6 +56,15 @@ inline double pair_steepness(const cone_pair& p, const angle_window& w, std::int
     if (by_rows < s) s = by_rows;
     if (by_cols < s) s = by_cols;
     return s;
+}
+
+// tan² of the steepest slope under which the source of the pair reaches its
+// target, rows and cols cells away: infinite for the source's own cell.
+inline double pair_steepness(const cone_pair& p, const angle_window& w, std::int32_t rows,
+                             std::int32_t cols) {
+    const double h = p.zs - p.zt;
+    const double d2 = p.delta_x * p.delta_x + p.delta_y * p.delta_y;
+    return within_window((h * h) / d2, h, w, rows, cols);
 }
 
 // Keeps the largest steepness of the cell in its accumulator a, in single

@@ -36,7 +36,7 @@ struct avx2_bands {
             if (needed) {
                 const __m256d spare = _mm256_sub_pd(_mm256_loadu_pd(s.heights + i), drop);
                 const __m256d bound =
-                    _mm256_div_pd(_mm256_mul_pd(spare, spare), _mm256_loadu_pd(s.distances + i));
+                    _mm256_mul_pd(_mm256_mul_pd(spare, spare), _mm256_loadu_pd(s.inverses + i));
                 x = _mm256_blendv_pd(x, bound, _mm256_cmp_pd(bound, x, _CMP_LT_OQ));
                 counts = _mm256_and_pd(counts, _mm256_cmp_pd(spare, zero, _CMP_GT_OQ));
             }

@@ -50,8 +50,8 @@ struct passage_row {
 // the numbers beside them, so that the loops vectorise.
 struct passage_scratch {
     double heights[passage_cells];      // zs - zt
-    double distances[passage_cells];    // d²
-    double reach[passage_cells];        // h²/d²
+    double inverses[passage_cells];     // 1/d²
+    double reach[passage_cells];        // h²·(1/d²)
     std::uint64_t kept[passage_cells];  // passes the cell tests and is not rare
     std::int32_t rare[passage_cells];
 };
@@ -106,7 +106,7 @@ struct share_lookup {
         if (needed) {
             // add_passage's bound, counted while the spare drop is above 0.
             const double spare = s.heights[i] - *needed;
-            const double bound = spare * spare / s.distances[i];
+            const double bound = (spare * spare) * s.inverses[i];
             x = bound < x ? bound : x;
             counts = counts & (spare > 0);
         }
@@ -151,9 +151,10 @@ template <class bands_kernel>
         const bool bites = !(h * h <= rise2);
         s.kept[i] = pass & !bites ? all_set : 0;
         any_rare |= pass & bites;
+        const double inverse = 1.0 / d2;
         s.heights[i] = h;
-        s.distances[i] = d2;
-        s.reach[i] = (h * h) / d2;
+        s.inverses[i] = inverse;
+        s.reach[i] = (h * h) * inverse;
     }
     std::int32_t rare = 0;
     if (any_rare) {
