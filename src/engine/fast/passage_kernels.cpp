@@ -5,99 +5,130 @@
 namespace velmora {
 namespace {
 
-// plain_band_sums four cells at a time: the same operations on each lane
-// (the comparisons ordered and quiet, as C++'s), each piece read as four
-// and two doubles and the four pieces turned into one vector per
-// coefficient. A lane outside the table that counts takes the exact share
-// alone.
+// The table's share of four steepnesses as share_lookup::tabulated takes
+// it, the same operations on each lane (the comparisons ordered and quiet,
+// as C++'s): each piece read as four and two doubles and the four pieces
+// turned into one vector per coefficient. A lane outside the table that
+// counts takes the exact share alone.
+struct avx2_shares {
+    __m256d lowest;
+    __m256d highest;
+    __m256d certain;
+    __m256d one;
+    __m256i first_bits;
+    __m128i place;
+    __m128i lift;
+    __m256i mantissa;
+    __m256i one_bits;
+    const double* base;
+    const slope_share_table* table;
+
+    __attribute__((target("avx2"))) explicit avx2_shares(const share_lookup& l)
+        : lowest(_mm256_set1_pd(l.lowest)),
+          highest(_mm256_set1_pd(l.highest)),
+          certain(_mm256_set1_pd(l.certain)),
+          one(_mm256_set1_pd(1.0)),
+          first_bits(_mm256_set1_epi64x(static_cast<long long>(l.first_bits))),
+          place(_mm_cvtsi32_si128(l.place_bits)),
+          lift(_mm_cvtsi32_si128(52 - l.place_bits)),
+          mantissa(_mm256_set1_epi64x(static_cast<long long>(slope_share_table::mantissa_mask))),
+          one_bits(_mm256_set1_epi64x(static_cast<long long>(slope_share_table::one_bits))),
+          base(l.pieces->c),
+          table(l.table) {}
+
+    [[gnu::always_inline]] __attribute__((target("avx2"))) __m256d of(__m256d x,
+                                                                      __m256d counts) const {
+        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(x, lowest, _CMP_GE_OQ),
+                                             _mm256_cmp_pd(x, highest, _CMP_LT_OQ));
+        const __m256i bits =
+            _mm256_castpd_si256(_mm256_blendv_pd(_mm256_castsi256_pd(first_bits), x, inside));
+        const __m256i index = _mm256_srl_epi64(_mm256_sub_epi64(bits, first_bits), place);
+        alignas(32) std::uint64_t lanes[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), index);
+        const double* p0 = base + 6 * lanes[0];
+        const double* p1 = base + 6 * lanes[1];
+        const double* p2 = base + 6 * lanes[2];
+        const double* p3 = base + 6 * lanes[3];
+        const __m256d r0 = _mm256_loadu_pd(p0);
+        const __m256d r1 = _mm256_loadu_pd(p1);
+        const __m256d r2 = _mm256_loadu_pd(p2);
+        const __m256d r3 = _mm256_loadu_pd(p3);
+        const __m256d lo01 = _mm256_unpacklo_pd(r0, r1);  // c0 c0 c2 c2
+        const __m256d hi01 = _mm256_unpackhi_pd(r0, r1);  // c1 c1 c3 c3
+        const __m256d lo23 = _mm256_unpacklo_pd(r2, r3);
+        const __m256d hi23 = _mm256_unpackhi_pd(r2, r3);
+        const __m256d c0 = _mm256_permute2f128_pd(lo01, lo23, 0x20);
+        const __m256d c2 = _mm256_permute2f128_pd(lo01, lo23, 0x31);
+        const __m256d c1 = _mm256_permute2f128_pd(hi01, hi23, 0x20);
+        const __m256d c3 = _mm256_permute2f128_pd(hi01, hi23, 0x31);
+        const __m256d q02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p0 + 4)),
+                                                 _mm_loadu_pd(p2 + 4), 1);
+        const __m256d q13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p1 + 4)),
+                                                 _mm_loadu_pd(p3 + 4), 1);
+        const __m256d c4 = _mm256_unpacklo_pd(q02, q13);
+        const __m256d c5 = _mm256_unpackhi_pd(q02, q13);
+        const __m256d t =
+            _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(
+                              _mm256_and_si256(_mm256_sll_epi64(bits, lift), mantissa), one_bits)),
+                          one);
+        const __m256d t2 = _mm256_mul_pd(t, t);
+        const __m256d low = _mm256_add_pd(c0, _mm256_mul_pd(c1, t));
+        const __m256d middle = _mm256_add_pd(c2, _mm256_mul_pd(c3, t));
+        const __m256d high = _mm256_add_pd(c4, _mm256_mul_pd(c5, t));
+        const __m256d value =
+            _mm256_add_pd(low, _mm256_mul_pd(t2, _mm256_add_pd(middle, _mm256_mul_pd(t2, high))));
+        const __m256d sure = _mm256_cmp_pd(x, certain, _CMP_GE_OQ);
+        const __m256d share = _mm256_blendv_pd(value, one, sure);
+        const int exact = _mm256_movemask_pd(_mm256_andnot_pd(_mm256_or_pd(sure, inside), counts));
+        if (!exact) return share;
+        alignas(32) double shares[4];
+        alignas(32) double steep[4];
+        _mm256_store_pd(shares, share);
+        _mm256_store_pd(steep, x);
+        for (int j = 0; j < 4; ++j)
+            if ((exact >> j) & 1) shares[j] = table->exact_share(steep[j]);
+        return _mm256_load_pd(shares);
+    }
+};
+
+// plain_band_sums four cells at a time. The bands of a cell stop at the
+// first whose spare drop is 0 or less in all four: those above it have less.
 struct avx2_bands {
     __attribute__((target("avx2"))) void operator()(const share_lookup& l, const passage_scratch& s,
-                                                    const double* needed, double rate, double* sums,
+                                                    const double* drops, std::int32_t bands,
+                                                    double rate, double* sums, std::size_t stride,
                                                     std::int32_t count) const {
-        const __m256d lowest = _mm256_set1_pd(l.lowest);
-        const __m256d highest = _mm256_set1_pd(l.highest);
-        const __m256d certain = _mm256_set1_pd(l.certain);
-        const __m256d one = _mm256_set1_pd(1.0);
+        const avx2_shares shares(l);
         const __m256d zero = _mm256_setzero_pd();
         const __m256d rates = _mm256_set1_pd(rate);
-        const __m256d drop = _mm256_set1_pd(needed ? *needed : 0.0);
-        const __m256i first_bits = _mm256_set1_epi64x(static_cast<long long>(l.first_bits));
-        const __m128i place = _mm_cvtsi32_si128(l.place_bits);
-        const __m128i lift = _mm_cvtsi32_si128(52 - l.place_bits);
-        const __m256i mantissa =
-            _mm256_set1_epi64x(static_cast<long long>(slope_share_table::mantissa_mask));
-        const __m256i one_bits =
-            _mm256_set1_epi64x(static_cast<long long>(slope_share_table::one_bits));
-        const double* base = l.pieces->c;
         std::int32_t i = 0;
         for (; i + 4 <= count; i += 4) {
-            __m256d x = _mm256_loadu_pd(s.reach + i);
-            __m256d counts = _mm256_loadu_pd(reinterpret_cast<const double*>(s.kept + i));
-            if (needed) {
-                const __m256d spare = _mm256_sub_pd(_mm256_loadu_pd(s.heights + i), drop);
-                const __m256d bound =
-                    _mm256_mul_pd(_mm256_mul_pd(spare, spare), _mm256_loadu_pd(s.inverses + i));
-                x = _mm256_blendv_pd(x, bound, _mm256_cmp_pd(bound, x, _CMP_LT_OQ));
-                counts = _mm256_and_pd(counts, _mm256_cmp_pd(spare, zero, _CMP_GT_OQ));
-            }
+            const __m256d kept = _mm256_loadu_pd(reinterpret_cast<const double*>(s.kept + i));
             // Four cells none of which counts add nothing.
-            if (_mm256_testz_pd(counts, counts)) continue;
-            const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(x, lowest, _CMP_GE_OQ),
-                                                 _mm256_cmp_pd(x, highest, _CMP_LT_OQ));
-            const __m256i bits =
-                _mm256_castpd_si256(_mm256_blendv_pd(_mm256_castsi256_pd(first_bits), x, inside));
-            const __m256i index = _mm256_srl_epi64(_mm256_sub_epi64(bits, first_bits), place);
-            alignas(32) std::uint64_t lanes[4];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), index);
-            const double* p0 = base + 6 * lanes[0];
-            const double* p1 = base + 6 * lanes[1];
-            const double* p2 = base + 6 * lanes[2];
-            const double* p3 = base + 6 * lanes[3];
-            const __m256d r0 = _mm256_loadu_pd(p0);
-            const __m256d r1 = _mm256_loadu_pd(p1);
-            const __m256d r2 = _mm256_loadu_pd(p2);
-            const __m256d r3 = _mm256_loadu_pd(p3);
-            const __m256d lo01 = _mm256_unpacklo_pd(r0, r1);  // c0 c0 c2 c2
-            const __m256d hi01 = _mm256_unpackhi_pd(r0, r1);  // c1 c1 c3 c3
-            const __m256d lo23 = _mm256_unpacklo_pd(r2, r3);
-            const __m256d hi23 = _mm256_unpackhi_pd(r2, r3);
-            const __m256d c0 = _mm256_permute2f128_pd(lo01, lo23, 0x20);
-            const __m256d c2 = _mm256_permute2f128_pd(lo01, lo23, 0x31);
-            const __m256d c1 = _mm256_permute2f128_pd(hi01, hi23, 0x20);
-            const __m256d c3 = _mm256_permute2f128_pd(hi01, hi23, 0x31);
-            const __m256d q02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p0 + 4)),
-                                                     _mm_loadu_pd(p2 + 4), 1);
-            const __m256d q13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p1 + 4)),
-                                                     _mm_loadu_pd(p3 + 4), 1);
-            const __m256d c4 = _mm256_unpacklo_pd(q02, q13);
-            const __m256d c5 = _mm256_unpackhi_pd(q02, q13);
-            const __m256d t = _mm256_sub_pd(
-                _mm256_castsi256_pd(_mm256_or_si256(
-                    _mm256_and_si256(_mm256_sll_epi64(bits, lift), mantissa), one_bits)),
-                one);
-            const __m256d t2 = _mm256_mul_pd(t, t);
-            const __m256d low = _mm256_add_pd(c0, _mm256_mul_pd(c1, t));
-            const __m256d middle = _mm256_add_pd(c2, _mm256_mul_pd(c3, t));
-            const __m256d high = _mm256_add_pd(c4, _mm256_mul_pd(c5, t));
-            const __m256d value = _mm256_add_pd(
-                low, _mm256_mul_pd(t2, _mm256_add_pd(middle, _mm256_mul_pd(t2, high))));
-            const __m256d sure = _mm256_cmp_pd(x, certain, _CMP_GE_OQ);
-            __m256d share = _mm256_blendv_pd(value, one, sure);
-            const int exact =
-                _mm256_movemask_pd(_mm256_andnot_pd(_mm256_or_pd(sure, inside), counts));
-            if (exact) {
-                alignas(32) double shares[4];
-                alignas(32) double steep[4];
-                _mm256_store_pd(shares, share);
-                _mm256_store_pd(steep, x);
-                for (int j = 0; j < 4; ++j)
-                    if ((exact >> j) & 1) shares[j] = l.table->exact_share(steep[j]);
-                share = _mm256_load_pd(shares);
+            if (_mm256_testz_pd(kept, kept)) continue;
+            const __m256d reach = _mm256_loadu_pd(s.reach + i);
+            double* sum = sums + i;
+            _mm256_storeu_pd(
+                sum,
+                _mm256_add_pd(_mm256_loadu_pd(sum),
+                              _mm256_and_pd(kept, _mm256_mul_pd(rates, shares.of(reach, kept)))));
+            if (bands == 1) continue;
+            const __m256d heights = _mm256_loadu_pd(s.heights + i);
+            const __m256d inverses = _mm256_loadu_pd(s.inverses + i);
+            for (std::int32_t b = 1; b < bands; ++b) {
+                sum += stride;
+                const __m256d spare = _mm256_sub_pd(heights, _mm256_set1_pd(drops[b - 1]));
+                const __m256d bound = _mm256_mul_pd(_mm256_mul_pd(spare, spare), inverses);
+                const __m256d x =
+                    _mm256_blendv_pd(reach, bound, _mm256_cmp_pd(bound, reach, _CMP_LT_OQ));
+                const __m256d counts = _mm256_and_pd(kept, _mm256_cmp_pd(spare, zero, _CMP_GT_OQ));
+                if (_mm256_testz_pd(counts, counts)) break;
+                const __m256d added =
+                    _mm256_and_pd(counts, _mm256_mul_pd(rates, shares.of(x, counts)));
+                _mm256_storeu_pd(sum, _mm256_add_pd(_mm256_loadu_pd(sum), added));
             }
-            const __m256d added = _mm256_and_pd(counts, _mm256_mul_pd(rates, share));
-            _mm256_storeu_pd(sums + i, _mm256_add_pd(_mm256_loadu_pd(sums + i), added));
         }
-        plain_band_sums(l, s, needed, rate, sums, i, count);
+        plain_band_sums(l, s, drops, bands, rate, sums, stride, i, count);
     }
 };
 

@@ -13,8 +13,7 @@ namespace velmora {
 // every cell under the cone, with the same operations in the same order, so
 // the sums get the same bits. First the cell tests and the reach steepness
 // of every cell in a loop free of branches that the compiler vectorises,
-// then band by band the steepness, its share and the sum in one loop (a
-// band's sums are apart from the others', so each band may take its turn).
+// then cell by cell the steepness of each band, its share and its sum.
 // A cell whose window may bite (its drop beyond the source's rise) is left
 // whole to add_passage: its column goes to `rare`; a steepness outside the
 // table takes the table's exact share on the spot.
@@ -94,38 +93,46 @@ struct share_lookup {
     }
 };
 
-// The sums of one band over cells from .. count - 1 of a segment, one cell
-// at a time. needed: the band's drop, or none for the first band (all
-// blocks, at the reach steepness).
+// The sums of every band over cells from .. count - 1 of a segment, one cell
+// at a time: the first band (all blocks) at the reach steepness, band b + 1
+// at the bound of drops[b] while the spare drop is above 0. sums: the first
+// band's at cell 0; a band's from the one before at `stride`.
 [[gnu::always_inline]] inline void plain_band_sums(const share_lookup& l, const passage_scratch& s,
-                                                   const double* needed, double rate, double* sums,
+                                                   const double* drops, std::int32_t bands,
+                                                   double rate, double* sums, std::size_t stride,
                                                    std::int32_t from, std::int32_t count) {
     for (std::int32_t i = from; i < count; ++i) {
-        double x = s.reach[i];
-        bool counts = s.kept[i] != 0;
-        if (needed) {
-            // add_passage's bound, counted while the spare drop is above 0.
-            const double spare = s.heights[i] - *needed;
-            const double bound = (spare * spare) * s.inverses[i];
-            x = bound < x ? bound : x;
-            counts = counts & (spare > 0);
+        const double reach = s.reach[i];
+        const bool kept = s.kept[i] != 0;
+        double* sum = sums + i;
+        for (std::int32_t b = 0; b < bands; ++b, sum += stride) {
+            double x = reach;
+            bool counts = kept;
+            if (b > 0) {
+                // add_passage's bound.
+                const double spare = s.heights[i] - drops[b - 1];
+                const double bound = (spare * spare) * s.inverses[i];
+                x = bound < x ? bound : x;
+                counts = counts & (spare > 0);
+            }
+            bool outside = false;
+            double share = l.tabulated(x, outside);
+            if (outside & counts) share = l.table->exact_share(x);
+            *sum += counts ? rate * share : 0.0;
         }
-        bool outside = false;
-        double share = l.tabulated(x, outside);
-        if (outside & counts) share = l.table->exact_share(x);
-        sums[i] += counts ? rate * share : 0.0;
     }
 }
 
 struct plain_bands {
     [[gnu::always_inline]] void operator()(const share_lookup& l, const passage_scratch& s,
-                                           const double* needed, double rate, double* sums,
+                                           const double* drops, std::int32_t bands, double rate,
+                                           double* sums, std::size_t stride,
                                            std::int32_t count) const {
-        plain_band_sums(l, s, needed, rate, sums, 0, count);
+        plain_band_sums(l, s, drops, bands, rate, sums, stride, 0, count);
     }
 };
 
-// `bands` adds one band's sums as plain_band_sums does (see plain_bands).
+// `bands` adds the sums of every band as plain_band_sums does (see plain_bands).
 template <class bands_kernel>
 [[gnu::always_inline]] inline std::int32_t passage_segment(const passage_constants& k,
                                                            const passage_row& row,
@@ -169,11 +176,8 @@ template <class bands_kernel>
         }
     }
     const share_lookup lookup(*k.table, k.certain);
-    bands_kernel{}(lookup, s, nullptr, row.rate, row.sums + first, count);
-    for (std::int32_t b = 0; b < k.drops; ++b) {
-        bands_kernel{}(lookup, s, k.needed_drops + b, row.rate,
-                       row.sums + static_cast<std::size_t>(b + 1) * row.stride + first, count);
-    }
+    bands_kernel{}(lookup, s, k.needed_drops, k.drops + 1, row.rate, row.sums + first, row.stride,
+                   count);
     return rare;
 }
 
