@@ -36,15 +36,29 @@ struct avx2_shares {
           base(l.pieces->c),
           table(l.table) {}
 
-    [[gnu::always_inline]] __attribute__((target("avx2"))) __m256d of(__m256d x,
+    [[gnu::always_inline]] __attribute__((target("avx2"))) __m256d inside(__m256d x) const {
+        return _mm256_and_pd(_mm256_cmp_pd(x, lowest, _CMP_GE_OQ),
+                             _mm256_cmp_pd(x, highest, _CMP_LT_OQ));
+    }
+    // The bits of x, or of the table's first steepness for one outside it.
+    [[gnu::always_inline]] __attribute__((target("avx2"))) __m256i bits_of(__m256d x,
+                                                                           __m256d in) const {
+        return _mm256_castpd_si256(_mm256_blendv_pd(_mm256_castsi256_pd(first_bits), x, in));
+    }
+    [[gnu::always_inline]] __attribute__((target("avx2"))) __m256i piece_of(__m256i bits) const {
+        return _mm256_srl_epi64(_mm256_sub_epi64(bits, first_bits), place);
+    }
+    [[gnu::always_inline]] __attribute__((target("avx2"))) __m256d place_of(__m256i bits) const {
+        return _mm256_sub_pd(
+            _mm256_castsi256_pd(_mm256_or_si256(
+                _mm256_and_si256(_mm256_sll_epi64(bits, lift), mantissa), one_bits)),
+            one);
+    }
+
+    // The shares of four steepnesses x from their pieces and places t.
+    [[gnu::always_inline]] __attribute__((target("avx2"))) __m256d at(const std::uint64_t* lanes,
+                                                                      __m256d t, __m256d x,
                                                                       __m256d counts) const {
-        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(x, lowest, _CMP_GE_OQ),
-                                             _mm256_cmp_pd(x, highest, _CMP_LT_OQ));
-        const __m256i bits =
-            _mm256_castpd_si256(_mm256_blendv_pd(_mm256_castsi256_pd(first_bits), x, inside));
-        const __m256i index = _mm256_srl_epi64(_mm256_sub_epi64(bits, first_bits), place);
-        alignas(32) std::uint64_t lanes[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), index);
         const double* p0 = base + 6 * lanes[0];
         const double* p1 = base + 6 * lanes[1];
         const double* p2 = base + 6 * lanes[2];
@@ -67,10 +81,6 @@ struct avx2_shares {
                                                  _mm_loadu_pd(p3 + 4), 1);
         const __m256d c4 = _mm256_unpacklo_pd(q02, q13);
         const __m256d c5 = _mm256_unpackhi_pd(q02, q13);
-        const __m256d t =
-            _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(
-                              _mm256_and_si256(_mm256_sll_epi64(bits, lift), mantissa), one_bits)),
-                          one);
         const __m256d t2 = _mm256_mul_pd(t, t);
         const __m256d low = _mm256_add_pd(c0, _mm256_mul_pd(c1, t));
         const __m256d middle = _mm256_add_pd(c2, _mm256_mul_pd(c3, t));
@@ -79,7 +89,8 @@ struct avx2_shares {
             _mm256_add_pd(low, _mm256_mul_pd(t2, _mm256_add_pd(middle, _mm256_mul_pd(t2, high))));
         const __m256d sure = _mm256_cmp_pd(x, certain, _CMP_GE_OQ);
         const __m256d share = _mm256_blendv_pd(value, one, sure);
-        const int exact = _mm256_movemask_pd(_mm256_andnot_pd(_mm256_or_pd(sure, inside), counts));
+        const int exact =
+            _mm256_movemask_pd(_mm256_andnot_pd(_mm256_or_pd(sure, inside(x)), counts));
         if (!exact) return share;
         alignas(32) double shares[4];
         alignas(32) double steep[4];
@@ -91,8 +102,10 @@ struct avx2_shares {
     }
 };
 
-// plain_band_sums four cells at a time. The bands of a cell stop at the
-// first whose spare drop is 0 or less in all four: those above it have less.
+// plain_band_sums four cells at a time, band after band in two passes over
+// the segment: first the steepness of every cell, its piece and its place in
+// the piece, then the pieces read and the quintics summed, so that no read
+// of a piece waits for the arithmetic that finds it.
 struct avx2_bands {
     __attribute__((target("avx2"))) void operator()(const share_lookup& l, const passage_scratch& s,
                                                     const double* drops, std::int32_t bands,
@@ -101,34 +114,45 @@ struct avx2_bands {
         const avx2_shares shares(l);
         const __m256d zero = _mm256_setzero_pd();
         const __m256d rates = _mm256_set1_pd(rate);
-        std::int32_t i = 0;
-        for (; i + 4 <= count; i += 4) {
-            const __m256d kept = _mm256_loadu_pd(reinterpret_cast<const double*>(s.kept + i));
-            // Four cells none of which counts add nothing.
-            if (_mm256_testz_pd(kept, kept)) continue;
-            const __m256d reach = _mm256_loadu_pd(s.reach + i);
-            double* sum = sums + i;
-            _mm256_storeu_pd(
-                sum,
-                _mm256_add_pd(_mm256_loadu_pd(sum),
-                              _mm256_and_pd(kept, _mm256_mul_pd(rates, shares.of(reach, kept)))));
-            if (bands == 1) continue;
-            const __m256d heights = _mm256_loadu_pd(s.heights + i);
-            const __m256d inverses = _mm256_loadu_pd(s.inverses + i);
-            for (std::int32_t b = 1; b < bands; ++b) {
-                sum += stride;
-                const __m256d spare = _mm256_sub_pd(heights, _mm256_set1_pd(drops[b - 1]));
-                const __m256d bound = _mm256_mul_pd(_mm256_mul_pd(spare, spare), inverses);
-                const __m256d x =
-                    _mm256_blendv_pd(reach, bound, _mm256_cmp_pd(bound, reach, _CMP_LT_OQ));
-                const __m256d counts = _mm256_and_pd(kept, _mm256_cmp_pd(spare, zero, _CMP_GT_OQ));
-                if (_mm256_testz_pd(counts, counts)) break;
-                const __m256d added =
-                    _mm256_and_pd(counts, _mm256_mul_pd(rates, shares.of(x, counts)));
-                _mm256_storeu_pd(sum, _mm256_add_pd(_mm256_loadu_pd(sum), added));
+        const std::int32_t whole = count & ~3;
+        alignas(32) double steepness[passage_cells];
+        alignas(32) double places[passage_cells];
+        alignas(32) std::uint64_t counted[passage_cells];
+        alignas(32) std::uint64_t pieces[passage_cells];
+        double* sum = sums;
+        for (std::int32_t b = 0; b < bands; ++b, sum += stride) {
+            __m256d any = zero;
+            for (std::int32_t i = 0; i < whole; i += 4) {
+                __m256d x = _mm256_loadu_pd(s.reach + i);
+                __m256d counts = _mm256_loadu_pd(reinterpret_cast<const double*>(s.kept + i));
+                if (b > 0) {
+                    const __m256d spare =
+                        _mm256_sub_pd(_mm256_loadu_pd(s.heights + i), _mm256_set1_pd(drops[b - 1]));
+                    const __m256d bound =
+                        _mm256_mul_pd(_mm256_mul_pd(spare, spare), _mm256_loadu_pd(s.inverses + i));
+                    x = _mm256_blendv_pd(x, bound, _mm256_cmp_pd(bound, x, _CMP_LT_OQ));
+                    counts = _mm256_and_pd(counts, _mm256_cmp_pd(spare, zero, _CMP_GT_OQ));
+                }
+                any = _mm256_or_pd(any, counts);
+                const __m256d inside = shares.inside(x);
+                const __m256i bits = shares.bits_of(x, inside);
+                _mm256_store_pd(steepness + i, x);
+                _mm256_store_pd(reinterpret_cast<double*>(counted + i), counts);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(pieces + i), shares.piece_of(bits));
+                _mm256_store_pd(places + i, shares.place_of(bits));
+            }
+            // No cell counts in this band, nor in any above it.
+            if (_mm256_testz_pd(any, any)) break;
+            for (std::int32_t i = 0; i < whole; i += 4) {
+                const __m256d counts = _mm256_load_pd(reinterpret_cast<const double*>(counted + i));
+                if (_mm256_testz_pd(counts, counts)) continue;
+                const __m256d share = shares.at(pieces + i, _mm256_load_pd(places + i),
+                                                _mm256_load_pd(steepness + i), counts);
+                const __m256d added = _mm256_and_pd(counts, _mm256_mul_pd(rates, share));
+                _mm256_storeu_pd(sum + i, _mm256_add_pd(_mm256_loadu_pd(sum + i), added));
             }
         }
-        plain_band_sums(l, s, drops, bands, rate, sums, stride, i, count);
+        plain_band_sums(l, s, drops, bands, rate, sums, stride, whole, count);
     }
 };
 
