@@ -33,6 +33,11 @@ inline constexpr std::array<scan_class, 256> scanner_classes = make_scan_classes
 
 }  // namespace detail
 
+// Whether the byte belongs to a field (is neither a separator nor a line end).
+constexpr bool is_field_byte(char c) {
+    return detail::scanner_classes[static_cast<unsigned char>(c)] == detail::scan_class::field;
+}
+
 // Reads a grid file as a stream of fields and line ends, with the field
 // rules of split_fields. The file is read in blocks into a buffer of fixed
 // size, so a grid whose whole data stand on one line costs no more memory

@@ -4,6 +4,7 @@
 
 #include "grids/grid.h"
 #include "grids/grid_header.h"
+#include "grids/text_row_index.h"
 #include "platform/outcome.h"
 
 namespace velmora {
@@ -28,8 +29,21 @@ namespace velmora {
 // read_gdal_window: only the blocks that hold the rows are decoded.
 //
 // A refusal releases the values and says why as read_grid's refusals do.
+//
+// With the text grid's row index (text_row_index, of the file as it is now:
+// an index of another size is not used) the read starts at the window's
+// first row and ends after its last, the window's bytes parsed on `threads`
+// threads as read_grid parses a whole file: the same values and refusals
+// for every window. A window whose first row the index found no values for
+// is refused as a file cut short is.
+struct window_reading {
+    const text_row_index* index = nullptr;
+    int threads = 1;
+};
+
 outcome read_grid_window(progress_sink& progress, value_grid& values, grid_header& header,
                          const std::string& display_name, const std::string& path,
-                         std::int32_t first_row, std::int32_t last_row);
+                         std::int32_t first_row, std::int32_t last_row,
+                         const window_reading& how = {});
 
 }  // namespace velmora

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "grids/bytes_at.h"
 #include "grids/field_scanner.h"
 #include "grids/grid_messages.h"
 #include "platform/row_progress.h"
@@ -20,34 +21,15 @@
 namespace velmora {
 namespace {
 
-bool is_field(char c) {
-    return detail::scanner_classes[static_cast<unsigned char>(c)] == detail::scan_class::field;
-}
-
 std::string system_text(int error) { return std::generic_category().message(error ? error : EIO); }
-
-// Reads exactly size bytes at offset; false with errno set otherwise (a file
-// cut short while it is read reads as a fault).
-bool read_at(int fd, char* into, std::size_t size, std::uintmax_t offset) {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) errno = EIO;
-            return false;
-        }
-        into += got;
-        size -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uintmax_t>(got);
-    }
-    return true;
-}
 
 // The blocks' common state: the merge takes blocks one after the other in
 // the order of the file, so every block learns how many values precede it.
 class block_merge {
   public:
-    block_merge(const data_part& part, value_grid& values) : part_(part), values_(values) {}
+    block_merge(const data_part& part, value_grid& values) : part_(part), values_(values) {
+        if (part.after_value) open_line_ = {true, true};
+    }
 
     // Waits until every block before `index` is merged, then merges this
     // one. Answers the index of the block's first value in the file, or -1
@@ -176,7 +158,7 @@ data_part_outcome read_data_part_in_parallel(progress_sink& progress, const std:
         ::close(fd);
         return failed;
     }
-    const std::uintmax_t end = static_cast<std::uintmax_t>(info.st_size);
+    const std::uintmax_t end = std::min(static_cast<std::uintmax_t>(info.st_size), part.end);
     const std::uintmax_t begin = std::min(part.offset, end);
     block_bytes = std::max<std::size_t>(block_bytes, 1);
     const std::int64_t blocks =
@@ -210,18 +192,18 @@ data_part_outcome read_data_part_in_parallel(progress_sink& progress, const std:
                 text.resize(size + tail_room);
                 std::string fault;
                 std::size_t used = size;
-                if (!read_at(fd, text.data(), size, from - look_back)) {
+                if (!read_bytes_at(fd, text.data(), size, from - look_back)) {
                     fault = system_text(errno);
-                } else if (tail_room > 0 && is_field(text[size - 1])) {
-                    if (!read_at(fd, text.data() + size, tail_room, to)) {
+                } else if (tail_room > 0 && is_field_byte(text[size - 1])) {
+                    if (!read_bytes_at(fd, text.data() + size, tail_room, to)) {
                         fault = system_text(errno);
                     } else {
-                        while (used < size + tail_room && is_field(text[used])) ++used;
+                        while (used < size + tail_room && is_field_byte(text[used])) ++used;
                     }
                 }
                 if (fault.empty())
                     parse_data_block(text.data() + look_back, used - look_back,
-                                     look_back && is_field(text[0]), part.rules, block);
+                                     look_back && is_field_byte(text[0]), part.rules, block);
                 else
                     block = data_block{};
                 const std::int64_t first = merge.merge(index, block, fault);

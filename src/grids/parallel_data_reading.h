@@ -18,6 +18,12 @@ struct data_part {
     std::int64_t expected = 0;   // values the part must hold
     bool top_row_first = false;  // ESRI: the first value goes to the top row
     data_block_rules rules;
+    // The byte after the part's last (the file's end when beyond it): a band
+    // of rows read from the middle of a file (text_row_index).
+    std::uintmax_t end = UINTMAX_MAX;
+    // The part starts right after a value on the same line (a row of the
+    // middle of a file), as a pass from the file's start would stand there.
+    bool after_value = false;
 };
 
 struct data_part_outcome {

@@ -25,6 +25,7 @@
 #include "mpi/message_log.h"
 #include "mpi/mpi_job.h"
 #include "mpi/run_key.h"
+#include "mpi/shared_row_index.h"
 #include "mpi/shared_text_output.h"
 #include "mpi/tile_dealer.h"
 #include "mpi/tile_plan.h"
@@ -88,11 +89,12 @@ value_grid rows_of_band(const value_grid& dem_rows, std::int32_t first, cell_spa
 // is refused, tile by tile, so that the message names the tile refused.
 [[nodiscard]] bool read_run_of_tiles(message_log& ui, std::ostream& err,
                                      const project_parameters& p, const grid_header& header,
-                                     const tile_plan& plan, cell_span run,
+                                     const tile_plan& plan, cell_span run, const run_reading& how,
                                      std::vector<cone_source>& mine, tile_sources& out) {
     const cell_span rows{plan.rows_of(run.first).first, plan.rows_of(run.last).last};
     value_grid dem_rows;
-    if (within_memory(ui, [&] { return read_tile_sources(ui, p, header, rows, dem_rows, mine); })) {
+    if (within_memory(
+            ui, [&] { return read_tile_sources(ui, p, header, rows, dem_rows, mine, how); })) {
         for (std::int32_t t = run.first; t <= run.last; ++t) {
             const cell_span tile = plan.rows_of(t);
             out.lowest[static_cast<std::size_t>(t)] = lowest_cone_ground(
@@ -108,7 +110,7 @@ value_grid rows_of_band(const value_grid& dem_rows, std::int32_t first, cell_spa
     for (std::int32_t t = run.first; t <= run.last; ++t) {
         value_grid tile_rows;
         if (!within_memory(ui, [&] {
-                return read_tile_sources(ui, p, header, plan.rows_of(t), tile_rows, mine);
+                return read_tile_sources(ui, p, header, plan.rows_of(t), tile_rows, mine, how);
             })) {
             err << ui.take(plan.name_of(t)) << std::flush;
             out.own_dem = value_grid{};
@@ -124,14 +126,15 @@ value_grid rows_of_band(const value_grid& dem_rows, std::int32_t first, cell_spa
 [[nodiscard]] bool gather_sources(const mpi_job& job, message_log& ui, std::ostream& err,
                                   const project_parameters& p, const grid_header& header,
                                   const tile_plan& plan, const band_reach& reach,
-                                  const std::vector<std::int32_t>& missing, tile_sources& out) {
+                                  const std::vector<std::int32_t>& missing, const run_reading& how,
+                                  tile_sources& out) {
     const std::int32_t tiles = plan.count();
     const cell_span run = read_tiles_of(tiles, job.rank(), job.size());
     out.lowest.assign(static_cast<std::size_t>(tiles), std::numeric_limits<float>::infinity());
     out.own_tile = own_tile_of(missing, run);
     std::vector<cone_source> mine;
     bool ok = true;
-    if (!run.empty()) ok = read_run_of_tiles(ui, err, p, header, plan, run, mine, out);
+    if (!run.empty()) ok = read_run_of_tiles(ui, err, p, header, plan, run, how, mine, out);
     if (!job.all_ok(ok)) return false;
 
     job.lowest_of_all(out.lowest);
@@ -147,21 +150,22 @@ value_grid rows_of_band(const value_grid& dem_rows, std::int32_t first, cell_spa
 [[nodiscard]] bool compute_tile(message_log& ui, const project_parameters& p,
                                 const grid_header& header, const tile_store& store, std::int32_t t,
                                 const std::vector<cone_source>& sources, value_grid* held,
-                                int threads) {
+                                const run_reading& how) {
     const cell_span rows = store.plan().rows_of(t);
     value_grid dem;
     if (held) {
         dem = std::move(*held);
     } else {
         grid_header dem_header;
-        if (!show_outcome(ui, read_grid_window(ui, dem, dem_header, file_name_of(p.dem_file_name),
-                                               p.dem_file_name, rows.first, rows.last)))
+        if (!show_outcome(
+                ui, read_grid_window(ui, dem, dem_header, file_name_of(p.dem_file_name),
+                                     p.dem_file_name, rows.first, rows.last, how.dem_window())))
             return false;
         mark_empty_dem_cells(dem, dem_header, header.nodata);
     }
     coded_grid result;
     const cone_band_summary summary =
-        compute_cone_band(dem, header, rows, sources, result, cone_parameters_of(p), threads);
+        compute_cone_band(dem, header, rows, sources, result, cone_parameters_of(p), how.threads);
     dem = value_grid{};
     if (t == induced_failure_tile()) {
         ui.show_message("failed on purpose (VELMORA_MPI_FAIL_TILE)", message_icon::critical);
@@ -186,12 +190,12 @@ value_grid rows_of_band(const value_grid& dem_rows, std::int32_t first, cell_spa
                                         const tile_store& store,
                                         const std::vector<std::int32_t>& missing,
                                         const band_reach& reach, tile_sources& sources,
-                                        int threads) {
+                                        const run_reading& how) {
     const tile_plan& plan = store.plan();
     const auto compute = [&](std::int32_t t, const std::vector<cone_source>& reaching) {
         value_grid* held = t == sources.own_tile ? &sources.own_dem : nullptr;
         const bool done = within_memory(
-            ui, [&] { return compute_tile(ui, p, header, store, t, reaching, held, threads); });
+            ui, [&] { return compute_tile(ui, p, header, store, t, reaching, held, how); });
         sources.own_dem = value_grid{};
         if (!done) err << ui.take(plan.name_of(t)) << std::flush;
         return done;
@@ -358,14 +362,24 @@ int run_distributed(const run_request& request, std::ostream& err) {
     }
     if (request.resume) job.share(missing);
 
+    // The text grids' row indexes, made by all the processes together: each
+    // then reads only the bytes of its rows.
+    text_row_index dem_index, source_index;
+    bool dem_indexed = false, sources_indexed = false;
+    if (!index_rows_together(job, p.dem_file_name, request.threads, dem_index, dem_indexed, err) ||
+        !index_rows_together(job, p.source_file_name, request.threads, source_index,
+                             sources_indexed, err))
+        return 1;
+    const run_reading reading{dem_indexed ? &dem_index : nullptr,
+                              sources_indexed ? &source_index : nullptr, request.threads};
+
     const band_reach reach(header, cone_parameters_of(p));
     tile_sources sources;
-    if (!gather_sources(job, ui, err, p, header, plan, reach, missing, sources)) return 1;
+    if (!gather_sources(job, ui, err, p, header, plan, reach, missing, reading, sources)) return 1;
     if (!request.resume && !take_key()) return 1;
     const tile_store store(p.output_file_name, key, plan, header.ncols);
 
-    ok = compute_handed_tiles(job, ui, err, p, header, store, missing, reach, sources,
-                              request.threads);
+    ok = compute_handed_tiles(job, ui, err, p, header, store, missing, reach, sources, reading);
     sources = tile_sources{};
     if (!job.all_ok(ok)) {
         if (job.is_first())

@@ -133,6 +133,26 @@ class mpi_job {
         return all;
     }
 
+    // Every process's records of T, one after the other in the order of
+    // the processes, on every process.
+    template <class T>
+    std::vector<T> gather_to_all(const std::vector<T>& mine) const {
+        const record_type<T> record;
+        const int count = static_cast<int>(mine.size());
+        std::vector<int> counts(static_cast<std::size_t>(size_));
+        MPI_Allgather(&count, 1, MPI_INT, counts.data(), 1, MPI_INT, MPI_COMM_WORLD);
+        std::vector<int> starts(counts.size());
+        std::int64_t total = 0;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            starts[i] = static_cast<int>(total);
+            total += counts[i];
+        }
+        std::vector<T> all(static_cast<std::size_t>(total));
+        MPI_Allgatherv(mine.data(), count, record.type, all.data(), counts.data(), starts.data(),
+                       record.type, MPI_COMM_WORLD);
+        return all;
+    }
+
     // The lowest of every process's values, place by place, on every process.
     void lowest_of_all(std::vector<float>& values) const {
         MPI_Allreduce(MPI_IN_PLACE, values.data(), static_cast<int>(values.size()), MPI_FLOAT,

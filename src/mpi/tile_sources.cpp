@@ -60,8 +60,9 @@ namespace {
 // A GeoTIFF, read by windows, is read when it is needed.
 class dem_rows_reading {
   public:
-    dem_rows_reading(const project_parameters& p, cell_span rows, value_grid& dem_rows)
-        : p_(p), rows_(rows), dem_rows_(dem_rows) {
+    dem_rows_reading(const project_parameters& p, cell_span rows, value_grid& dem_rows,
+                     window_reading how)
+        : p_(p), rows_(rows), dem_rows_(dem_rows), how_(how) {
         const int format = grid_format_of(p.dem_file_name);
         if (format != esri_format && format != surfer_format) return;
         try {
@@ -93,7 +94,7 @@ class dem_rows_reading {
         try {
             silent_progress quiet;
             read_ = read_grid_window(quiet, dem_rows_, header_, file_name_of(p_.dem_file_name),
-                                     p_.dem_file_name, rows_.first, rows_.last);
+                                     p_.dem_file_name, rows_.first, rows_.last, how_);
         } catch (...) {
             failure_ = std::current_exception();
         }
@@ -102,6 +103,7 @@ class dem_rows_reading {
     const project_parameters& p_;
     cell_span rows_;
     value_grid& dem_rows_;
+    window_reading how_;
     grid_header header_;
     outcome read_;
     std::exception_ptr failure_;
@@ -111,8 +113,9 @@ class dem_rows_reading {
 }  // namespace
 
 bool read_tile_sources(platform& ui, const project_parameters& p, const grid_header& whole,
-                       cell_span rows, value_grid& dem_rows, std::vector<cone_source>& sources) {
-    dem_rows_reading dem(p, rows, dem_rows);
+                       cell_span rows, value_grid& dem_rows, std::vector<cone_source>& sources,
+                       const run_reading& how) {
+    dem_rows_reading dem(p, rows, dem_rows, how.dem_window());
     const std::string source_name = file_name_of(p.source_file_name);
     coded_grid area;
     grid_header header;
@@ -120,7 +123,7 @@ bool read_tile_sources(platform& ui, const project_parameters& p, const grid_hea
     // grid's own outer rows are the frame of the window as of the grid.
     const cell_span window{std::max(rows.first - 1, 0), std::min(rows.last + 1, whole.nrows - 1)};
     if (!show_outcome(ui, read_grid_window(ui, area.values, header, source_name, p.source_file_name,
-                                           window.first, window.last)))
+                                           window.first, window.last, how.source_window())))
         return false;
     header.nrows = window.last - window.first + 1;
     if (!show_outcome(ui, prepare_sources(area, header, source_name, run_source_fill_value,

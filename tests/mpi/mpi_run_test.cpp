@@ -662,3 +662,30 @@ TEST_F(mpi_run, a_dem_in_degrees_is_refused) {
 }
 
 }  // namespace
+
+// A text grid cut short is known once its rows are indexed: refused naming
+// the file before any tile is computed, whichever grid it is, the previous
+// output left as it was.
+TEST_F(mpi_run, a_text_grid_cut_short_is_refused_naming_the_file) {
+    for (const char* cut : {"dem.asc", "sources.asc", "dem.grd"}) {
+        SCOPED_TRACE(cut);
+        project_choice p;
+        if (std::string(cut) == "dem.grd") p.dem = "dem.grd";
+        const std::string whole = read_bytes(dir_.file(cut));
+        // The last row's values but its last few.
+        dir_.write(cut, whole.substr(0, whole.size() - 20) + "\n");
+        dir_.write(p.output, "previous");
+        for (const int processes : {1, 3}) {
+            const mpi_result r = run_mpi(processes, project(p));
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_NE(
+                r.err.find("velmora-mpi: " + dir_.file(cut) + ": Incorrect number of points!"),
+                std::string::npos)
+                << r.err;
+            EXPECT_EQ(r.err.find("tile "), std::string::npos) << r.err;
+            EXPECT_EQ(read_bytes(dir_.file(p.output)), "previous");
+            EXPECT_FALSE(std::filesystem::exists(dir_.file(p.output + ".tiles/tile-0.bin")));
+        }
+        dir_.write(cut, whole);
+    }
+}
