@@ -88,6 +88,8 @@ struct edge_row {
     std::vector<float> ground;
 };
 
+std::vector<float> edge_ground(std::mt19937_64& random, const edge_row& e, std::int32_t cols);
+
 edge_row draw_edge_row(std::mt19937_64& random, std::int32_t cols) {
     std::uniform_real_distribution<double> unit(0, 1);
     const double elevations[] = {1800.0, 2100.0, 4000.0, 250.0, -300.0, 60000.0};
@@ -98,8 +100,15 @@ edge_row draw_edge_row(std::mt19937_64& random, std::int32_t cols) {
     e.delta_y = std::floor(60 * unit(random) - 30) * e.cell;
     e.source_col = static_cast<std::int32_t>(unit(random) * cols);
     if (random() % 2) e.nodata = 0.0;
+    e.ground = edge_ground(random, e, cols);
+    return e;
+}
+
+// The cells of a row at e.delta_y from the source on its cone's edge.
+std::vector<float> edge_ground(std::mt19937_64& random, const edge_row& e, std::int32_t cols) {
+    std::uniform_real_distribution<double> unit(0, 1);
     const double zs = e.z + source_lift;
-    e.ground.resize(static_cast<std::size_t>(cols));
+    std::vector<float> ground(static_cast<std::size_t>(cols));
     for (std::int32_t q = 0; q < cols; ++q) {
         const double gx = cell_offset(q, e.source_col, e.cell);
         const double d = std::sqrt(gx * gx + e.delta_y * e.delta_y);
@@ -112,9 +121,9 @@ edge_row draw_edge_row(std::mt19937_64& random, std::int32_t cols) {
             zt = static_cast<float>(e.nodata);
         else if (odd < 0.04)
             zt = static_cast<float>(e.z + target_headroom);
-        e.ground[static_cast<std::size_t>(q)] = zt;
+        ground[static_cast<std::size_t>(q)] = zt;
     }
-    return e;
+    return ground;
 }
 
 // One kernel over the whole row with the float test and with the test in
@@ -196,6 +205,92 @@ TEST(FloatConeTest, EveryKernelAnswersAsTheTestInDoubleOnTheConesEdge) {
     EXPECT_GT(passing, 10000);
     EXPECT_GT(failing, 10000);
     EXPECT_GT(nodata_amid_ground, 1000);
+}
+
+// The kernels of many rows take rows of one source on its cone's edge, each
+// segment of any length and start (vectors and the cells left over), and
+// answer as the test in double, whether they count the passes or not.
+TEST(FloatConeTest, EveryKernelOfManyRowsAnswersAsTheTestInDoubleOnTheConesEdge) {
+    constexpr std::int32_t cols = 90;
+    constexpr std::int32_t rows = 6;
+    std::int64_t passing = 0;
+    std::int64_t failing = 0;
+    for (const kernel_isa isa : {kernel_isa::baseline, kernel_isa::avx2, kernel_isa::avx512}) {
+        if (!kernel_isa_supported(isa)) continue;
+        const rows_kernel kernel = rows_kernel_of(cone_mode::count, isa);
+        ASSERT_NE(kernel, nullptr);
+        std::mt19937_64 random(20270102);
+        for (int n = 0; n < 1500; ++n) {
+            edge_row e = draw_edge_row(random, cols);
+            std::vector<float> ground;
+            std::vector<segment_row> segments;
+            for (std::int32_t r = 0; r < rows; ++r) {
+                e.delta_y =
+                    std::floor(60 * (static_cast<double>(random() % 1000) / 1000) - 30) * e.cell;
+                if (r == 0 && n % 2 == 0) e.delta_y = 0;
+                std::vector<float> row = edge_ground(random, e, cols);
+                // The source's own cell at its headroom: inside the cone's
+                // margin, but too high.
+                if (e.delta_y == 0)
+                    row[static_cast<std::size_t>(e.source_col)] =
+                        static_cast<float>(e.z + target_headroom);
+                // Cells that are not a number among them, never under a cone.
+                for (float& zt : row) {
+                    if (random() % 16 == 0) zt = std::numeric_limits<float>::quiet_NaN();
+                }
+                ground.insert(ground.end(), row.begin(), row.end());
+                const auto first = static_cast<std::int32_t>(random() % cols);
+                const auto count = 1 + static_cast<std::int32_t>(random() % (cols - first));
+                segments.push_back({r, first, count, e.delta_y});
+            }
+            std::vector<double> exact(static_cast<std::size_t>(2 * cols - 1));
+            for (std::int32_t o = 1 - cols; o < cols; ++o) {
+                const double gx = cell_offset(o, 0, e.cell);
+                exact[static_cast<std::size_t>(o + cols - 1)] = gx * gx;
+            }
+            const std::vector<float> rounded(exact.begin(), exact.end());
+            float lowest = std::numeric_limits<float>::infinity();
+            for (const float zt : ground) {
+                if (!is_nodata_cell(zt, e.nodata)) lowest = std::min(lowest, zt);
+            }
+            cone_pair pair;
+            pair.k = e.k;
+            pair.zs = e.z + source_lift;
+            std::vector<float> start(ground.size(), 0.0f);
+            for (std::size_t i = 0; i < start.size(); i += 7) start[i] = 1;
+            std::vector<float> counted = start;
+            std::vector<float> uncounted = start;
+            std::vector<float> exactly = start;
+            segment_cells s{
+                ground.data(), counted.data(), nullptr, 0,        0,
+                e.source_col,  e.cell,         e.z,     e.nodata, exact.data() + (cols - 1)};
+            s.float_offsets = rounded.data() + (cols - 1);
+            s.nodata_floats = nodata_interval_of(e.nodata);
+            s.float_bound =
+                float_cone_bound(source_reach(e.z, e.k).squared_reach(lowest), pair.zs, e.k);
+            s.nodata_below = s.nodata_floats.high < lowest;
+            s.row_cells = cols;
+            const std::int32_t float_passed = kernel(s, pair, segments.data(), rows);
+            s.sums = uncounted.data();
+            s.tallied = false;
+            kernel(s, pair, segments.data(), rows);
+            s.sums = exactly.data();
+            s.tallied = true;
+            s.float_bound = -1;
+            const std::int32_t double_passed = kernel(s, pair, segments.data(), rows);
+            ASSERT_EQ(float_passed, double_passed) << kernel_isa_name(isa) << " case " << n;
+            for (std::size_t i = 0; i < ground.size(); ++i) {
+                ASSERT_EQ(counted[i], exactly[i])
+                    << kernel_isa_name(isa) << " case " << n << " cell " << i << " z " << ground[i];
+                ASSERT_EQ(uncounted[i], exactly[i])
+                    << kernel_isa_name(isa) << " case " << n << " cell " << i;
+                passing += exactly[i] > start[i];
+                failing += exactly[i] == start[i];
+            }
+        }
+    }
+    EXPECT_GT(passing, 10000);
+    EXPECT_GT(failing, 10000);
 }
 
 // Values the float range cannot carry leave the test to double.

@@ -49,6 +49,10 @@ struct fast_cone_inputs {
     // test, the direction test included: in every mode but the reach mode
     // (in the reach-angle map, as fused_angles where the window cannot bite).
     segment_kernel fused_directed = nullptr;
+    // The fused kernels of many rows (rows_kernel_of) for the walk by rows
+    // without the floors of the strips, without and with a direction limit.
+    rows_kernel fused_rows = nullptr;
+    rows_kernel fused_rows_directed = nullptr;
     // The count and reach modes: the tables of the cone test in float
     // (float_cone_test.h), float((o·dx)²) at index o as squared_offsets,
     // and the nodata test as an interval of floats.

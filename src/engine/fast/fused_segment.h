@@ -36,7 +36,80 @@ struct segment_cells {
     // Every cell that is not nodata lies above nodata_floats.high (the
     // DEM's lowest ground does), so a cell above it is not nodata.
     bool nodata_below = false;
+    // The kernels of many rows (rows_kernel): cells per row of the grids
+    // whose row 0 ground, sums and contributions point at, and whether the
+    // number of cells that passed is wanted in the count mode (it is in
+    // every other mode).
+    std::int32_t row_cells = 0;
+    bool tallied = true;
 };
+
+// The float cone test's constants of one source and row
+// (float_tested_segment).
+struct float_cone_terms {
+    float headroom;  // float(z + target_headroom)
+    float zs;
+    float k;
+    float along;  // float(delta_y²)
+    float bound;  // float_cone_bound
+    nodata_interval nodata;
+
+    float_cone_terms(const segment_cells& s, const cone_pair& pair)
+        : headroom(static_cast<float>(s.z + target_headroom)),
+          zs(static_cast<float>(pair.zs)),
+          k(static_cast<float>(pair.k)),
+          along(static_cast<float>(pair.delta_y * pair.delta_y)),
+          bound(s.float_bound),
+          nodata(s.nodata_floats) {}
+
+    template <bool nodata_below>
+    [[nodiscard]] bool is_valid(float zt) const {
+        if constexpr (nodata_below) return (headroom > zt) & (zt > nodata.high);
+        return (headroom > zt) & !nodata.holds(zt);
+    }
+    // The float margin of a cell whose (o·dx)² in float is `across`.
+    [[nodiscard]] float margin(float zt, float across) const {
+        const float drop = k * (zs - zt);
+        return (across + along) - drop * drop;
+    }
+};
+
+// A count accumulator or a reach accumulator takes a cell that passed:
+// answers whether it counts (in the reach mode, only once not yet reached).
+template <cone_mode mode>
+[[gnu::always_inline]] inline bool add_passed(float& sum, bool pass) {
+    const float a = sum;
+    if constexpr (mode == cone_mode::reach) {
+        pass = pass & !(a > 0);
+        sum = pass ? 1.0f : a;
+    } else {
+        sum = a + (pass ? 1.0f : 0.0f);
+    }
+    return pass;
+}
+
+// The cells of segment s whose float margin its bound leaves open, tested
+// in double as fused_segment tests them; answers how many passed.
+template <cone_mode mode, bool nodata_below>
+inline std::int32_t retest_open_cells(const segment_cells& s, const cone_pair& pair) {
+    const float_cone_terms t(s, pair);
+    const std::int32_t offset = s.first - s.source_col;
+    const float* ground = s.ground + s.first;
+    float* sums = s.sums + s.first;
+    const float* across = s.float_offsets + offset;
+    const double* across_exact = s.squared_offsets + offset;
+    const double along_exact = pair.delta_y * pair.delta_y;
+    std::int32_t passed = 0;
+    for (std::int32_t i = 0; i < s.count; ++i) {
+        const float zt = ground[i];
+        const float margin = t.margin(zt, across[i]);
+        if (!t.is_valid<nodata_below>(zt) || margin < -t.bound || margin > t.bound) continue;
+        cone_pair p = pair;
+        p.zt = zt;
+        passed += add_passed<mode>(sums[i], reach_margin_at(across_exact[i] + along_exact, p) < 0);
+    }
+    return passed;
+}
 
 // The count and reach modes of fused_segment with the cone test in float:
 // every cell the float margin decides in one vectorised pass, then the few
@@ -83,19 +156,7 @@ template <cone_mode mode, bool nodata_below>
         open += !(margin < -bound) & !(margin > bound);
     }
     if (open == 0) return passed;
-    const double* across_exact = s.squared_offsets + offset;
-    const double along_exact = pair.delta_y * pair.delta_y;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const float zt = ground[i];
-        const bool valid = is_valid(zt);
-        const float drop = k * (zs - zt);
-        const float margin = (across[i] + along) - drop * drop;
-        if (!valid || margin < -bound || margin > bound) continue;
-        cone_pair p = pair;
-        p.zt = zt;
-        passed += add(i, reach_margin_at(across_exact[i] + along_exact, p) < 0);
-    }
-    return passed;
+    return passed + retest_open_cells<mode, nodata_below>(s, pair);
 }
 
 // within_sector of a pair at squared distance d2 = squared_distance, dx and

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/fast/float_count_rows.h"
 #include "engine/fast/with_cone_mode.h"
 
 namespace velmora {
@@ -10,6 +11,49 @@ namespace {
 
 // One function per mode and set; the helpers of cone_arithmetic.h are
 // inlined into them and compiled for the set of the function.
+// The rows of one source in turn, the source's part of the kernel set up
+// once for all of them.
+template <cone_mode mode, bool directed>
+[[gnu::always_inline]] inline std::int32_t fused_rows(const segment_cells& s, const cone_pair& pair,
+                                                      const segment_row* rows, std::int32_t n) {
+    std::int32_t passed = 0;
+    segment_cells cells = s;
+    cone_pair p = pair;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const segment_row& r = rows[i];
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(r.row) * s.row_cells;
+        cells.ground = s.ground + at;
+        cells.sums = s.sums + at;
+        if constexpr (is_mean_mode(mode)) cells.contributions = s.contributions + at;
+        cells.first = r.first;
+        cells.count = r.count;
+        p.delta_y = r.delta_y;
+        passed += fused_segment<mode, directed>(cells, p);
+    }
+    return passed;
+}
+
+template <cone_mode mode, bool directed>
+std::int32_t baseline_rows(const segment_cells& s, const cone_pair& p, const segment_row* rows,
+                           std::int32_t n) {
+    return fused_rows<mode, directed>(s, p, rows, n);
+}
+
+template <cone_mode mode, bool directed>
+__attribute__((target("avx2"))) std::int32_t avx2_rows(const segment_cells& s, const cone_pair& p,
+                                                       const segment_row* rows, std::int32_t n) {
+    if constexpr (mode == cone_mode::count && !directed) {
+        if (s.float_bound >= 0) return avx2_float_count_rows(s, p, rows, n, s.tallied);
+    }
+    return fused_rows<mode, directed>(s, p, rows, n);
+}
+
+template <cone_mode mode, bool directed>
+__attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,prefer-vector-width=512"))) std::int32_t
+avx512_rows(const segment_cells& s, const cone_pair& p, const segment_row* rows, std::int32_t n) {
+    return fused_rows<mode, directed>(s, p, rows, n);
+}
+
 template <cone_mode mode, bool directed>
 std::int32_t baseline_segment(const segment_cells& s, const cone_pair& p) {
     return fused_segment<mode, directed>(s, p);
@@ -105,6 +149,34 @@ segment_kernel segment_kernel_of(cone_mode mode, kernel_isa isa, bool directed) 
             return directed ? nullptr : kernel_for<m, false>(isa);
         } else {
             return kernel_for<m>(isa, directed);
+        }
+    });
+}
+
+namespace {
+
+template <cone_mode m, bool directed>
+rows_kernel rows_kernel_for(kernel_isa isa) {
+    switch (isa) {
+        case kernel_isa::avx2:
+            return &avx2_rows<m, directed>;
+        case kernel_isa::avx512:
+            return &avx512_rows<m, directed>;
+        case kernel_isa::baseline:
+            break;
+    }
+    return &baseline_rows<m, directed>;
+}
+
+}  // namespace
+
+rows_kernel rows_kernel_of(cone_mode mode, kernel_isa isa, bool directed) {
+    return with_cone_mode(mode, [&](auto fixed) -> rows_kernel {
+        constexpr cone_mode m = decltype(fixed)::value;
+        if constexpr (m == cone_mode::count || is_mean_mode(m)) {
+            return directed ? rows_kernel_for<m, true>(isa) : rows_kernel_for<m, false>(isa);
+        } else {
+            return nullptr;
         }
     });
 }

@@ -29,6 +29,27 @@ kernel_isa chosen_kernel_isa();
 // sector.
 segment_kernel segment_kernel_of(cone_mode mode, kernel_isa isa, bool directed = false);
 
+// One row of a source's cells for the kernels that take many rows at once:
+// cells first .. first + count - 1 of row `row`, delta_y its offset from
+// the source's row [m].
+struct segment_row {
+    std::int32_t row;
+    std::int32_t first;
+    std::int32_t count;
+    double delta_y;
+};
+
+// The fused kernel over `n` rows of one source, each as segment_kernel
+// tests its segment: `cells` holds the source's part and row 0 of its
+// grids, `pair` the source's part of each pair. Answers the number of
+// cells that passed.
+using rows_kernel = std::int32_t (*)(const segment_cells& cells, const cone_pair& pair,
+                                     const segment_row* rows, std::int32_t n);
+
+// The kernel of many rows for the modes whose walk goes by rows without the
+// floors of the strips (the count and the means); none for the others.
+rows_kernel rows_kernel_of(cone_mode mode, kernel_isa isa, bool directed = false);
+
 // The fused kernel of the reach-angle map, only for segments where no cell
 // under the cone lies more than the source's rise above the floor below or
 // above its apex, so that the window never lowers a pair's steepness.

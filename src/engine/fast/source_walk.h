@@ -185,27 +185,56 @@ class source_walk {
     // The walk by rows without the floors of the strips (count and the
     // means): per band of rows, the level 1 blocks from the first within
     // reach to the last (band_cols), found from the window's ends without
-    // the descent through the levels above; then the rows of the band as
-    // in walk_rows.
+    // the descent through the levels above; then each row's segment as in
+    // walk_rows, the segments of many rows going to the kernel at once.
     void walk_bands() {
         const lowest_ground_pyramid::level& stacks = in_.ground.at(1);
         const std::int32_t first_band = window_.rows.first >> stacks.row_shift;
         const std::int32_t last_band = window_.rows.last >> stacks.row_shift;
-        cell_span pending;
-        std::int32_t pending_row = 0;
+        const rows_kernel kernel = working_ ? in_.fused_rows_directed : in_.fused_rows;
+        std::array<segment_row, batch_rows> batch;
+        std::int32_t queued = 0;
         for (std::int32_t b = first_band; b <= last_band; ++b) {
             const cell_span rows =
                 overlap({b << stacks.row_shift, ((b + 1) << stacks.row_shift) - 1}, window_.rows);
             const cell_span cols = band_cols(b, rows);
             if (cols.empty()) continue;
             for (std::int32_t m = rows.first; m <= rows.last; ++m) {
-                const cell_span next = row_segment(m, cols);
-                if (!pending.empty()) run_segment(pending_row, pending);
-                pending = next;
-                pending_row = m;
+                const cell_span segment = row_segment(m, cols);
+                if (segment.empty()) continue;
+                if (!kernel) {
+                    run_segment(m, segment);
+                    continue;
+                }
+                batch[static_cast<std::size_t>(queued++)] = {
+                    m, segment.first, segment.last - segment.first + 1, pair_.delta_y};
+                if (queued == batch_rows) {
+                    run_rows(kernel, batch.data(), queued);
+                    queued = 0;
+                }
             }
         }
-        if (!pending.empty()) run_segment(pending_row, pending);
+        if (queued > 0) run_rows(kernel, batch.data(), queued);
+    }
+
+    // Rows a walk hands to the kernel at once.
+    static constexpr std::int32_t batch_rows = 32;
+
+    void run_rows(rows_kernel kernel, const segment_row* rows, std::int32_t n) {
+        const grid_header& h = in_.header;
+        std::int32_t* contributions =
+            is_mean_mode(in_.setup.mode) ? in_.work.contributions.row(0) : nullptr;
+        const std::int32_t passed = kernel(
+            {in_.dem.row(0), in_.work.sums.row(0), contributions, 0, 0, col_, h.dx, z_, h.nodata,
+             in_.squared_offsets, working_, in_.setup.reference.limit, float_bound_,
+             in_.float_offsets, in_.nodata_floats, nodata_below_, in_.dem.cols(), counting},
+            pair_, rows, n);
+        if constexpr (counting) {
+            for (std::int32_t i = 0; i < n; ++i)
+                tally_.counts.cells_tested += static_cast<std::uint64_t>(rows[i].count);
+            tally_.counts.segments_tested += static_cast<std::uint64_t>(n);
+            tally_.counts.cells_under_cone += static_cast<std::uint64_t>(passed);
+        }
     }
 
     // The cells of the window's columns in band b (its rows `rows`) from

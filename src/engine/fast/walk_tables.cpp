@@ -51,6 +51,10 @@ fast_cone_inputs fast_inputs_of(const cone_setup& setup, const grid_header& head
         tables.offsets_at_zero(header.ncols),
         angles ? reach_angle_kernel_of(isa) : nullptr,
         angles ? reach_angle_kernel_of(isa, true) : segment_kernel_of(setup.mode, isa, true)};
+    if (!in.strip_floors) {
+        in.fused_rows = rows_kernel_of(setup.mode, isa);
+        in.fused_rows_directed = rows_kernel_of(setup.mode, isa, true);
+    }
     if (!tables.float_offsets.empty()) {
         in.float_offsets = tables.float_offsets.data() + (header.ncols - 1);
         in.nodata_floats = nodata_interval_of(header.nodata);
