@@ -10,7 +10,8 @@
 
 namespace velmora {
 
-outcome write_bytes_at(const std::string& path, std::uintmax_t offset, std::string_view bytes) {
+outcome write_bytes_at(const std::string& path, std::uintmax_t offset,
+                       const std::vector<std::string>& pieces) {
     auto refused = [&](int error) {
         return outcome::refused(path + ": " + system_error_text(error ? error : EIO));
     };
@@ -22,20 +23,22 @@ outcome write_bytes_at(const std::string& path, std::uintmax_t offset, std::stri
         ::close(fd);
         return refused(error);
     }
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
     auto at = static_cast<off_t>(offset);
-    while (left > 0) {
-        const ssize_t put = ::pwrite(fd, p, left, at);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            const int error = put < 0 ? errno : EIO;
-            ::close(fd);
-            return refused(error);
+    for (const std::string& piece : pieces) {
+        const char* p = piece.data();
+        std::size_t left = piece.size();
+        while (left > 0) {
+            const ssize_t put = ::pwrite(fd, p, left, at);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) {
+                const int error = put < 0 ? errno : EIO;
+                ::close(fd);
+                return refused(error);
+            }
+            p += put;
+            left -= static_cast<std::size_t>(put);
+            at += put;
         }
-        p += put;
-        left -= static_cast<std::size_t>(put);
-        at += put;
     }
     if (::fsync(fd) != 0) {
         const int error = errno;

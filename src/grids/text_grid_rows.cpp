@@ -117,7 +117,17 @@ void write_code_cells(Text& text, const std::int32_t* cells, int ncols,
     return true;
 }
 
-void append_band_text(std::string& text, const coded_grid& band, const text_row_layout& layout,
+void piece_text::append(std::string_view text) {
+    constexpr std::size_t piece_bytes = std::size_t{1} << 20;
+    if (pieces_.empty() || pieces_.back().size() + text.size() > pieces_.back().capacity()) {
+        pieces_.emplace_back();
+        pieces_.back().reserve(std::max(piece_bytes, text.size()));
+    }
+    pieces_.back().append(text);
+    size_ += text.size();
+}
+
+void append_band_text(piece_text& text, const coded_grid& band, const text_row_layout& layout,
                       int threads) {
     const bool codes = band.ready;
     const int nrows = codes ? band.codes.rows() : band.values.rows();

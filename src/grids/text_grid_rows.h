@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "grids/coded_grid.h"
 #include "grids/grid_header.h"
@@ -42,12 +45,25 @@ inline outcome written_rows(bool written) { return written ? outcome{} : outcome
                                    const text_row_layout& layout, const std::string& status,
                                    const text_row_threads& threads);
 
+// Text grown piece by piece (about a megabyte each), so that a band's text,
+// as large as its cells, is never copied or held twice while it grows.
+class piece_text {
+  public:
+    void append(std::string_view text);
+    std::uint64_t size() const { return size_; }
+    const std::vector<std::string>& pieces() const { return pieces_; }
+
+  private:
+    std::vector<std::string> pieces_;
+    std::uint64_t size_ = 0;
+};
+
 // The text of a band of a grid's rows (its codes when ready, else its
 // values) as write_text_rows writes those rows, appended to text: in the
 // layout's order (the band's last row first when the top row comes first),
 // formatted on `threads` threads with the bytes of one. Throws
 // std::bad_alloc.
-void append_band_text(std::string& text, const coded_grid& band, const text_row_layout& layout,
+void append_band_text(piece_text& text, const coded_grid& band, const text_row_layout& layout,
                       int threads);
 
 }  // namespace velmora

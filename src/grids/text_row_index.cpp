@@ -208,34 +208,35 @@ outcome find_text_data_part(const std::string& path, text_data_part& part, bool&
     return read;
 }
 
-outcome count_text_fields(const text_data_part& part, std::uintmax_t from, std::uintmax_t to,
-                          int threads, std::int64_t& count, std::size_t block_bytes) {
-    const block_plan plan{std::max(from, part.begin), std::min(to, part.end),
-                          std::max<std::size_t>(block_bytes, 1)};
-    std::atomic<std::int64_t> total{0};
-    outcome counted = over_blocks(part, plan, threads, [&](std::int64_t, const auto& text, int) {
-        total += field_starts(text);
-        return 0;
-    });
-    count = total.load();
-    return counted;
+std::int64_t field_counts::total() const {
+    std::int64_t sum = 0;
+    for (const std::int64_t n : blocks) sum += n;
+    return sum;
 }
 
-outcome find_row_ends(const text_data_part& part, std::uintmax_t from, std::uintmax_t to,
-                      std::int64_t first_value, int threads, std::vector<row_end>& ends,
-                      std::size_t block_bytes) {
-    const block_plan plan{std::max(from, part.begin), std::min(to, part.end),
-                          std::max<std::size_t>(block_bytes, 1)};
-    const std::int64_t blocks = plan.count();
-    // Each block's first value, from the fields of the blocks before it.
-    std::vector<std::int64_t> firsts(static_cast<std::size_t>(blocks) + 1, 0);
-    outcome counted = over_blocks(part, plan, threads, [&](std::int64_t b, const auto& text, int) {
-        firsts[static_cast<std::size_t>(b) + 1] = field_starts(text);
+outcome count_text_fields(const text_data_part& part, std::uintmax_t from, std::uintmax_t to,
+                          int threads, field_counts& counts, std::size_t block_bytes) {
+    counts.from = std::max(from, part.begin);
+    counts.to = std::min(to, part.end);
+    counts.block_bytes = std::max<std::size_t>(block_bytes, 1);
+    const block_plan plan{counts.from, counts.to, counts.block_bytes};
+    counts.blocks.assign(static_cast<std::size_t>(plan.count()), 0);
+    return over_blocks(part, plan, threads, [&](std::int64_t b, const auto& text, int) {
+        counts.blocks[static_cast<std::size_t>(b)] = field_starts(text);
         return 0;
     });
-    if (!counted.ok()) return counted;
-    firsts[0] = first_value;
-    for (std::size_t b = 1; b < firsts.size(); ++b) firsts[b] += firsts[b - 1];
+}
+
+outcome find_row_ends(const text_data_part& part, const field_counts& counts,
+                      std::int64_t first_value, int threads, std::vector<row_end>& ends) {
+    const block_plan plan{counts.from, counts.to, counts.block_bytes};
+    const std::int64_t blocks = plan.count();
+    if (static_cast<std::size_t>(blocks) != counts.blocks.size())
+        return outcome::refused(part.path + ": " + std::generic_category().message(EINVAL));
+    // Each block's first value, from the fields of the blocks before it.
+    std::vector<std::int64_t> firsts(static_cast<std::size_t>(blocks) + 1, first_value);
+    for (std::size_t b = 0; b < counts.blocks.size(); ++b)
+        firsts[b + 1] = firsts[b] + counts.blocks[b];
 
     const std::int64_t ncols = part.ncols;
     const std::int64_t rows_ended = static_cast<std::int64_t>(part.nrows) - 1;
@@ -299,13 +300,13 @@ text_row_index text_row_index::of_ends(const text_data_part& part, const std::ve
 
 outcome index_text_rows(const text_data_part& part, int threads, text_row_index& index,
                         std::size_t block_bytes) {
-    std::int64_t values = 0;
-    outcome counted = count_text_fields(part, part.begin, part.end, threads, values, block_bytes);
+    field_counts counts;
+    outcome counted = count_text_fields(part, part.begin, part.end, threads, counts, block_bytes);
     if (!counted.ok()) return counted;
     std::vector<row_end> ends;
-    outcome found = find_row_ends(part, part.begin, part.end, 0, threads, ends, block_bytes);
+    outcome found = find_row_ends(part, counts, 0, threads, ends);
     if (!found.ok()) return found;
-    index = text_row_index::of_ends(part, ends, values);
+    index = text_row_index::of_ends(part, ends, counts.total());
     return {};
 }
 

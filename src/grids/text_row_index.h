@@ -42,23 +42,31 @@ struct text_data_part {
 // read_grid refuses is refused with its messages.
 outcome find_text_data_part(const std::string& path, text_data_part& part, bool& text);
 
-// Fields that start in bytes [from, to) of the data part, counted on
-// `threads` threads in blocks of block_bytes; a field that begins before
-// `from` belongs to the share before. A refusal names the file and the
-// system's description.
+// The fields that start in a share [from, to) of the data part's bytes,
+// block by block; a field that begins before `from` belongs to the share
+// before.
+struct field_counts {
+    std::uintmax_t from = 0;
+    std::uintmax_t to = 0;
+    std::size_t block_bytes = 1;
+    std::vector<std::int64_t> blocks;
+    std::int64_t total() const;
+};
+
+// Counts the fields of bytes [from, to) on `threads` threads in blocks of
+// block_bytes. A refusal names the file and the system's description.
 outcome count_text_fields(const text_data_part& part, std::uintmax_t from, std::uintmax_t to,
-                          int threads, std::int64_t& count,
+                          int threads, field_counts& counts,
                           std::size_t block_bytes = std::size_t{1} << 20);
 
-// The row ends of the fields that start in [from, to), the first of them
-// being value first_value of the file: for each value that is the last of a
-// row in the file's order (but the last row's), the line of the row after it
-// (0 the file's first row) and the byte right after that value, appended to
-// `ends` in the order of the file.
+// The row ends of the fields of the share counted, the first of them being
+// value first_value of the file: for each value that is the last of a row in
+// the file's order (but the last row's), the line of the row after it (0 the
+// file's first row) and the byte right after that value, appended to `ends`
+// in the order of the file.
 using row_end = std::pair<std::int32_t, std::uint64_t>;
-outcome find_row_ends(const text_data_part& part, std::uintmax_t from, std::uintmax_t to,
-                      std::int64_t first_value, int threads, std::vector<row_end>& ends,
-                      std::size_t block_bytes = std::size_t{1} << 20);
+outcome find_row_ends(const text_data_part& part, const field_counts& counts,
+                      std::int64_t first_value, int threads, std::vector<row_end>& ends);
 
 struct text_row_index {
     static constexpr std::uint64_t absent = UINT64_MAX;

@@ -28,16 +28,16 @@ bool index_rows_together(const mpi_job& job, const std::string& path, int thread
     };
     const std::uintmax_t from = share_start(job.rank());
     const std::uintmax_t to = job.rank() + 1 == job.size() ? part.end : share_start(job.rank() + 1);
-    std::int64_t count = 0;
-    if (!job.all_ok(said(count_text_fields(part, from, to, threads, count)))) return false;
-    const std::vector<std::int64_t> counts = job.count_of_each(count);
+    field_counts mine;
+    if (!job.all_ok(said(count_text_fields(part, from, to, threads, mine)))) return false;
+    const std::vector<std::int64_t> counts = job.count_of_each(mine.total());
     std::int64_t first = 0, values = 0;
     for (int q = 0; q < job.size(); ++q) {
         if (q < job.rank()) first += counts[static_cast<std::size_t>(q)];
         values += counts[static_cast<std::size_t>(q)];
     }
     std::vector<row_end> ends;
-    if (!job.all_ok(said(find_row_ends(part, from, to, first, threads, ends)))) return false;
+    if (!job.all_ok(said(find_row_ends(part, mine, first, threads, ends)))) return false;
     index = text_row_index::of_ends(part, job.gather_to_all(ends), values);
     if (index.complete(part)) return true;
     if (job.is_first())

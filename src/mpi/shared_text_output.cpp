@@ -90,7 +90,7 @@ text_order unpacked(const std::string& bytes) {
                                std::uint64_t& total) {
     const tile_plan& plan = store.plan();
     const cell_span run = read_tiles_of(plan.count(), job.rank(), job.size());
-    std::string text;
+    piece_text text;
     bool ok = true;
     try {
         coded_grid band;
@@ -110,7 +110,7 @@ text_order unpacked(const std::string& bytes) {
         ok = false;
         err << grids_memory_message << "\n" << std::flush;
     }
-    if (!ok) text = std::string{};
+    if (!ok) text = piece_text{};
     // The shares follow one another in the order of the file: the runs of the
     // last processes first when the top row comes first.
     const std::vector<std::int64_t> sizes =
@@ -124,8 +124,8 @@ text_order unpacked(const std::string& bytes) {
         if (before) at += static_cast<std::uint64_t>(size);
         total += static_cast<std::uint64_t>(size);
     }
-    if (text.empty()) return true;
-    const outcome written = write_bytes_at(order.temporary, at, text);
+    if (text.size() == 0) return true;
+    const outcome written = write_bytes_at(order.temporary, at, text.pieces());
     if (!written.ok()) {
         err << written.reason() << "\n" << std::flush;
         return false;

@@ -98,7 +98,7 @@ class placing_rows final : public grid_row_source {
         const int nrows = g_.ready ? g_.codes.rows() : g_.values.rows();
         std::vector<int> firsts = {0};
         firsts.insert(firsts.end(), cuts_.begin(), cuts_.end());
-        std::vector<std::string> texts;
+        std::vector<piece_text> texts;
         for (std::size_t b = 0; b < firsts.size(); ++b) {
             const int last = b + 1 < firsts.size() ? firsts[b + 1] - 1 : nrows - 1;
             texts.emplace_back();
@@ -107,8 +107,8 @@ class placing_rows final : public grid_row_source {
         // The file holds the top band first when the top row comes first.
         std::uintmax_t offset = at;
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const std::string& text = layout.top_row_first ? texts[texts.size() - 1 - i] : texts[i];
-            if (!write_bytes_at(out.temporary_path(), offset, text).ok()) return false;
+            const piece_text& text = layout.top_row_first ? texts[texts.size() - 1 - i] : texts[i];
+            if (!write_bytes_at(out.temporary_path(), offset, text.pieces()).ok()) return false;
             offset += text.size();
         }
         out.take_back(offset - at);
@@ -190,7 +190,7 @@ TEST(placed_text, writes_after_the_text_taken_back_follow_it) {
     std::uintmax_t at = 0;
     ASSERT_TRUE(out.hand_over(at));
     EXPECT_EQ(at, 5u);
-    ASSERT_TRUE(write_bytes_at(out.temporary_path(), at, "placed;").ok());
+    ASSERT_TRUE(write_bytes_at(out.temporary_path(), at, {"pla", "ced;"}).ok());
     out.take_back(7);
     out.write("tail");
     ASSERT_TRUE(out.finish()) << out.error_text();
@@ -200,9 +200,9 @@ TEST(placed_text, writes_after_the_text_taken_back_follow_it) {
 TEST(placed_text, a_placed_write_changes_only_its_bytes_of_an_existing_file) {
     temp_dir dir;
     const std::string path = dir.write("t", "0123456789");
-    ASSERT_TRUE(write_bytes_at(path, 3, "abc").ok());
+    ASSERT_TRUE(write_bytes_at(path, 3, {"abc"}).ok());
     EXPECT_EQ(read_bytes(path), "012abc6789");
-    ASSERT_TRUE(write_bytes_at(path, 12, "xy").ok());
+    ASSERT_TRUE(write_bytes_at(path, 12, {"x", "", "y"}).ok());
     EXPECT_EQ(read_bytes(path), std::string("012abc6789\0\0xy", 14));
 
     // Nothing created, no link followed, no folder written: each refusal
@@ -213,12 +213,40 @@ TEST(placed_text, a_placed_write_changes_only_its_bytes_of_an_existing_file) {
     std::filesystem::create_symlink(path, link);
     std::filesystem::create_directory(folder);
     for (const std::string& refused : {missing, link, folder}) {
-        const outcome o = write_bytes_at(refused, 0, "z");
+        const outcome o = write_bytes_at(refused, 0, {"z"});
         EXPECT_FALSE(o.ok()) << refused;
         EXPECT_EQ(o.reason().rfind(refused + ": ", 0), 0u) << o.reason();
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(read_bytes(path), std::string("012abc6789\0\0xy", 14));
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Text of several megabytes grows in pieces that together hold it in order;
+// a text longer than a piece stays whole in one.
+TEST(placed_text, pieces_hold_the_text_in_order) {
+    piece_text text;
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string row =
+            std::to_string(i) + std::string(997, static_cast<char>('a' + i % 26));
+        text.append(row);
+        expected += row;
+    }
+    const std::string long_row(3u << 20, 'z');
+    text.append(long_row);
+    expected += long_row;
+    EXPECT_EQ(text.size(), expected.size());
+    ASSERT_GE(text.pieces().size(), 4u);
+    std::string joined;
+    for (const std::string& piece : text.pieces()) joined += piece;
+    EXPECT_TRUE(joined == expected);
+    EXPECT_EQ(text.pieces().back(), long_row);
 }
 
 }  // namespace

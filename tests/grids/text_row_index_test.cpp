@@ -158,13 +158,14 @@ TEST(text_row_index, shares_cut_anywhere_make_the_index_of_one_pass) {
         ASSERT_TRUE(find_text_data_part(path, part, text).ok());
         const text_row_index whole = index_of(path, 1, 1 << 20);
         for (std::uintmax_t cut = part.begin; cut <= part.end; ++cut) {
-            std::int64_t before = 0, after = 0;
+            field_counts before, after;
             ASSERT_TRUE(count_text_fields(part, part.begin, cut, 2, before, 3).ok());
             ASSERT_TRUE(count_text_fields(part, cut, part.end, 2, after, 3).ok());
             std::vector<row_end> ends;
-            ASSERT_TRUE(find_row_ends(part, part.begin, cut, 0, 2, ends, 3).ok());
-            ASSERT_TRUE(find_row_ends(part, cut, part.end, before, 2, ends, 3).ok());
-            const text_row_index shared = text_row_index::of_ends(part, ends, before + after);
+            ASSERT_TRUE(find_row_ends(part, before, 0, 2, ends).ok());
+            ASSERT_TRUE(find_row_ends(part, after, before.total(), 2, ends).ok());
+            const text_row_index shared =
+                text_row_index::of_ends(part, ends, before.total() + after.total());
             EXPECT_EQ(shared.values, whole.values) << "cut at " << cut;
             EXPECT_EQ(shared.row_starts, whole.row_starts) << "cut at " << cut;
         }
