@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "engine/fast/follow_sources.h"
 #include "engine/fast/largest_contribution.h"
 #include "engine/fast/row_block_board.h"
+#include "engine/fast/sight_board.h"
 #include "engine/fast/start_line.h"
 #include "engine/fast/walk_tables.h"
 #include "platform/machine_threads.h"
@@ -72,6 +74,13 @@ void show_source_row(progress_sink& progress, std::int32_t r, std::int32_t rows)
 void show_result_row(progress_sink& progress, std::int32_t r, std::int32_t rows) {
     progress.show_progress(row_progress_text("Nb line: ", r, rows), truncated_row_position(r, rows),
                            true);
+}
+
+// The line of sight's answers kept at a time on several threads
+// (sight_board): a quarter of a float per DEM cell, at least 64 MB.
+std::size_t sight_budget(const grid_header& h) {
+    const std::size_t cells = static_cast<std::size_t>(h.nrows) * static_cast<std::size_t>(h.ncols);
+    return std::max<std::size_t>(std::size_t{64} << 20, cells);
 }
 
 // How long the calling thread waits for the other threads' rows before it
@@ -150,13 +159,15 @@ struct released_on_exit {
 // every source (follow_listed_sources), and after each `after_task` runs.
 template <bool counting, class go_on_call, class after_task_call>
 void work_through(const fast_cone_inputs& in, cone_task_board& board, chunk_sources& listed,
-                  fast_cone_tally& tally, go_on_call&& go_on, after_task_call&& after_task) {
+                  sight_board* sights, fast_cone_tally& tally, go_on_call&& go_on,
+                  after_task_call&& after_task) {
     cone_task_board::task t;
     std::int32_t own = -1;
     while (board.take(t, own)) {
         follow_listed_sources<counting>(in, listed.of(in, t.chunk, board.source_rows(t)),
-                                        board.target_rows(t), tally, go_on);
+                                        board.target_rows(t), tally, go_on, sights, t.chunk);
         board.finish(t);
+        if (sights) sights->release_before(board.rows_done());
         own = t.group;
         after_task();
     }
@@ -188,6 +199,13 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
     cone_task_board board(rows, chunk_shift, group_shift);
     chunk_sources listed(rows, chunk_shift);
     row_block_board results(rows, result_shift);
+    std::optional<sight_board> sights;
+    // In the reach mode a source asks only about the cells no source
+    // before it reached, which only the task of their rows knows: each task
+    // decides its own there.
+    if (in.setup.line_of_sight && in.setup.mode != cone_mode::reach)
+        sights.emplace(rows, chunk_shift, sight_budget(in.header));
+    sight_board* const shared_sights = sights ? &*sights : nullptr;
     start_line start;
     std::vector<std::jthread> threads;
     threads.reserve(static_cast<std::size_t>(wanted));
@@ -199,8 +217,8 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
         prepare_bands(in, ground, mask, id, start.workers);
         start.make([&] { ++start.prepared; });
         start.wait_for([&] { return start.ready; });
-        work_through<counting>(in, board, listed, tallies[static_cast<std::size_t>(id)],
-                               still_wanted, [] {});
+        work_through<counting>(in, board, listed, shared_sights,
+                               tallies[static_cast<std::size_t>(id)], still_wanted, [] {});
         finish_blocks(in, out, results, [] {});
     };
     for (std::int32_t id = 1; id < wanted; ++id) {
@@ -233,7 +251,8 @@ void run_on_threads(const fast_cone_inputs& in, lowest_ground_pyramid& ground, s
     // threads leave the caller a task; the caller shows what is done after
     // each of its tasks.
     progress.keep_alive();
-    work_through<counting>(in, board, listed, tallies[0], display_kept_alive(progress), show_done);
+    work_through<counting>(in, board, listed, shared_sights, tallies[0],
+                           display_kept_alive(progress), show_done);
     while (shown < rows) {
         if (!board.wait_for_more(shown, display_pause)) progress.keep_alive();
         show_done();

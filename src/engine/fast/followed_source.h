@@ -18,6 +18,12 @@ struct followed_source {
     search_window reach;
 };
 
+// The direction sector a source's targets are held to.
+inline direction_sector working_sector_of(const fast_cone_inputs& in, const followed_source& s) {
+    return in.setup.per_source ? sector_of_source(in.setup.reference, in.codes.codes(s.row, s.col))
+                               : in.setup.reference;
+}
+
 namespace reach_detail {
 
 // The blocks of the pyramid's levels stop and above that the descent from

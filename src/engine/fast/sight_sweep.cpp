@@ -33,17 +33,22 @@ sight_sweep::sight_sweep(const value_grid& dem, const grid_header& header, doubl
       col_(col),
       zs_(dem(row, col)) {}
 
-void sight_sweep::sweep(const std::vector<target>& targets, bool where_cheaper) {
-    // The answers over the targets' bounding box.
-    window_ = {{0, -1}, {0, -1}};
+search_window sight_sweep::bounding_window(const std::vector<target>& targets) {
+    search_window window{{0, -1}, {0, -1}};
     for (const target& t : targets) {
-        if (window_.rows.empty()) {
-            window_ = {{t.row, t.row}, {t.col, t.col}};
+        if (window.rows.empty()) {
+            window = {{t.row, t.row}, {t.col, t.col}};
             continue;
         }
-        window_.rows = {std::min(window_.rows.first, t.row), std::max(window_.rows.last, t.row)};
-        window_.cols = {std::min(window_.cols.first, t.col), std::max(window_.cols.last, t.col)};
+        window.rows = {std::min(window.rows.first, t.row), std::max(window.rows.last, t.row)};
+        window.cols = {std::min(window.cols.first, t.col), std::max(window.cols.last, t.col)};
     }
+    return window;
+}
+
+void sight_sweep::sweep(const std::vector<target>& targets, bool where_cheaper) {
+    // The answers over the targets' bounding box.
+    window_ = bounding_window(targets);
     width_ = static_cast<std::size_t>(window_.cols.last - window_.cols.first + 1);
     answers_.assign(
         window_.rows.empty()

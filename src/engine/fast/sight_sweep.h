@@ -54,6 +54,9 @@ class sight_sweep {
     struct target {
         std::int32_t row, col;
     };
+    // The bounding box of targets, empty for none.
+    static search_window bounding_window(const std::vector<target>& targets);
+
     // Decides the targets given; `where_cheaper`: only in the quarters where
     // the sweep costs less than walking their lines would.
     void sweep(const std::vector<target>& targets, bool where_cheaper = false);

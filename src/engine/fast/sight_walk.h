@@ -1,14 +1,34 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "engine/fast/cone_window.h"
 #include "engine/fast/sight_sweep.h"
 #include "engine/line_of_sight.h"
 #include "grids/grid.h"
 #include "grids/grid_header.h"
 
 namespace velmora {
+
+// The answers of one source for the targets it was asked about, over their
+// bounding box: found once by one thread and read by the tasks of every
+// group of target rows.
+struct source_sights {
+    static constexpr std::uint8_t blocked = 0, clear = 1, not_asked = 2;
+    search_window window{{0, -1}, {0, -1}};
+    std::vector<std::uint8_t> answers;  // per cell of the window
+
+    std::uint8_t at(std::int32_t m, std::int32_t q) const {
+        if (m < window.rows.first || m > window.rows.last || q < window.cols.first ||
+            q > window.cols.last)
+            return not_asked;
+        return answers[static_cast<std::size_t>(m - window.rows.first) *
+                           static_cast<std::size_t>(window.cols.last - window.cols.first + 1) +
+                       static_cast<std::size_t>(q - window.cols.first)];
+    }
+};
 
 // The line-of-sight rule of line_of_sight.h for one source and its targets
 // one after another, giving the very answers of clear_sight_reference with
@@ -21,6 +41,7 @@ namespace velmora {
 // - the targets of a source can first be noted (note_targets) and then
 //   decided all at once by a sight_sweep (decide_noted); only those it
 //   leaves undecided are walked;
+// - or the answers are read from those found before (read_from);
 // - otherwise the crossings are walked from the source outwards, the
 //   position across carried from step to step as a whole quotient and
 //   remainder instead of divided anew, and the walk ends at the first
@@ -52,11 +73,42 @@ class sight_walk {
         sweep_->sweep(noted_, true);
     }
 
+    // Decides every target noted, by the sweep or the walk, into `found`.
+    void decide_noted_into(source_sights& found) {
+        decide_noted();
+        found.window = sight_sweep::bounding_window(noted_);
+        const std::size_t width =
+            static_cast<std::size_t>(found.window.cols.last - found.window.cols.first + 1);
+        found.answers.assign(
+            found.window.rows.empty()
+                ? 0
+                : static_cast<std::size_t>(found.window.rows.last - found.window.rows.first + 1) *
+                      width,
+            source_sights::not_asked);
+        for (const sight_sweep::target& t : noted_) {
+            found.answers[static_cast<std::size_t>(t.row - found.window.rows.first) * width +
+                          static_cast<std::size_t>(t.col - found.window.cols.first)] =
+                clear_to(t.row, t.col) ? source_sights::clear : source_sights::blocked;
+        }
+    }
+
+    // From now on the targets `found` holds are answered from it, any other
+    // by the walk.
+    void read_from(const source_sights* found) {
+        noting_ = false;
+        sweep_.reset();
+        found_ = found;
+    }
+
     // True when nothing blocks the sight line from the source to (m, q).
     bool clear_to(std::int32_t m, std::int32_t q) {
         if (noting_) {
             noted_.push_back({m, q});
             return false;
+        }
+        if (found_) {
+            const std::uint8_t known = found_->at(m, q);
+            if (known != source_sights::not_asked) return known == source_sights::clear;
         }
         if (sweep_) {
             const sight_answer known = sweep_->answer(m, q);
@@ -124,6 +176,7 @@ class sight_walk {
     bool noting_ = false;
     std::vector<sight_sweep::target> noted_;
     std::optional<sight_sweep> sweep_;
+    const source_sights* found_ = nullptr;
 };
 
 }  // namespace velmora

@@ -58,11 +58,15 @@ class source_walk {
 
     void run() { run(reach_window_of(in_, row_, col_, z_)); }
 
-    // With the cells the cone can reach at all already found (reach_window_of).
-    void run(const search_window& reach) {
+    // With the cells the cone can reach at all already found (reach_window_of),
+    // and with the line of sight the answers found for this source before
+    // (find_sights), if any.
+    void run(const search_window& reach, const source_sights* found = nullptr) {
         window_ = {overlap(reach.rows, target_rows_), reach.cols};
         if (window_.empty()) return;
-        if (sight_) {
+        if (sight_ && found) {
+            sight_->read_from(found);
+        } else if (sight_) {
             // The targets that pass the other tests first, then the walk
             // again with their sight lines decided together.
             sight_->note_targets();
@@ -75,6 +79,21 @@ class source_walk {
         }
         visit_children(in_.ground.levels(), 0, 0);
         if (by_rows_) walk_rows();
+    }
+
+    // With the line of sight: the answers for every target of the target
+    // rows that passes the cone and direction tests, found without reading
+    // the accumulators (so that any thread may find them while others work
+    // on those rows), nothing recorded.
+    void find_sights(const search_window& reach, source_sights& found) {
+        window_ = {overlap(reach.rows, target_rows_), reach.cols};
+        sight_->note_targets();
+        if (!window_.empty()) {
+            sights_only_ = true;
+            visit_children(in_.ground.levels(), 0, 0);
+            sights_only_ = false;
+        }
+        sight_->decide_noted_into(found);
     }
 
   private:
@@ -113,7 +132,7 @@ class source_walk {
 
     void visit(std::int32_t level, std::int32_t row, std::int32_t col) {
         const lowest_ground_pyramid::level& blocks = in_.ground.at(level);
-        if (level == 0 && in_.setup.mode == cone_mode::reach &&
+        if (level == 0 && in_.setup.mode == cone_mode::reach && !sights_only_ &&
             in_.open_cells[static_cast<std::size_t>(row) * blocks.cols + col] == 0) {
             return;
         }
@@ -501,6 +520,10 @@ class source_walk {
         const std::int32_t count = cols.last - cols.first + 1;
         const float* ground = in_.dem.row(m);
         float* sums = in_.work.sums.row(m);
+        if (sights_only_) {
+            note_sights(m, cols, ground);
+            return;
+        }
         if (in_.setup.mode == cone_mode::reach_angle &&
             all_at_least(sums, cols, steepness_bound(reach, in_.setup.k, nearest({{m, m}, cols}))))
             return;
@@ -551,6 +574,26 @@ class source_walk {
         if (reach_mode) open_cells_of(m, strip) -= recorded;
     }
 
+    // find_sights: notes the cells `cols` of row m that pass the cone and
+    // direction tests.
+    void note_sights(std::int32_t m, cell_span cols, const float* ground) {
+        const grid_header& h = in_.header;
+        std::array<std::uint8_t, kernel_cells> marks;
+        const std::int32_t count = cols.last - cols.first + 1;
+        if (mark_cells_under_cone<false>(ground, nullptr, cols.first, count, col_, h.dx, z_,
+                                         h.nodata, pair_, marks.data()) == 0)
+            return;
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (!marks[i]) continue;
+            const std::int32_t q = cols.first + i;
+            cone_pair p = pair_;
+            p.zt = ground[q];
+            p.delta_x = cell_offset(q, col_, h.dx);
+            if (working_ && !within_sector(p, *working_, in_.setup.reference.limit)) continue;
+            sight_->clear_to(m, q);  // noted
+        }
+    }
+
     // Reach mode: the cells of strip `strip` of row m that are still open.
     std::int32_t& open_cells_of(std::int32_t m, std::int32_t strip) {
         return in_.open_cells[static_cast<std::size_t>(m) * in_.ground.at(0).cols + strip];
@@ -570,6 +613,7 @@ class source_walk {
     search_window window_;
     std::optional<sight_walk> sight_;  // with the line-of-sight option only
     bool by_rows_ = false;             // the walk by rows (walk_rows)
+    bool sights_only_ = false;         // find_sights under way
     bool nodata_below_ = false;        // segment_cells::nodata_below
     float float_bound_ = -1;           // float_cone_bound, -1 for the test in double
 };
