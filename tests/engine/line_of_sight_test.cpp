@@ -273,6 +273,29 @@ TEST(LineOfSight, TheSweepHoldsAPeakInsideABin) {
     }
 }
 
+// A NODATA cell holds no ground for the sweep either, whatever its value:
+// level ground at -100 m with one empty cell of NODATA 5000, which the line
+// to (2, 6) passes at its centre and the line to (1, 6) half way beside
+// it. Nothing hides anything on level ground; were the empty cell's value
+// taken for ground, or ground made up beside it, both would be hidden.
+TEST(LineOfSight, TheSweepTakesNoGroundFromAnEmptyCell) {
+    grid_header h = testing::square_header(5, 9, 10.0);
+    h.nodata = 5000;
+    value_grid dem(5, 9, -100.0f);
+    dem(1, 3) = 5000.0f;
+    std::vector<sight_sweep::target> targets;
+    for (int m = 0; m < 5; ++m)
+        for (int q = 0; q < 9; ++q)
+            if (dem(m, q) != 5000.0f) targets.push_back({m, q});
+    sight_sweep sweep(dem, h, 0.0, 0, 0);
+    sweep.sweep(targets);
+    for (const sight_sweep::target& t : targets) {
+        const sight_answer a = sweep.answer(t.row, t.col);
+        EXPECT_TRUE(clear_sight_reference(dem, h, 0.0, 0, 0, t.row, t.col));
+        EXPECT_NE(a, sight_answer::blocked) << t.row << "," << t.col;
+    }
+}
+
 // Ground that touches the sight line of one pair at every crossing: the two
 // cells either side of each hold the line's height there, exactly (the line
 // falls or rises by a float step per cell). Raising any cell that carries

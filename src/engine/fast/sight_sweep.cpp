@@ -22,6 +22,53 @@ std::int64_t floor_of(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
+// Step k joins the bounds `upper` and `lower` (of bin i at i + bins) over
+// bins from .. to, the lowest end b + e / bins across: end_slope(b, e) is
+// the slope of the crossing at an end, centre_slope(c) that of centre c,
+// `none` without ground. Each bin takes the highest and the lowest of its
+// ends and of the centre inside, if any. An end without ground leaves the
+// lower bound as it is; a centre inside without ground has one end without
+// ground too: that end's crossing lies next to it.
+template <class end_call, class centre_call>
+void join_bins(std::int32_t k, std::int64_t from, std::int64_t to, std::int64_t bins,
+               std::int64_t b, std::int64_t e, std::vector<double>& at_ends,
+               std::vector<double>& upper, std::vector<double>& lower, end_call&& end_slope,
+               centre_call&& centre_slope) {
+    const auto next = [&] {
+        e += k;
+        if (e >= bins) {
+            e -= bins;
+            ++b;
+        }
+    };
+    const std::int64_t first_b = b;
+    const std::int64_t first_e = e;
+    at_ends.resize(static_cast<std::size_t>(to - from + 2));
+    for (double& slope : at_ends) {
+        slope = end_slope(b, e);
+        next();
+    }
+    b = first_b;
+    e = first_e;
+    for (std::int64_t i = from; i <= to; ++i) {
+        const auto n = static_cast<std::size_t>(i - from);
+        double high = std::max(at_ends[n], at_ends[n + 1]);
+        double low = std::min(at_ends[n], at_ends[n + 1]);
+        // The centre b + 1 lies inside the bin when (b + 1)·B < k·(i + 1).
+        if (e + k > bins) {
+            const double slope = centre_slope(b + 1);
+            if (slope != none) {
+                high = std::max(high, slope);
+                low = std::min(low, slope);
+            }
+        }
+        const auto bin = static_cast<std::size_t>(i + bins);
+        upper[bin] = std::max(upper[bin], high);
+        lower[bin] = std::max(lower[bin], low);
+        next();
+    }
+}
+
 }  // namespace
 
 sight_sweep::sight_sweep(const value_grid& dem, const grid_header& header, double tolerance,
@@ -141,47 +188,6 @@ bool sight_sweep::read_ground(const quarter& way, std::int32_t k, std::int64_t f
     return true;
 }
 
-void sight_sweep::join_step(std::int32_t k, std::int64_t from, std::int64_t to, std::int64_t bins,
-                            std::int64_t first_e, double lifted) {
-    const double per_step = 1.0 / k;
-    // bins is a power of two: e·(1 / bins) is e / bins exactly.
-    const double per_bin = 1.0 / static_cast<double>(bins);
-    const std::size_t ends = static_cast<std::size_t>(to - from + 2);
-    at_ends_.resize(ends);
-    std::int64_t b = 0;  // in ground_
-    std::int64_t e = first_e;
-    for (std::size_t n = 0; n < ends; ++n) {
-        const double g0 = ground_[static_cast<std::size_t>(b)];
-        const double g1 = e == 0 ? g0 : ground_[static_cast<std::size_t>(b) + 1];
-        at_ends_[n] = ((g0 + (static_cast<double>(e) * per_bin) * (g1 - g0)) - lifted) * per_step;
-        e += k;
-        if (e >= bins) {
-            e -= bins;
-            ++b;
-        }
-    }
-    b = 0;
-    e = first_e;
-    for (std::int64_t i = from; i <= to; ++i) {
-        const auto n = static_cast<std::size_t>(i - from);
-        double high = std::max(at_ends_[n], at_ends_[n + 1]);
-        double low = std::min(at_ends_[n], at_ends_[n + 1]);
-        if (e + k > bins) {
-            const double slope = (ground_[static_cast<std::size_t>(b) + 1] - lifted) * per_step;
-            high = std::max(high, slope);
-            low = std::min(low, slope);
-        }
-        const auto bin = static_cast<std::size_t>(i + bins);
-        upper_[bin] = std::max(upper_[bin], high);
-        lower_[bin] = std::max(lower_[bin], low);
-        e += k;
-        if (e >= bins) {
-            e -= bins;
-            ++b;
-        }
-    }
-}
-
 void sight_sweep::sweep_quarter(const quarter& way, std::span<const step_target> steps) {
     const bool by_columns = way.main_cols != 0;
     const std::int32_t last_step = steps.back().first;
@@ -277,15 +283,15 @@ void sight_sweep::sweep_quarter(const quarter& way, std::span<const step_target>
         if (lo.n == 0) continue;  // no target beyond
         const std::int64_t from = bin_of(lo.w, lo.n);
         const std::int64_t to = bin_of(hi.w, hi.n);
-        // The slope at each bin end from..to + 1: at y = k·i / B across,
-        // b + e / B with 0 <= e < B.
-        const std::size_t ends = static_cast<std::size_t>(to - from + 2);
-        at_ends_.resize(ends);
-        std::int64_t b = floor_of(static_cast<std::int64_t>(k) * from, bins);
-        std::int64_t e = static_cast<std::int64_t>(k) * from - b * bins;
-        // Per bin, b and e at its lower end, for the centre inside.
-        const std::int64_t first_b = b;
-        const std::int64_t first_e = e;
+        // The bins' ends lie at y = k·i / B across, b + e / B with 0 <= e < B.
+        const std::int64_t first_b = floor_of(static_cast<std::int64_t>(k) * from, bins);
+        const std::int64_t first_e = static_cast<std::int64_t>(k) * from - first_b * bins;
+        // The slope of a crossing e / B of the way from ground g0 to g1;
+        // bins is a power of two: e·(1 / bins) is e / bins exactly.
+        const double per_bin = 1.0 / static_cast<double>(bins);
+        const auto crossing = [&](double g0, double g1, std::int64_t e) {
+            return ((g0 + (static_cast<double>(e) * per_bin) * (g1 - g0)) - lifted) * per_step;
+        };
         // The cells of step k the bins touch, first_b .. last_b + 1: where
         // each lies inside the grid and holds ground (as nearly always),
         // their values are read once and the bounds are found without the
@@ -293,62 +299,39 @@ void sight_sweep::sweep_quarter(const quarter& way, std::span<const step_target>
         const std::int64_t last_b = floor_of(static_cast<std::int64_t>(k) * (to + 1), bins);
         if (first_b >= across_low && last_b + 1 <= across_high &&
             read_ground(way, k, first_b, last_b + 1)) {
-            join_step(k, from, to, bins, first_e, lifted);
+            const auto at = [&](std::int64_t c) {
+                return ground_[static_cast<std::size_t>(c - first_b)];
+            };
+            join_bins(
+                k, from, to, bins, first_b, first_e, at_ends_, upper_, lower_,
+                [&](std::int64_t b, std::int64_t e) {
+                    const double g0 = at(b);
+                    return crossing(g0, e == 0 ? g0 : at(b + 1), e);
+                },
+                [&](std::int64_t c) { return (at(c) - lifted) * per_step; });
             continue;
         }
-        for (std::size_t n = 0; n < ends; ++n) {
-            double slope = none;  // no ground there
-            if (b >= across_low && b <= across_high && (e == 0 || b + 1 <= across_high)) {
-                const float g0 = *cell(way, k, static_cast<std::int32_t>(b));
-                const float g1 = e == 0 ? g0 : *cell(way, k, static_cast<std::int32_t>(b + 1));
-                if (!std::isnan(g0) && !std::isnan(g1) && !is_nodata_cell(g0, nodata_) &&
-                    !is_nodata_cell(g1, nodata_)) {
-                    size_ = std::max({size_, std::fabs(static_cast<double>(g0)),
-                                      std::fabs(static_cast<double>(g1))});
-                    const double g = static_cast<double>(g0) +
-                                     (static_cast<double>(e) / static_cast<double>(bins)) *
-                                         (static_cast<double>(g1) - static_cast<double>(g0));
-                    slope = (g - lifted) * per_step;
-                }
-            }
-            at_ends_[n] = slope;
-            e += k;
-            if (e >= bins) {
-                e -= bins;
-                ++b;
-            }
-        }
-        b = first_b;
-        e = first_e;
-        for (std::int64_t i = from; i <= to; ++i) {
-            const auto n = static_cast<std::size_t>(i - from);
-            double high = std::max(at_ends_[n], at_ends_[n + 1]);
-            // An end without ground leaves the lower bound as it is. A
-            // centre inside without ground has one end without ground too:
-            // that end's crossing lies next to it.
-            double low = std::min(at_ends_[n], at_ends_[n + 1]);
-            // The centre b + 1 lies inside the bin when (b + 1)·B < k·(i + 1).
-            if (e + k > bins) {
-                const std::int64_t c = b + 1;
-                if (c >= across_low && c <= across_high) {
-                    const float g = *cell(way, k, static_cast<std::int32_t>(c));
-                    if (!std::isnan(g) && !is_nodata_cell(g, nodata_)) {
-                        size_ = std::max(size_, std::fabs(static_cast<double>(g)));
-                        const double slope = (static_cast<double>(g) - lifted) * per_step;
-                        high = std::max(high, slope);
-                        low = std::min(low, slope);
-                    }
-                }
-            }
-            const auto bin = static_cast<std::size_t>(i + bins);
-            upper_[bin] = std::max(upper_[bin], high);
-            lower_[bin] = std::max(lower_[bin], low);
-            e += k;
-            if (e >= bins) {
-                e -= bins;
-                ++b;
-            }
-        }
+        // Near the grid's edges or nodata.
+        const auto ground_at = [&](std::int64_t c, double& g) {
+            if (c < across_low || c > across_high) return false;
+            const float z = *cell(way, k, static_cast<std::int32_t>(c));
+            if (std::isnan(z) || is_nodata_cell(z, nodata_)) return false;
+            g = static_cast<double>(z);
+            size_ = std::max(size_, std::fabs(g));
+            return true;
+        };
+        join_bins(
+            k, from, to, bins, first_b, first_e, at_ends_, upper_, lower_,
+            [&](std::int64_t b, std::int64_t e) {
+                double g0 = 0;
+                double g1 = 0;
+                if (!ground_at(b, g0) || (e != 0 && !ground_at(b + 1, g1))) return none;
+                return crossing(g0, e == 0 ? g0 : g1, e);
+            },
+            [&](std::int64_t c) {
+                double g = 0;
+                return ground_at(c, g) ? (g - lifted) * per_step : none;
+            });
     }
 }
 

@@ -85,11 +85,6 @@ class sight_sweep {
     // Reads the ground of cells first .. last across at step k into
     // ground_; false when one holds none.
     bool read_ground(const quarter& way, std::int32_t k, std::int64_t first, std::int64_t last);
-    // Step k joins the bounds of bins from .. to, its cells across in
-    // ground_ from the one below the lowest bin end, that end first_e / bins
-    // beyond it.
-    void join_step(std::int32_t k, std::int64_t from, std::int64_t to, std::int64_t bins,
-                   std::int64_t first_e, double lifted);
     const float* cell(const quarter& way, std::int32_t k, std::int32_t w) const {
         return dem_.row(row_ + k * way.main_rows + w * way.across_rows) + col_ + k * way.main_cols +
                w * way.across_cols;
