@@ -55,7 +55,16 @@ struct avx2_shares {
             one);
     }
 
-    // The shares of four steepnesses x from their pieces and places t.
+    // The lanes that count and lie outside the table, below `certain`: they
+    // take the exact share.
+    [[gnu::always_inline]] __attribute__((target("avx2"))) __m256d outside(__m256d x, __m256d in,
+                                                                           __m256d counts) const {
+        return _mm256_andnot_pd(_mm256_or_pd(_mm256_cmp_pd(x, certain, _CMP_GE_OQ), in), counts);
+    }
+
+    // The shares of four steepnesses x from their pieces and places t;
+    // some_outside: whether any lane of the segment may take the exact share.
+    template <bool some_outside>
     [[gnu::always_inline]] __attribute__((target("avx2"))) __m256d at(const std::uint64_t* lanes,
                                                                       __m256d t, __m256d x,
                                                                       __m256d counts) const {
@@ -89,8 +98,8 @@ struct avx2_shares {
             _mm256_add_pd(low, _mm256_mul_pd(t2, _mm256_add_pd(middle, _mm256_mul_pd(t2, high))));
         const __m256d sure = _mm256_cmp_pd(x, certain, _CMP_GE_OQ);
         const __m256d share = _mm256_blendv_pd(value, one, sure);
-        const int exact =
-            _mm256_movemask_pd(_mm256_andnot_pd(_mm256_or_pd(sure, inside(x)), counts));
+        if (!some_outside) return share;
+        const int exact = _mm256_movemask_pd(outside(x, inside(x), counts));
         if (!exact) return share;
         alignas(32) double shares[4];
         alignas(32) double steep[4];
@@ -107,6 +116,22 @@ struct avx2_shares {
 // the piece, then the pieces read and the quintics summed, so that no read
 // of a piece waits for the arithmetic that finds it.
 struct avx2_bands {
+    // The second pass of a band.
+    template <bool some_outside>
+    [[gnu::always_inline]] __attribute__((target("avx2"))) static void add_band(
+        const avx2_shares& shares, const double* steepness, const double* places,
+        const std::uint64_t* counted, const std::uint64_t* pieces, __m256d rates, double* sum,
+        std::int32_t whole) {
+        for (std::int32_t i = 0; i < whole; i += 4) {
+            const __m256d counts = _mm256_load_pd(reinterpret_cast<const double*>(counted + i));
+            if (_mm256_testz_pd(counts, counts)) continue;
+            const __m256d share = shares.at<some_outside>(pieces + i, _mm256_load_pd(places + i),
+                                                          _mm256_load_pd(steepness + i), counts);
+            const __m256d added = _mm256_and_pd(counts, _mm256_mul_pd(rates, share));
+            _mm256_storeu_pd(sum + i, _mm256_add_pd(_mm256_loadu_pd(sum + i), added));
+        }
+    }
+
     __attribute__((target("avx2"))) void operator()(const share_lookup& l, const passage_scratch& s,
                                                     const double* drops, std::int32_t bands,
                                                     double rate, double* sums, std::size_t stride,
@@ -122,6 +147,7 @@ struct avx2_bands {
         double* sum = sums;
         for (std::int32_t b = 0; b < bands; ++b, sum += stride) {
             __m256d any = zero;
+            __m256d exact = zero;
             for (std::int32_t i = 0; i < whole; i += 4) {
                 __m256d x = _mm256_loadu_pd(s.reach + i);
                 __m256d counts = _mm256_loadu_pd(reinterpret_cast<const double*>(s.kept + i));
@@ -135,6 +161,7 @@ struct avx2_bands {
                 }
                 any = _mm256_or_pd(any, counts);
                 const __m256d inside = shares.inside(x);
+                exact = _mm256_or_pd(exact, shares.outside(x, inside, counts));
                 const __m256i bits = shares.bits_of(x, inside);
                 _mm256_store_pd(steepness + i, x);
                 _mm256_store_pd(reinterpret_cast<double*>(counted + i), counts);
@@ -143,13 +170,10 @@ struct avx2_bands {
             }
             // No cell counts in this band, nor in any above it.
             if (_mm256_testz_pd(any, any)) break;
-            for (std::int32_t i = 0; i < whole; i += 4) {
-                const __m256d counts = _mm256_load_pd(reinterpret_cast<const double*>(counted + i));
-                if (_mm256_testz_pd(counts, counts)) continue;
-                const __m256d share = shares.at(pieces + i, _mm256_load_pd(places + i),
-                                                _mm256_load_pd(steepness + i), counts);
-                const __m256d added = _mm256_and_pd(counts, _mm256_mul_pd(rates, share));
-                _mm256_storeu_pd(sum + i, _mm256_add_pd(_mm256_loadu_pd(sum + i), added));
+            if (_mm256_testz_pd(exact, exact)) {
+                add_band<false>(shares, steepness, places, counted, pieces, rates, sum, whole);
+            } else {
+                add_band<true>(shares, steepness, places, counted, pieces, rates, sum, whole);
             }
         }
         plain_band_sums(l, s, drops, bands, rate, sums, stride, whole, count);
