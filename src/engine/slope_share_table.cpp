@@ -76,6 +76,7 @@ slope_share_table::slope_share_table(const slope_distribution& d, double lowest)
     const std::uint64_t wanted =
         ((std::bit_cast<std::uint64_t>(to) - first_bits_) >> place_bits_) + 1;
     const std::uint64_t count = std::min<std::uint64_t>(wanted, most_pieces);
+    pieces_.reserve(static_cast<std::size_t>(count) + 1);
     pieces_.resize(static_cast<std::size_t>(count));
 
     const double density = 1.0 / std::sqrt(2.0 * std::acos(-1.0));
@@ -110,6 +111,7 @@ slope_share_table::slope_share_table(const slope_distribution& d, double lowest)
         p.c[5] = 6.0 * rest - 3.0 * slope_gap + 0.5 * curvature_gap;
     }
     last_ = node(count);
+    pieces_.push_back(piece{{1.0, 0.0, 0.0, 0.0, 0.0, 0.0}});
 }
 
 }  // namespace velmora

@@ -63,6 +63,9 @@ class slope_share_table {
     // What the kernels read: the pieces, the bits of the first steepness and
     // how many low bits of a steepness give its place within a piece.
     [[nodiscard]] const piece* pieces() const { return pieces_.data(); }
+    // After the last piece of the table, one whose quintic is 1 for every
+    // t in [0, 1): a kernel may read it where the share is certain.
+    [[nodiscard]] std::uint64_t certain_piece() const { return pieces_.size() - 1; }
     [[nodiscard]] std::uint64_t first_bits() const { return first_bits_; }
     [[nodiscard]] int place_bits() const { return place_bits_; }
 

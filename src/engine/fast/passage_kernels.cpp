@@ -16,6 +16,7 @@ struct avx2_shares {
     __m256d certain;
     __m256d one;
     __m256i first_bits;
+    __m256i certain_piece;
     __m128i place;
     __m128i lift;
     __m256i mantissa;
@@ -29,6 +30,7 @@ struct avx2_shares {
           certain(_mm256_set1_pd(l.certain)),
           one(_mm256_set1_pd(1.0)),
           first_bits(_mm256_set1_epi64x(static_cast<long long>(l.first_bits))),
+          certain_piece(_mm256_set1_epi64x(static_cast<long long>(l.certain_piece))),
           place(_mm_cvtsi32_si128(l.place_bits)),
           lift(_mm_cvtsi32_si128(52 - l.place_bits)),
           mantissa(_mm256_set1_epi64x(static_cast<long long>(slope_share_table::mantissa_mask))),
@@ -45,8 +47,13 @@ struct avx2_shares {
                                                                            __m256d in) const {
         return _mm256_castpd_si256(_mm256_blendv_pd(_mm256_castsi256_pd(first_bits), x, in));
     }
-    [[gnu::always_inline]] __attribute__((target("avx2"))) __m256i piece_of(__m256i bits) const {
-        return _mm256_srl_epi64(_mm256_sub_epi64(bits, first_bits), place);
+    // The piece of the bits of x, the certain piece from `certain` on.
+    [[gnu::always_inline]] __attribute__((target("avx2"))) __m256i piece_of(__m256d x,
+                                                                            __m256i bits) const {
+        const __m256i index = _mm256_srl_epi64(_mm256_sub_epi64(bits, first_bits), place);
+        return _mm256_castpd_si256(_mm256_blendv_pd(_mm256_castsi256_pd(index),
+                                                    _mm256_castsi256_pd(certain_piece),
+                                                    _mm256_cmp_pd(x, certain, _CMP_GE_OQ)));
     }
     [[gnu::always_inline]] __attribute__((target("avx2"))) __m256d place_of(__m256i bits) const {
         return _mm256_sub_pd(
@@ -62,11 +69,13 @@ struct avx2_shares {
         return _mm256_andnot_pd(_mm256_or_pd(_mm256_cmp_pd(x, certain, _CMP_GE_OQ), in), counts);
     }
 
-    // The shares of four steepnesses x from their pieces and places t;
-    // some_outside: whether any lane of the segment may take the exact share.
+    // The shares of four steepnesses from their pieces and places t, the
+    // certain piece where the share is 1; some_outside: whether any lane of
+    // the segment may take the exact share of its steepness.
     template <bool some_outside>
     [[gnu::always_inline]] __attribute__((target("avx2"))) __m256d at(const std::uint64_t* lanes,
-                                                                      __m256d t, __m256d x,
+                                                                      __m256d t,
+                                                                      const double* steepness,
                                                                       __m256d counts) const {
         const double* p0 = base + 6 * lanes[0];
         const double* p1 = base + 6 * lanes[1];
@@ -96,17 +105,14 @@ struct avx2_shares {
         const __m256d high = _mm256_add_pd(c4, _mm256_mul_pd(c5, t));
         const __m256d value =
             _mm256_add_pd(low, _mm256_mul_pd(t2, _mm256_add_pd(middle, _mm256_mul_pd(t2, high))));
-        const __m256d sure = _mm256_cmp_pd(x, certain, _CMP_GE_OQ);
-        const __m256d share = _mm256_blendv_pd(value, one, sure);
-        if (!some_outside) return share;
+        if (!some_outside) return value;
+        const __m256d x = _mm256_load_pd(steepness);
         const int exact = _mm256_movemask_pd(outside(x, inside(x), counts));
-        if (!exact) return share;
+        if (!exact) return value;
         alignas(32) double shares[4];
-        alignas(32) double steep[4];
-        _mm256_store_pd(shares, share);
-        _mm256_store_pd(steep, x);
+        _mm256_store_pd(shares, value);
         for (int j = 0; j < 4; ++j)
-            if ((exact >> j) & 1) shares[j] = table->exact_share(steep[j]);
+            if ((exact >> j) & 1) shares[j] = table->exact_share(steepness[j]);
         return _mm256_load_pd(shares);
     }
 };
@@ -126,7 +132,7 @@ struct avx2_bands {
             const __m256d counts = _mm256_load_pd(reinterpret_cast<const double*>(counted + i));
             if (_mm256_testz_pd(counts, counts)) continue;
             const __m256d share = shares.at<some_outside>(pieces + i, _mm256_load_pd(places + i),
-                                                          _mm256_load_pd(steepness + i), counts);
+                                                          steepness + i, counts);
             const __m256d added = _mm256_and_pd(counts, _mm256_mul_pd(rates, share));
             _mm256_storeu_pd(sum + i, _mm256_add_pd(_mm256_loadu_pd(sum + i), added));
         }
@@ -165,7 +171,8 @@ struct avx2_bands {
                 const __m256i bits = shares.bits_of(x, inside);
                 _mm256_store_pd(steepness + i, x);
                 _mm256_store_pd(reinterpret_cast<double*>(counted + i), counts);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(pieces + i), shares.piece_of(bits));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(pieces + i),
+                                   shares.piece_of(x, bits));
                 _mm256_store_pd(places + i, shares.place_of(bits));
             }
             // No cell counts in this band, nor in any above it.

@@ -64,6 +64,7 @@ inline constexpr std::uint64_t all_set = ~std::uint64_t{0};
 struct share_lookup {
     const slope_share_table* table;
     const slope_share_table::piece* pieces;
+    std::uint64_t certain_piece;
     std::uint64_t first_bits;
     int place_bits;
     double lowest;   // the table's first steepness
@@ -73,6 +74,7 @@ struct share_lookup {
     share_lookup(const slope_share_table& t, double sure)
         : table(&t),
           pieces(t.pieces()),
+          certain_piece(t.certain_piece()),
           first_bits(t.first_bits()),
           place_bits(t.place_bits()),
           lowest(t.first_steepness()),
