@@ -59,6 +59,18 @@ struct lowest_ground {
             }
         }
     }
+    // The lowest of another's parts over blocks of `block` rows: at(b, part)
+    // for the rows b·block .. (b + 1)·block − 1.
+    lowest_ground(const lowest_ground& by_row, std::int32_t rows, std::int32_t block)
+        : shift(by_row.shift), parts(by_row.parts) {
+        const std::int32_t blocks = (rows + block - 1) / block;
+        lows.assign(static_cast<std::size_t>(blocks) * static_cast<std::size_t>(parts),
+                    std::numeric_limits<float>::infinity());
+        for (std::int32_t r = 0; r < rows; ++r) {
+            float* low = lows.data() + static_cast<std::size_t>(r / block) * parts;
+            for (std::int32_t p = 0; p < parts; ++p) low[p] = std::min(low[p], by_row.at(r, p));
+        }
+    }
     float at(std::int32_t row, std::int32_t part) const {
         return lows[static_cast<std::size_t>(row) * parts + static_cast<std::size_t>(part)];
     }
@@ -114,6 +126,7 @@ struct frequency_pass {
     const frequency_setup& setup;
     const lowest_ground& strips;
     const lowest_ground& runs;
+    const lowest_ground& block_runs;  // runs over the rows of each block
     const value_grid& dem;
     const grid_header& header;
     const std::vector<passage_source>& sources;
@@ -148,6 +161,20 @@ struct frequency_pass {
         const std::int32_t nearest = s.c < first ? first : (s.c > last ? last : s.c);
         const double least = constants.squared_offsets[nearest - s.c] + pair.delta_y * pair.delta_y;
         return reach * reach <= least * skip_shrink;
+    }
+
+    // The rows of `rows`, all in one block, that the cone may reach, from the
+    // lowest ground of the block's runs under the source's window.
+    cell_span reach_of_block(const passage_source& s, const cone_pair& pair, cell_span rows) const {
+        const std::int32_t block = rows.first / block_rows;
+        float low = std::numeric_limits<float>::infinity();
+        for (std::int32_t run = s.cols.first >> run_shift; run <= s.cols.last >> run_shift; ++run)
+            low = std::min(low, block_runs.at(block, run));
+        const double reach = reach_over(s, pair, low) * (1.0 + skip_margin);
+        if (!(reach > 0)) return {0, -1};
+        const double half = std::floor(reach / std::fabs(header.dy));
+        if (!(half < header.nrows)) return rows;
+        return overlap(rows, clipped_span(s.r, static_cast<std::int32_t>(half), header.nrows));
     }
 
     // The columns of row m that the cone may reach, from the lowest ground
@@ -205,15 +232,18 @@ struct frequency_pass {
         }
     }
 
-    // The passages of one source into the rows `rows` of its window, the
-    // runs and strips above the cone passed over; strips next to one another
-    // are tested as one segment.
+    // The passages of one source into the rows `rows` of its window (all in
+    // one block): the rows and the parts of each row beyond the cone's reach
+    // over their lowest ground, and the runs and strips above the cone, are
+    // passed over; strips next to one another are tested as one segment.
     void follow(const passage_source& s, cell_span rows, passage_sums& sums,
                 passage_scratch& scratch) const {
         const cone_setup& cone = setup.cone;
         cone_pair pair;
         pair.k = cone.k;
         pair.zs = s.z + source_lift;
+        rows = reach_of_block(s, pair, rows);
+        if (rows.empty()) return;
         const angle_window angles = angle_window_of(s.z, cone.floor, header);
         sight_walk sight(dem, header, cone.sight_tolerance, s.r, s.c);
         cell_span segment{0, -1};
@@ -329,7 +359,9 @@ void passage_frequency_fast(const value_grid& dem, grid_header& header, const co
     const std::int32_t rows = header.nrows;
     const lowest_ground strips(dem, header, strip_shift);
     const lowest_ground runs(dem, header, run_shift);
-    frequency_pass pass{setup, strips, runs, dem, header, list, widest_rows(list), bands};
+    const lowest_ground block_runs(runs, header.nrows, block_rows);
+    frequency_pass pass{setup, strips, runs, block_runs, dem, header, list, widest_rows(list),
+                        bands};
     const std::vector<double> offsets = squared_column_offsets(header);
     pass.kernel = kernel_of_pass(setup);
     pass.constants = {&setup.normal_shares,
