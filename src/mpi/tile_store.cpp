@@ -227,6 +227,9 @@ bool tile_store::save(std::int32_t t, const coded_grid& rows, cone_band_summary 
         error = path + ": " + error;
         return false;
     }
+    // The checksum, not the disk's order, decides whether a tile is taken up
+    // again: one a power loss cut short is computed again.
+    file.leave_unsynced();
     if (std::fwrite(&head, sizeof head, 1, file.stream()) != 1 ||
         std::fwrite(sum.data(), sum.size(), 1, file.stream()) != 1 ||
         std::fwrite(data, 4, cells, file.stream()) != cells) {

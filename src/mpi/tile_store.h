@@ -26,7 +26,9 @@ enum class tile_state {
 // the result cells, then the cells (native byte order: the files are read
 // back by the same program on the same machines). A tile's file is written
 // whole or not at all (through a temporary renamed over it), so a run that
-// is killed leaves only finished tiles.
+// is killed leaves only finished tiles. It is not waited for on the disk: a
+// tile a power loss left empty or cut short fails its check and is computed
+// again.
 //
 // The folder is made by the run itself, mode 0700; a folder that is a link,
 // belongs to another user or is open to others was not, and is refused. Only

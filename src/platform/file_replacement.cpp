@@ -152,6 +152,7 @@ file_replacement& file_replacement::operator=(file_replacement&& other) noexcept
     temporary_ = std::move(other.temporary_);
     cleanup_slot_ = other.cleanup_slot_;
     sealed_ = other.sealed_;
+    synced_ = other.synced_;
     other.file_ = nullptr;
     other.temporary_.clear();
     other.cleanup_slot_ = -1;
@@ -161,6 +162,7 @@ file_replacement& file_replacement::operator=(file_replacement&& other) noexcept
 
 bool file_replacement::open(const std::string& target, std::string& error) {
     discard();
+    synced_ = true;
     target_ = target;
 
     // The target must be writable now, as it would be when written in place:
@@ -235,7 +237,7 @@ int file_replacement::commit() noexcept {
     const bool renames = !temporary_.empty();
     if (int failure = seal()) return failure;
     if (int failure = place()) return failure;
-    if (renames) sync_folder_of(target_);
+    if (renames && synced_) sync_folder_of(target_);
     return 0;
 }
 
@@ -248,7 +250,7 @@ int file_replacement::seal() noexcept {
     errno = 0;
     if (std::fflush(file_) != 0) failure = errno ? errno : EIO;
     if (!failure && std::ferror(file_)) failure = EIO;
-    if (!failure && !temporary_.empty()) failure = sync_file(file_);
+    if (!failure && !temporary_.empty() && synced_) failure = sync_file(file_);
     errno = 0;
     if (std::fclose(file_) != 0 && !failure) failure = errno ? errno : EIO;
     file_ = nullptr;

@@ -54,12 +54,19 @@ class file_replacement {
     // Closes and removes the temporary; the target is left as it was.
     void discard() noexcept;
 
+    // For a file whose reader checks it whole (a checksum over all of it):
+    // commit and seal then rename without waiting for the disk. A power loss
+    // may leave such a file empty or cut short, which its reader refuses;
+    // it never leaves the target half old, half new.
+    void leave_unsynced() noexcept { synced_ = false; }
+
   private:
     std::FILE* file_ = nullptr;
     std::string target_;
     std::string temporary_;
     int cleanup_slot_ = -1;
     bool sealed_ = false;
+    bool synced_ = true;
 };
 
 // The call that flushes a file or a folder to the disk, fsync unless a test

@@ -213,6 +213,28 @@ TEST_F(RecordedSync, TheTemporaryIsSyncedBeforeTheRenameAndTheFolderAfter) {
     EXPECT_EQ(read_bytes(watched_target), "new");
 }
 
+// A file its reader checks whole is renamed without waiting for the disk;
+// the next file opened through the same replacement is synced again.
+TEST_F(RecordedSync, AFileLeftUnsyncedIsRenamedWithoutASync) {
+    temp_dir dir;
+    watched_target = dir.write("tile.bin", "old");
+    file_replacement file;
+    std::string error;
+    ASSERT_TRUE(file.open(watched_target, error)) << error;
+    file.leave_unsynced();
+    std::fputs("new", file.stream());
+    ASSERT_EQ(file.commit(), 0);
+    EXPECT_TRUE(syncs_seen.empty());
+    EXPECT_EQ(read_bytes(watched_target), "new");
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{"tile.bin"});
+
+    ASSERT_TRUE(file.open(watched_target, error)) << error;
+    std::fputs("newer", file.stream());
+    ASSERT_EQ(file.commit(), 0);
+    EXPECT_EQ(syncs_seen.size(), 2u);
+    EXPECT_EQ(read_bytes(watched_target), "newer");
+}
+
 // A sync that fails is a failed write (the old file stays, the temporary
 // goes); one the file system does not offer is no failure.
 TEST_F(RecordedSync, AFailedSyncKeepsTheOldFile) {
