@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "engine/compute_cones.h"
 #include "engine/cone_arithmetic.h"
 #include "engine/cone_parameters.h"
 #include "engine/fast/compute_cones_fast.h"
+#include "engine/fast/segment_kernels.h"
 #include "grids/coded_grid.h"
 #include "grids/grid_header.h"
 #include "platform/progress_sink.h"
@@ -188,6 +190,37 @@ TEST(SourceReach, ScaledCellsAreNeverFewerThanTheQuotientsCells) {
             EXPECT_EQ(cells_within_reach_scaled(squared, reach_cell_scale(cell), 100),
                       cells_within_reach(squared, cell, 100))
                 << squared << " / " << cell;
+        }
+    }
+}
+
+// The chords of many rows at once are each one's cells_within_reach_scaled
+// on every instruction set: across whole vectors and the reaches left over,
+// out of reach, at the grid's edge, unbounded and undefined.
+TEST(SourceReach, ChordsTakenTogetherAreEachOnesCells) {
+    std::mt19937_64 random(32);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> squared;
+    for (int n = 0; n < 3000; ++n) {
+        const double root = std::floor(1 + 200 * unit(random)) * 2.5;
+        squared.push_back(n % 5 == 0 ? root * root : std::nextafter(root * root, n % 2 * 1e300));
+    }
+    for (const double special : {-1.0, -0.0, 0.0, 1e300, double{INFINITY}, -double{INFINITY},
+                                 double{NAN}, 6.25, 99.0 * 99.0 * 6.25})
+        squared.insert(squared.begin() + static_cast<std::ptrdiff_t>(random() % squared.size()),
+                       special);
+    const double scale = reach_cell_scale(2.5);
+    const std::int32_t cells = 100;
+    for (const kernel_isa isa : {kernel_isa::baseline, kernel_isa::avx2, kernel_isa::avx512}) {
+        if (!kernel_isa_supported(isa)) continue;
+        for (const std::size_t count : {std::size_t{1}, std::size_t{7}, squared.size()}) {
+            std::vector<std::int32_t> halves(count, -7);
+            chords_kernel_of(isa)(squared.data(), static_cast<std::int32_t>(count), scale, cells,
+                                  halves.data());
+            for (std::size_t i = 0; i < count; ++i) {
+                ASSERT_EQ(halves[i], cells_within_reach_scaled(squared[i], scale, cells))
+                    << kernel_isa_name(isa) << " " << squared[i];
+            }
         }
     }
 }

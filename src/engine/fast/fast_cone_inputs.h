@@ -53,6 +53,8 @@ struct fast_cone_inputs {
     // without the floors of the strips, without and with a direction limit.
     rows_kernel fused_rows = nullptr;
     rows_kernel fused_rows_directed = nullptr;
+    // The chords of many rows at once (chords_kernel_of).
+    chords_kernel chord_halves = nullptr;
     // The count and reach modes: the tables of the cone test in float
     // (float_cone_test.h), float((o·dx)²) at index o as squared_offsets,
     // and the nodata test as an interval of floats.

@@ -33,6 +33,23 @@ template <cone_mode mode, bool directed>
     return passed;
 }
 
+[[gnu::always_inline]] inline void chords(const double* squared, std::int32_t n, double scale,
+                                          std::int32_t cells, std::int32_t* halves) {
+    for (std::int32_t i = 0; i < n; ++i)
+        halves[i] = cells_within_reach_scaled(squared[i], scale, cells);
+}
+
+void baseline_chords(const double* squared, std::int32_t n, double scale, std::int32_t cells,
+                     std::int32_t* halves) {
+    chords(squared, n, scale, cells, halves);
+}
+
+__attribute__((target("avx2"))) void avx2_chords(const double* squared, std::int32_t n,
+                                                 double scale, std::int32_t cells,
+                                                 std::int32_t* halves) {
+    chords(squared, n, scale, cells, halves);
+}
+
 template <cone_mode mode, bool directed>
 std::int32_t baseline_rows(const segment_cells& s, const cone_pair& p, const segment_row* rows,
                            std::int32_t n) {
@@ -169,6 +186,10 @@ rows_kernel rows_kernel_for(kernel_isa isa) {
 }
 
 }  // namespace
+
+chords_kernel chords_kernel_of(kernel_isa isa) {
+    return isa == kernel_isa::baseline ? &baseline_chords : &avx2_chords;
+}
 
 rows_kernel rows_kernel_of(cone_mode mode, kernel_isa isa, bool directed) {
     return with_cone_mode(mode, [&](auto fixed) -> rows_kernel {

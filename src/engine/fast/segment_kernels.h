@@ -4,6 +4,7 @@
 #include "engine/cone_arithmetic.h"
 #include "engine/cone_mode.h"
 #include "engine/fast/fused_segment.h"
+#include "engine/fast/source_reach.h"
 
 namespace velmora {
 
@@ -49,6 +50,13 @@ using rows_kernel = std::int32_t (*)(const segment_cells& cells, const cone_pair
 // The kernel of many rows for the modes whose walk goes by rows without the
 // floors of the strips (the count and the means); none for the others.
 rows_kernel rows_kernel_of(cone_mode mode, kernel_isa isa, bool directed = false);
+
+// cells_within_reach_scaled of n squared reaches at `scale` into `halves`,
+// the roots taken side by side.
+using chords_kernel = void (*)(const double* squared_reaches, std::int32_t n, double scale,
+                               std::int32_t cells, std::int32_t* halves);
+
+chords_kernel chords_kernel_of(kernel_isa isa);
 
 // The fused kernel of the reach-angle map, only for segments where no cell
 // under the cone lies more than the source's rise above the floor below or

@@ -211,29 +211,47 @@ class source_walk {
         const std::int32_t first_band = window_.rows.first >> stacks.row_shift;
         const std::int32_t last_band = window_.rows.last >> stacks.row_shift;
         const rows_kernel kernel = working_ ? in_.fused_rows_directed : in_.fused_rows;
+        // Per row queued: its end strips, and the squared reaches along it
+        // of both, whose chords are then taken together.
+        std::array<row_ends, batch_rows> ends;
         std::array<segment_row, batch_rows> batch;
+        std::array<double, 2 * batch_rows> along;
+        std::array<std::int32_t, 2 * batch_rows> halves;
         std::int32_t queued = 0;
+        const auto flush = [&] {
+            in_.chord_halves(along.data(), 2 * queued, column_scale_, in_.header.ncols,
+                             halves.data());
+            for (std::int32_t i = 0; i < queued; ++i) {
+                const auto at = static_cast<std::size_t>(i);
+                const cell_span segment = segment_between(ends[at].first.cells, ends[at].last.cells,
+                                                          halves[2 * at], halves[2 * at + 1]);
+                batch[at].first = segment.first;
+                batch[at].count = segment.last - segment.first + 1;
+            }
+            run_rows(kernel, batch.data(), queued);
+            queued = 0;
+        };
         for (std::int32_t b = first_band; b <= last_band; ++b) {
             const cell_span rows =
                 overlap({b << stacks.row_shift, ((b + 1) << stacks.row_shift) - 1}, window_.rows);
             const cell_span cols = band_cols(b, rows);
             if (cols.empty()) continue;
             for (std::int32_t m = rows.first; m <= rows.last; ++m) {
-                const cell_span segment = row_segment(m, cols);
-                if (segment.empty()) continue;
                 if (!kernel) {
-                    run_segment(m, segment);
+                    const cell_span segment = row_segment(m, cols);
+                    if (!segment.empty()) run_segment(m, segment);
                     continue;
                 }
-                batch[static_cast<std::size_t>(queued++)] = {
-                    m, segment.first, segment.last - segment.first + 1, pair_.delta_y};
-                if (queued == batch_rows) {
-                    run_rows(kernel, batch.data(), queued);
-                    queued = 0;
-                }
+                const auto at = static_cast<std::size_t>(queued);
+                if (!find_row_ends(m, cols, ends[at])) continue;
+                batch[at].row = m;
+                batch[at].delta_y = pair_.delta_y;
+                along[2 * at] = squared_reach_along_row(ends[at].first.reach, pair_.delta_y);
+                along[2 * at + 1] = squared_reach_along_row(ends[at].last.reach, pair_.delta_y);
+                if (++queued == batch_rows) flush();
             }
         }
-        if (queued > 0) run_rows(kernel, batch.data(), queued);
+        if (queued > 0) flush();
     }
 
     // Rows a walk hands to the kernel at once.
@@ -329,6 +347,20 @@ class source_walk {
     // of every strip between would; a cell that cannot pass changes
     // nothing, and every cell that can lies between the two.
     cell_span row_segment(std::int32_t m, cell_span cols) {
+        row_ends ends;
+        if (!find_row_ends(m, cols, ends)) return {};
+        return segment_cols(ends.first, ends.last);
+    }
+
+    // The first and the last strip within reach of a row.
+    struct row_ends {
+        reached_strip first;
+        reached_strip last;
+    };
+
+    // The end strips of row_segment's segment of row m, with pair_.delta_y
+    // set to the row's; false when no strip is within reach.
+    bool find_row_ends(std::int32_t m, cell_span cols, row_ends& ends) {
         const lowest_ground_pyramid::level& strips = in_.ground.at(0);
         pair_.delta_y = cell_offset(m, row_, in_.header.dy);
         const double gy2 = pair_.delta_y * pair_.delta_y;
@@ -337,7 +369,7 @@ class source_walk {
         std::int32_t s = cols.first >> strips.col_shift;
         double first_reach = 0;
         for (;; ++s) {
-            if (s > last_strip) return {};
+            if (s > last_strip) return false;
             first_reach = reach_.squared_reach(lowest[s]);
             if constexpr (counting) ++tally_.counts.blocks_tested;
             if (within_reach(nearest_in_row(strip_cells(s, cols), gy2), first_reach)) break;
@@ -350,8 +382,8 @@ class source_walk {
             if (within_reach(nearest_in_row(strip_cells(t, cols), gy2), last_reach)) break;
         }
         if (t == s) last_reach = first_reach;
-        return segment_cols({strip_cells(s, cols), first_reach},
-                            {strip_cells(t, cols), last_reach});
+        ends = {{strip_cells(s, cols), first_reach}, {strip_cells(t, cols), last_reach}};
+        return true;
     }
 
     // No less than any accumulator value this source can record in the
@@ -408,20 +440,27 @@ class source_walk {
     // the kernel's tail would. Two segments of a row lie a whole strip
     // apart, which the widening cannot cross, so no cell is tested twice.
     cell_span segment_cols(const reached_strip& first, const reached_strip& last) const {
+        return segment_between(first.cells, last.cells, chord_half(first.reach),
+                               chord_half(last.reach));
+    }
+
+    // The cells on either side of the source within `reach` along the row
+    // at pair_.delta_y (cells_within_reach_scaled).
+    std::int32_t chord_half(double reach) const {
+        return cells_within_reach_scaled(squared_reach_along_row(reach, pair_.delta_y),
+                                         column_scale_, in_.header.ncols);
+    }
+
+    // segment_cols with the halves of its end strips' chords given.
+    cell_span segment_between(cell_span first_cells, cell_span last_cells, std::int32_t first_half,
+                              std::int32_t last_half) const {
         constexpr std::int32_t step = 8;
         static_assert(2 * step <= (1 << lowest_ground_pyramid::strip_shift));
-        const grid_header& h = in_.header;
-        const auto chord = [&](double reach) {
-            return clipped_span(
-                col_,
-                cells_within_reach_scaled(squared_reach_along_row(reach, pair_.delta_y),
-                                          column_scale_, h.ncols),
-                h.ncols);
-        };
-        cell_span cols{std::max(first.cells.first, chord(first.reach).first),
-                       std::min(last.cells.last, chord(last.reach).last)};
-        cols.first = std::min(cols.first, first.cells.last);
-        cols.last = std::max(cols.last, last.cells.first);
+        const std::int32_t ncols = in_.header.ncols;
+        cell_span cols{std::max(first_cells.first, clipped_span(col_, first_half, ncols).first),
+                       std::min(last_cells.last, clipped_span(col_, last_half, ncols).last)};
+        cols.first = std::min(cols.first, first_cells.last);
+        cols.last = std::max(cols.last, last_cells.first);
         const std::int32_t wanted = (cols.last - cols.first + step) / step * step;
         cols.last = std::min(window_.cols.last, cols.first + wanted - 1);
         cols.first = std::max(window_.cols.first, cols.last - wanted + 1);

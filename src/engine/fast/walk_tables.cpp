@@ -54,6 +54,7 @@ fast_cone_inputs fast_inputs_of(const cone_setup& setup, const grid_header& head
     if (!in.strip_floors) {
         in.fused_rows = rows_kernel_of(setup.mode, isa);
         in.fused_rows_directed = rows_kernel_of(setup.mode, isa, true);
+        in.chord_halves = chords_kernel_of(isa);
     }
     if (!tables.float_offsets.empty()) {
         in.float_offsets = tables.float_offsets.data() + (header.ncols - 1);
