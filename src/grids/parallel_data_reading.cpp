@@ -16,6 +16,7 @@
 #include "grids/bytes_at.h"
 #include "grids/field_scanner.h"
 #include "grids/grid_messages.h"
+#include "platform/machine_threads.h"
 #include "platform/row_progress.h"
 
 namespace velmora {
@@ -224,17 +225,7 @@ data_part_outcome read_data_part_in_parallel(progress_sink& progress, const std:
         }
     };
 
-    std::vector<std::thread> helpers;
-    const int wanted = static_cast<int>(std::min<std::int64_t>(threads, blocks)) - 1;
-    for (int t = 0; t < wanted; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads read the same file
-        }
-    }
-    work();
-    for (std::thread& h : helpers) h.join();
+    run_on_threads(static_cast<int>(std::min<std::int64_t>(threads, blocks)), work);
     ::close(fd);
     return merge.finish();
 }

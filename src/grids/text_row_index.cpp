@@ -10,7 +10,6 @@
 #include <cstring>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 #include "grids/bytes_at.h"
 #include "grids/field_scanner.h"
@@ -19,6 +18,7 @@
 #include "grids/grid_header.h"
 #include "grids/grid_header_reading.h"
 #include "grids/header_line.h"
+#include "platform/machine_threads.h"
 
 namespace velmora {
 namespace {
@@ -146,17 +146,7 @@ outcome over_blocks(const text_data_part& part, const block_plan& plan, int thre
             }
         }
     };
-    std::vector<std::thread> helpers;
-    const int wanted = static_cast<int>(std::min<std::int64_t>(std::max(threads, 1), blocks)) - 1;
-    for (int t = 0; t < wanted; ++t) {
-        try {
-            helpers.emplace_back(run);
-        } catch (const std::system_error&) {
-            break;  // fewer threads count the same fields
-        }
-    }
-    run();
-    for (std::thread& h : helpers) h.join();
+    run_on_threads(static_cast<int>(std::min<std::int64_t>(std::max(threads, 1), blocks)), run);
     if (fault.load() != 0) return refusal(part.path, fault.load());
     return {};
 }
