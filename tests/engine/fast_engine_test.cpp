@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cone_fixture.h"
 #include "engine/compute_cones.h"
 #include "engine/cone_arithmetic.h"
 #include "engine/cone_parameters.h"
@@ -705,6 +706,55 @@ TEST(FastEngine, AStopIsTakenBetweenSourcesBeforeTheirRowIsDone) {
         EXPECT_EQ(display.kept_alive, 1);
         EXPECT_EQ(display.rows_shown, 0) << threads << " threads";
         EXPECT_EQ(header, d.header);
+    }
+}
+
+// A display that asks to stop the n-th time it is kept alive.
+class stopped_later_display final : public progress_sink {
+  public:
+    explicit stopped_later_display(int n) : n_(n) {}
+    void show_progress(const std::string&, int, bool) override {}
+    void end_progress() override {}
+    void keep_alive() override {
+        if (++kept_alive == n_) throw work_stopped{};
+    }
+    int kept_alive = 0;
+
+  private:
+    int n_;
+};
+
+// With the line of sight the threads share each source's answers, and one
+// may wait for another's: a stop asked between the caller's sources still
+// reaches the caller with no thread left waiting, in the modes that share
+// them and in the reach mode, which does not. A source on every cell of a
+// rough slope, 96 rows: three groups of target rows over six chunks.
+TEST(FastEngine, AStopWithTheLineOfSightLeavesNoThreadWaiting) {
+    drawn_case d;
+    d.header = testing::square_header(96, 40, 10.0);
+    d.dem.resize(96, 40);
+    d.sources.ready = true;
+    d.sources.codes.resize(96, 40, 0);
+    for (int r = 0; r < 96; ++r)
+        for (int c = 0; c < 40; ++c)
+            d.dem(r, c) = static_cast<float>(3000.0 - 8.0 * r +
+                                             30.0 * std::sin(0.7 * c) * std::cos(0.45 * r));
+    cone_parameters p;
+    p.cone_angle = 20.0;
+    p.line_of_sight = true;
+    for (const int method : {0, 1, 3}) {
+        p.method = method;
+        for (const int stop_at : {2, 40}) {
+            stopped_later_display display(stop_at);
+            grid_header header = d.header;
+            coded_grid result;
+            EXPECT_THROW(
+                compute_cones_fast(d.dem, header, d.sources, result, p, display, 4, nullptr),
+                work_stopped)
+                << "method " << method;
+            EXPECT_EQ(display.kept_alive, stop_at);
+            EXPECT_EQ(header, d.header);
+        }
     }
 }
 
