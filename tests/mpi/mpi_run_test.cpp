@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "grids/grid_metadata.h"
@@ -688,4 +690,23 @@ TEST_F(mpi_run, a_text_grid_cut_short_is_refused_naming_the_file) {
         }
         dir_.write(cut, whole);
     }
+}
+
+// An output written in place (a pipe, which has no temporary for the
+// processes to write into) is written by the first process from the tiles,
+// the others told they have no share: the bytes of one process.
+TEST_F(mpi_run, an_output_written_in_place_gets_the_bytes_of_one_process) {
+    project_choice p;
+    const std::string expected = one_process(p);
+    const std::string pipe = dir_.file(p.output);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = read_bytes(pipe); });
+    const mpi_result r = run_mpi(3, project(p), {"--tile-rows", "20"});
+    // A run that never opened the pipe leaves the reader waiting for a writer.
+    const int release = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (release >= 0) close(release);
+    reader.join();
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(piped, expected);
 }
