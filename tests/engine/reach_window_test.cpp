@@ -77,6 +77,18 @@ struct window_ground {
         dem(c.edge_row, c.edge_col) = edge_z;
     }
 
+    // reach_window_of the source at (row, col) over this ground.
+    search_window window_of(std::int32_t row, std::int32_t col) const {
+        lowest_ground_pyramid ground;
+        ground.build(dem, header.nrows, header.ncols, header.nodata, 3);
+        const coded_grid codes;
+        const source_mask sources;
+        fast_accumulators work;
+        std::vector<std::int32_t> open_cells;
+        const fast_cone_inputs in{setup, header, dem, codes, sources, ground, work, open_cells};
+        return reach_window_of(in, row, col, dem(row, col));
+    }
+
     // The cells the reference's tests let the source's cone reach.
     std::vector<std::pair<std::int32_t, std::int32_t>> reached(std::int32_t row,
                                                                std::int32_t col) const {
@@ -120,16 +132,7 @@ TEST(ReachWindow, HoldsEveryCellOnTheConesEdgeInABlockOfItsOwn) {
     for (const window_case& c : cases) {
         SCOPED_TRACE(c.name);
         const window_ground g(c);
-        lowest_ground_pyramid ground;
-        ground.build(g.dem, g.header.nrows, g.header.ncols, g.header.nodata, 3);
-        const coded_grid codes;
-        const source_mask sources;
-        fast_accumulators work;
-        std::vector<std::int32_t> open_cells;
-        const fast_cone_inputs in{g.setup, g.header, g.dem, codes,
-                                  sources, ground,   work,  open_cells};
-        const search_window window =
-            reach_window_of(in, c.source_row, c.source_col, g.dem(c.source_row, c.source_col));
+        const search_window window = g.window_of(c.source_row, c.source_col);
         const auto cells = g.reached(c.source_row, c.source_col);
         bool edge_reached = false;
         for (const auto& [m, q] : cells) {
@@ -158,14 +161,7 @@ TEST(ReachWindow, LeavesOutABlockWhoseLowestCellLiesOutsideTheCone) {
     p.zt = g.dem(c.edge_row, c.edge_col);
     p.delta_x = cell_offset(c.edge_col, c.source_col, c.dx);
     ASSERT_FALSE(reach_margin(p) < 0);
-    lowest_ground_pyramid ground;
-    ground.build(g.dem, g.header.nrows, g.header.ncols, g.header.nodata, 3);
-    const coded_grid codes;
-    const source_mask sources;
-    fast_accumulators work;
-    std::vector<std::int32_t> open_cells;
-    const fast_cone_inputs in{g.setup, g.header, g.dem, codes, sources, ground, work, open_cells};
-    const search_window window = reach_window_of(in, c.source_row, c.source_col, 200.0f);
+    const search_window window = g.window_of(c.source_row, c.source_col);
     EXPECT_EQ(window.cols.last, 127);
 }
 

@@ -86,16 +86,10 @@ template <bool nodata_below, bool tallied>
 __attribute__((target("avx2"))) std::int32_t rows_of(const segment_cells& s, const cone_pair& pair,
                                                      const segment_row* rows, std::int32_t n) {
     std::int32_t passed = 0;
-    segment_cells cells = s;
     cone_pair p = pair;
     for (std::int32_t r = 0; r < n; ++r) {
-        const segment_row& row = rows[r];
-        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row.row) * s.row_cells;
-        cells.ground = s.ground + at;
-        cells.sums = s.sums + at;
-        cells.first = row.first;
-        cells.count = row.count;
-        p.delta_y = row.delta_y;
+        const segment_cells cells = segment_of_row(s, rows[r]);
+        p.delta_y = rows[r].delta_y;
         const float_cone_terms t(cells, p);
         float nearest = 0;
         passed += first_pass<nodata_below, tallied>(cells, t, nearest);

@@ -9,26 +9,16 @@
 namespace velmora {
 namespace {
 
-// One function per mode and set; the helpers of cone_arithmetic.h are
-// inlined into them and compiled for the set of the function.
 // The rows of one source in turn, the source's part of the kernel set up
 // once for all of them.
 template <cone_mode mode, bool directed>
 [[gnu::always_inline]] inline std::int32_t fused_rows(const segment_cells& s, const cone_pair& pair,
                                                       const segment_row* rows, std::int32_t n) {
     std::int32_t passed = 0;
-    segment_cells cells = s;
     cone_pair p = pair;
     for (std::int32_t i = 0; i < n; ++i) {
-        const segment_row& r = rows[i];
-        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(r.row) * s.row_cells;
-        cells.ground = s.ground + at;
-        cells.sums = s.sums + at;
-        if constexpr (is_mean_mode(mode)) cells.contributions = s.contributions + at;
-        cells.first = r.first;
-        cells.count = r.count;
-        p.delta_y = r.delta_y;
-        passed += fused_segment<mode, directed>(cells, p);
+        p.delta_y = rows[i].delta_y;
+        passed += fused_segment<mode, directed>(segment_of_row(s, rows[i]), p);
     }
     return passed;
 }
@@ -71,6 +61,8 @@ avx512_rows(const segment_cells& s, const cone_pair& p, const segment_row* rows,
     return fused_rows<mode, directed>(s, p, rows, n);
 }
 
+// One function per mode and set; the helpers of cone_arithmetic.h are
+// inlined into them and compiled for the set of the function.
 template <cone_mode mode, bool directed>
 std::int32_t baseline_segment(const segment_cells& s, const cone_pair& p) {
     return fused_segment<mode, directed>(s, p);
@@ -131,18 +123,25 @@ kernel_isa chosen_kernel_isa() {
 
 namespace {
 
-// The kernel of mode m for a set.
-template <cone_mode m, bool directed>
-segment_kernel kernel_for(kernel_isa isa) {
+// The function of a set among those of each set.
+template <class kernel>
+kernel of_set(kernel_isa isa, kernel baseline, kernel avx2, kernel avx512) {
     switch (isa) {
         case kernel_isa::avx2:
-            return &avx2_segment<m, directed>;
+            return avx2;
         case kernel_isa::avx512:
-            return &avx512_segment<m, directed>;
+            return avx512;
         case kernel_isa::baseline:
             break;
     }
-    return &baseline_segment<m, directed>;
+    return baseline;
+}
+
+// The kernel of mode m for a set.
+template <cone_mode m, bool directed>
+segment_kernel kernel_for(kernel_isa isa) {
+    return of_set<segment_kernel>(isa, &baseline_segment<m, directed>, &avx2_segment<m, directed>,
+                                  &avx512_segment<m, directed>);
 }
 
 template <cone_mode m>
@@ -174,15 +173,8 @@ namespace {
 
 template <cone_mode m, bool directed>
 rows_kernel rows_kernel_for(kernel_isa isa) {
-    switch (isa) {
-        case kernel_isa::avx2:
-            return &avx2_rows<m, directed>;
-        case kernel_isa::avx512:
-            return &avx512_rows<m, directed>;
-        case kernel_isa::baseline:
-            break;
-    }
-    return &baseline_rows<m, directed>;
+    return of_set<rows_kernel>(isa, &baseline_rows<m, directed>, &avx2_rows<m, directed>,
+                               &avx512_rows<m, directed>);
 }
 
 }  // namespace

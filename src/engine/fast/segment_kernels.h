@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/cone_arithmetic.h"
@@ -39,6 +40,18 @@ struct segment_row {
     std::int32_t count;
     double delta_y;
 };
+
+// The segment of row r of a source whose cells `s` hold row 0 of its grids.
+inline segment_cells segment_of_row(const segment_cells& s, const segment_row& r) {
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(r.row) * s.row_cells;
+    segment_cells cells = s;
+    cells.ground = s.ground + at;
+    cells.sums = s.sums + at;
+    if (s.contributions) cells.contributions = s.contributions + at;
+    cells.first = r.first;
+    cells.count = r.count;
+    return cells;
+}
 
 // The fused kernel over `n` rows of one source, each as segment_kernel
 // tests its segment: `cells` holds the source's part and row 0 of its
