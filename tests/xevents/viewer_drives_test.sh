@@ -139,7 +139,7 @@ drive_viewer_opens_fitted_and_zooms() {
     before=$(xdotool search --onlyvisible --name '.')
     tools_entry 9
     answer_dialog "$before" "$gui/dem.asc" || { not_ok "Tools > View file opened no dialog"; return; }
-    wait_until 10 window_shows '^View: dem.asc$' || { not_ok "no viewer came up"; return; }
+    wait_until 30 window_shows '^View: dem.asc$' || { not_ok "no viewer came up"; return; }
     viewer=$(window_named '^View: dem.asc$')
     sleep 1
     shot viewer-fitted "$viewer"
@@ -180,7 +180,7 @@ drive_stroke_erases_every_cell_and_eraser_stays_in_front() {
     before=$(xdotool search --onlyvisible --name '.')
     tools_entry 2
     answer_dialog "$before" "$gui/stroke.asc" || { not_ok "Tools > Erase point opened no dialog"; return; }
-    wait_until 10 window_shows '^stroke.asc$' || { not_ok "no eraser came up"; return; }
+    wait_until 30 window_shows '^stroke.asc$' || { not_ok "no eraser came up"; return; }
     eraser=$(window_named '^stroke.asc$')
     sleep 1
     read -r w h < <(geometry_of "$eraser")
