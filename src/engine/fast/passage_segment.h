@@ -19,7 +19,7 @@ namespace velmora {
 // table takes the table's exact share on the spot.
 
 // Longest segment the kernel takes at once.
-inline constexpr std::int32_t passage_cells = 64;
+inline constexpr std::int32_t passage_cells = 128;
 
 // What every segment of one pass reads.
 struct passage_constants {
