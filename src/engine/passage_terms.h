@@ -28,10 +28,6 @@ struct frequency_setup {
     slope_share_table normal_shares;  // empty for a uniform distribution
 };
 
-// Nine standard deviations above the mean the normal share is 1 - 1e-19,
-// which no double tells from 1.
-inline constexpr double certain_deviations = 9.0;
-
 // tan² of a slope [degrees]: infinite from 90° on, 0 from 0° down.
 inline double squared_tangent(double slope) {
     if (slope >= 90.0) return std::numeric_limits<double>::infinity();

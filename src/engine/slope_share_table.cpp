@@ -11,7 +11,6 @@ namespace {
 
 // Beyond this slope the steepness grows too fast for the table to pay.
 constexpr double steepest_tabulated = 80.0;
-constexpr double certain_deviations = 9.0;
 constexpr int least_piece_bits = 7;
 
 double squared_tangent_of(double slope) {

@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+// Nine standard deviations above the mean the normal share is 1 - 1e-19,
+// which no double tells from 1.
+inline constexpr double certain_deviations = 9.0;
+
 // The normal share P(β ≤ atan(√s)) as a function of the squared tangent s of
 // the steepest slope (the steepness a pair's h²/d² gives without a root),
 // tabulated once per distribution.
