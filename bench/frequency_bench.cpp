@@ -20,24 +20,11 @@
 #include <vector>
 
 #include "alpine_dem.h"
-#include "engine/fast/compute_cones_fast.h"
 #include "engine/passage_frequency.h"
+#include "timed_run.h"
 
 namespace velmora::bench {
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double energy_run(const alpine_case& a, const cone_parameters& p, int threads) {
-    grid_header header = a.header;
-    coded_grid result;
-    silent_progress quiet;
-    const auto start = std::chrono::steady_clock::now();
-    compute_cones_fast(a.dem, header, a.sources, result, p, quiet, threads, nullptr);
-    return seconds_since(start);
-}
 
 double frequency_run(const alpine_case& a, const frequency_parameters& p, int threads,
                      std::vector<value_grid>& bands) {
@@ -109,7 +96,7 @@ int main(int argc, char** argv) {
         double frequency_best = 1e300;
         std::vector<value_grid> all_cores;
         for (int r = 0; r < runs; ++r) {
-            run_best = std::min(run_best, energy_run(a, energy, threads));
+            run_best = std::min(run_best, fast_seconds(a, energy, threads));
             frequency_best =
                 std::min(frequency_best, frequency_run(a, frequency, threads, all_cores));
         }
